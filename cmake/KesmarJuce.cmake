@@ -1,0 +1,44 @@
+# JUCE's modules are interface libraries whose sources compile into every target that links
+# them. Tests, the test host and benchmarks link one prebuilt copy instead; the engine and the
+# plug-in core see only the headers, so the deliverables compile JUCE exactly once themselves.
+
+set(KESMAR_JUCE_DEFINITIONS
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>
+  $<$<PLATFORM_ID:Linux>:LINUX=1>
+  JUCE_STANDALONE_APPLICATION=0
+  JUCE_USE_CURL=0
+  JUCE_WEB_BROWSER=0
+  JUCE_MODAL_LOOPS_PERMITTED=0
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_USE_FLAC=0
+  JUCE_USE_OGGVORBIS=0)
+
+# Headers and definitions of the given modules, without their sources.
+function(kesmar_add_juce_headers target)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE
+    "$<TARGET_PROPERTY:juce_core,INTERFACE_INCLUDE_DIRECTORIES>")
+  target_compile_definitions(${target} INTERFACE ${KESMAR_JUCE_DEFINITIONS})
+  foreach(module IN LISTS ARGN)
+    target_compile_definitions(${target} INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
+  endforeach()
+endfunction()
+
+# One compiled copy of the given modules, for programs that are not deliverables.
+function(kesmar_add_juce_library target)
+  cmake_parse_arguments(ARG "" "" "MODULES;DEFINITIONS" ${ARGN})
+  add_library(${target} STATIC)
+  set(linked)
+  foreach(module IN LISTS ARG_MODULES)
+    list(APPEND linked juce::${module})
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${linked} juce::juce_recommended_config_flags)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND "juce_graphics" IN_LIST ARG_MODULES)
+    # Debian's JUCE uses the system image libraries.
+    target_link_libraries(${target} PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+  endif()
+  kesmar_add_juce_headers(${target}_headers ${ARG_MODULES})
+  target_compile_definitions(${target}_headers INTERFACE ${ARG_DEFINITIONS})
+  target_link_libraries(${target} PUBLIC ${target}_headers)
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cmath>
+
+// Laws shared by several engine modules. They run in double precision and callers round the
+// result to float, so that every compiler produces the same sound.
+namespace kesmar
+{
+/** MIDI note number (fractional semitones) to frequency in Hz. */
+inline float noteToFrequency (double note) noexcept
+{
+    return (float) (440.0 * std::exp ((note - 69.0) * 0.057762265));
+}
+
+/** Maps v from a..b onto c..d through a sign-preserving power curve. */
+inline double curvedJmap (double v, double a, double b, double c, double d, double curve) noexcept
+{
+    double t = (v - a) * (b == a ? 0.0 : 1.0 / (b - a));
+
+    if (t > 0.0)
+        t = std::pow (t, curve);
+    else if (t < 0.0)
+        t = -std::pow (-t, curve);
+
+    return t * (d - c) + c;
+}
+
+/** Odd rational saturator close to tanh: slope 0.99937 at 0, tends to +-1.00219. */
+inline double rationalTanh (double y) noexcept
+{
+    const double a = std::abs (y);
+    const double y2 = y * y;
+    return ((0.8785524976458703 * a + 0.9403501925936697) * y2 + (2.423509618411691 * a + 2.395631787739572)) * y
+         / (std::abs (0.8766349762624457 * y * a + y) * (y2 + 2.3636579090766805) + 2.397102514234356);
+}
+
+/** Adds 1e-25 in double precision before rounding a new recursive state to float, so that
+    decaying filters and smoothers never sink into the slow denormal range. */
+inline float withDenormalGuard (double x) noexcept
+{
+    return (float) (x + 1.0e-25);
+}
+} // namespace kesmar

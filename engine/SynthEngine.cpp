@@ -1,0 +1,127 @@
+#include "SynthEngine.h"
+
+#include "DspHelpers.h"
+
+namespace
+{
+constexpr int initialWorkBufferLength = 4048;
+constexpr int largestBlockWithoutResize = 512;
+constexpr double outputRampSeconds = 0.0004;
+} // namespace
+
+SynthEngine::SynthEngine (float rate)
+    : sampleRate (rate)
+{
+    prepareBlockCapacity (initialWorkBufferLength);
+
+    // Both smoothers start at 0, so the first blocks fade in towards their targets.
+    pan.reset ((double) sampleRate, outputRampSeconds);
+    pan.setTargetValue (0.5f);
+    masterGain.reset ((double) sampleRate, outputRampSeconds);
+    masterGain.setTargetValue (0.8f);
+}
+
+SynthEngine::~SynthEngine() = default;
+
+void SynthEngine::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    masterGain.reset ((double) sampleRate, outputRampSeconds);
+    pan.reset ((double) sampleRate, outputRampSeconds);
+}
+
+void SynthEngine::prepareBlockCapacity (int maximumBlockSize)
+{
+    workCapacity = juce::jmax (workCapacity, initialWorkBufferLength, maximumBlockSize);
+
+    for (auto* buffer : { &dry, &wet })
+    {
+        const int length = buffer->getNumSamples();
+        buffer->setSize (2, workCapacity, false, false, true);
+        buffer->setSize (2, juce::jmax (length, initialWorkBufferLength), false, false, true);
+        buffer->clear();
+    }
+}
+
+void SynthEngine::setBlockSize (int numSamples) noexcept
+{
+    if (numSamples <= largestBlockWithoutResize || numSamples > workCapacity)
+        return;
+
+    for (auto* buffer : { &dry, &wet })
+    {
+        // avoidReallocating: the memory reserved in prepareBlockCapacity is reused.
+        if (buffer->getNumSamples() != numSamples)
+            buffer->setSize (2, numSamples, false, false, true);
+        buffer->clear();
+    }
+}
+
+void SynthEngine::renderVoice (float* dryOut, float* wetOut, float& panMod, int numSamples) noexcept
+{
+    // No voice yet: the output stage runs on silence.
+    juce::FloatVectorOperations::clear (dryOut, numSamples);
+    juce::FloatVectorOperations::clear (wetOut, numSamples);
+    panMod = 0.0f;
+}
+
+void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexcept
+{
+    // A block longer than the work buffers is rendered in pieces rather than past their end.
+    const int capacity = dry.getNumSamples();
+    if (numSamples > capacity)
+    {
+        for (int start = 0; start < numSamples; start += capacity)
+            renderBlock (left + start, right + start, juce::jmin (capacity, numSamples - start));
+        return;
+    }
+
+    const float g = masterGain.getNextValue();
+
+    float panMod = 0.0f;
+    renderVoice (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
+
+    const float p = juce::jlimit (0.0f, 1.0f, pan.getNextValue() + panMod);
+
+    auto* wetL = wet.getWritePointer (0);
+    auto* wetR = wet.getWritePointer (1);
+    auto* dryL = dry.getWritePointer (0);
+    auto* dryR = dry.getWritePointer (1);
+
+    juce::FloatVectorOperations::copyWithMultiply (wetR, wetL, delayPanR, numSamples);
+    juce::FloatVectorOperations::multiply (wetL, delayPanL, numSamples);
+    juce::FloatVectorOperations::copy (dryR, dryL, numSamples);
+    juce::FloatVectorOperations::addWithMultiply (wetL, dryL, 1.0f - p, numSamples);
+    juce::FloatVectorOperations::addWithMultiply (wetR, dryR, p, numSamples);
+
+    juce::FloatVectorOperations::copyWithMultiply (left, wetL, g, numSamples);
+    juce::FloatVectorOperations::copyWithMultiply (right, wetR, g, numSamples);
+}
+
+void SynthEngine::noteOn (juce::uint8, float) noexcept {}
+void SynthEngine::noteOff (juce::uint8) noexcept {}
+void SynthEngine::setPitchBend (float) noexcept {}
+void SynthEngine::setCcValues (int, int, int) noexcept {}
+void SynthEngine::setAftertouch (int) noexcept {}
+
+void SynthEngine::setCc1Number (float number) noexcept { cc1Number = (int) number; }
+void SynthEngine::setCc2Number (float number) noexcept { cc2Number = (int) number; }
+
+void SynthEngine::setBpm (float) noexcept {}
+
+void SynthEngine::setLimiterOn (float value) noexcept { limiterOn = value > 0.0f; }
+
+void SynthEngine::setMasterVolume (float value) noexcept
+{
+    // -40 dB at 0 up to 0 dB at 1 on a square-root curve; 0 is quiet, not silent.
+    const double db = std::sqrt ((double) value) * 40.0 - 40.0;
+    masterGain.setTargetValue ((float) std::pow (10.0, db / 20.0));
+}
+
+void SynthEngine::setPan (float value) noexcept { pan.setTargetValue (value); }
+
+void SynthEngine::setDelayPan (float value) noexcept
+{
+    delayPanL = std::sqrt (1.0f - value);
+    delayPanR = std::sqrt (value);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The one object through which the plug-in drives the sound: it owns the voice, the held-note
+    stack and the output limiter, and performs the output stage (delay-return pan, output pan
+    with pan modulation, limiter, master gain).
+
+    Single-threaded: every call, setters included, must come from the thread that renders. */
+class SynthEngine
+{
+public:
+    explicit SynthEngine (float sampleRate);
+    ~SynthEngine();
+
+    /** Re-derives the rate-dependent state for a new sample rate in Hz. */
+    void setSampleRate (float newSampleRate);
+
+    /** Reserves work memory for blocks of up to maximumBlockSize samples (at least 4048).
+        Allocates: call from prepare, never while audio runs. */
+    void prepareBlockCapacity (int maximumBlockSize);
+
+    /** Follows a change of the host's block length: blocks over 512 samples resize the work
+        buffers to their length within the reserved memory. Never allocates; a block longer than
+        the reserved memory is rendered in pieces. */
+    void setBlockSize (int numSamples) noexcept;
+
+    /** Writes numSamples samples into each of the two output channels. */
+    void renderBlock (float* left, float* right, int numSamples) noexcept;
+
+    // MIDI inputs; note 0..127, velocity 0..1.
+    void noteOn (juce::uint8 note, float velocity) noexcept;
+    void noteOff (juce::uint8 note) noexcept;
+    void setPitchBend (float bend) noexcept;
+    void setCcValues (int lastControllerValue, int cc1Value, int cc2Value) noexcept;
+    void setAftertouch (int value) noexcept;
+    int getCc1Number() const noexcept { return cc1Number; }
+    int getCc2Number() const noexcept { return cc2Number; }
+    void setCc1Number (float number) noexcept;
+    void setCc2Number (float number) noexcept;
+
+    /** Host tempo in BPM; re-applies the delay time, nothing else depends on it. */
+    void setBpm (float bpm) noexcept;
+
+    // Output stage; values 0..1, a switch is on above 0.
+    void setLimiterOn (float value) noexcept;
+    void setMasterVolume (float value) noexcept;
+    void setPan (float value) noexcept;
+    void setDelayPan (float value) noexcept;
+
+    int getWorkBufferLength() const noexcept { return dry.getNumSamples(); }
+    float getSampleRate() const noexcept { return sampleRate; }
+    bool isLimiterOn() const noexcept { return limiterOn; }
+
+private:
+    void renderVoice (float* dryOut, float* wetOut, float& panMod, int numSamples) noexcept;
+
+    int notePriorityMode = 0;
+    float sampleRate;
+    float delayPanL = 0.0f, delayPanR = 0.0f;
+    bool limiterOn = true;
+
+    juce::LinearSmoothedValue<float> pan, masterGain;
+    juce::AudioBuffer<float> dry, wet;
+    int workCapacity = 0;
+
+    // Controller routing of the two MIDI-modulation slots.
+    int cc1Number = 0, cc2Number = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngine)
+};

@@ -1,0 +1,129 @@
+#include "KesmarAudioProcessor.h"
+
+#include "MidiInput.h"
+
+KesmarAudioProcessor::KesmarAudioProcessor()
+{
+    pluginVersion = "1.5.51";
+    sampleRate = getSampleRate() > 0.0 ? (float) getSampleRate() : 44100.0f;
+    bpm = 120.0f;
+    engine = std::make_unique<SynthEngine> (sampleRate);
+    state = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+}
+
+KesmarAudioProcessor::~KesmarAudioProcessor()
+{
+    engine.reset();
+}
+
+const juce::String KesmarAudioProcessor::getName() const { return "Kesmar"; }
+
+void KesmarAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // Reserve work memory for the host's largest block so that rendering never allocates.
+    engine->prepareBlockCapacity (maximumExpectedSamplesPerBlock);
+
+    if ((double) sampleRate == newSampleRate)
+        return;
+
+    sampleRate = (float) newSampleRate;
+    engine->setSampleRate (sampleRate);
+}
+
+void KesmarAudioProcessor::releaseResources() {}
+
+void KesmarAudioProcessor::readNextMidiEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end) noexcept
+{
+    hasMidiEvent = next != end;
+    if (hasMidiEvent)
+    {
+        currentMidiMessage = *next;
+        midiEventSamplePos = currentMidiMessage.samplePosition;
+        ++next;
+    }
+}
+
+void KesmarAudioProcessor::handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int samplePosition) noexcept
+{
+    while (hasMidiEvent && midiEventSamplePos <= samplePosition)
+    {
+        lastMidiMessage = currentMidiMessage;
+        readNextMidiEvent (next, end);
+        applyMidiMessage (*engine, lastMidiMessage.data, lastMidiMessage.numBytes);
+    }
+}
+
+void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    if (auto* playHead = getPlayHead())
+    {
+        if (const auto position = playHead->getPosition())
+        {
+            if (const auto hostBpm = position->getBpm(); hostBpm.hasValue() && *hostBpm > 0.0)
+            {
+                const float newBpm = (float) *hostBpm;
+                if (newBpm != bpm)
+                {
+                    bpm = newBpm;
+                    engine->setBpm (bpm);
+                }
+            }
+        }
+    }
+
+    const juce::ScopedLock lock (getCallbackLock());
+
+    auto next = midiMessages.cbegin();
+    const auto end = midiMessages.cend();
+    readNextMidiEvent (next, end);
+
+    if (lastBlockSize != numSamples)
+    {
+        engine->setBlockSize (numSamples);
+        lastBlockSize = numSamples;
+    }
+
+    if (getTotalNumOutputChannels() != 2 || buffer.getNumChannels() < 2)
+        return;
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+
+    for (int s = 0; s < numSamples; ++s)
+        handleMidiUpTo (next, end, s);
+
+    engine->renderBlock (left, right, numSamples);
+}
+
+double KesmarAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool KesmarAudioProcessor::acceptsMidi() const { return true; }
+bool KesmarAudioProcessor::producesMidi() const { return true; }
+
+juce::AudioProcessorEditor* KesmarAudioProcessor::createEditor()
+{
+    // Until the product's own editor exists, hosts get the framework's generic parameter view.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool KesmarAudioProcessor::hasEditor() const { return true; }
+int KesmarAudioProcessor::getNumPrograms() { return 1; }
+int KesmarAudioProcessor::getCurrentProgram() { return 0; }
+void KesmarAudioProcessor::setCurrentProgram (int) {}
+const juce::String KesmarAudioProcessor::getProgramName (int) { return {}; }
+void KesmarAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void KesmarAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void KesmarAudioProcessor::setStateInformation (const void*, int) {}
+
+void KesmarAudioProcessor::parameterChanged (const juce::String&, float) {}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KesmarAudioProcessor();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TvParamBase.h"
+#include "TvPluginStateHandler.h"
+
+#include <SynthEngine.h>
+
+/** The plug-in's audio processor: turns the host's prepare and process calls into engine
+    calls and answers the host's questions about the plug-in. */
+class KesmarAudioProcessor : public juce::AudioProcessor,
+                             public TvParamBase,
+                             public TvPluginStateHandler
+{
+public:
+    KesmarAudioProcessor();
+    ~KesmarAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** The engine; touched only by the thread that renders. */
+    SynthEngine& getEngine() noexcept { return *engine; }
+
+private:
+    /** Applies every pending event of the block whose position is not after samplePosition. */
+    void handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int samplePosition) noexcept;
+    void readNextMidiEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end) noexcept;
+
+    std::unique_ptr<SynthEngine> engine;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessor)
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+/** A small headless host: loads a built VST3 bundle or VST 2 library through JUCE's plug-in
+    hosting, sends it MIDI and renders blocks. Used by the integration tests, the benchmarks
+    and the kesmar-host command. Call from the message thread (the thread that made the
+    ScopedJuceInitialiser_GUI). */
+namespace kesmar_host
+{
+struct TimedMidi
+{
+    int samplePosition = 0;
+    juce::MidiMessage message;
+};
+
+/** Loads the plug-in at path (".vst3" bundle or VST 2 library); null with error set on failure. */
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate,
+                                                       int blockSize, juce::String& error);
+
+struct RenderSettings
+{
+    double sampleRate = 44100.0;
+    /** Block sizes, used in turn; one entry for a fixed size. */
+    std::vector<int> blockSizes { 512 };
+    int totalSamples = 44100;
+    /** Host tempo reported through the play head; 0 reports no tempo. */
+    double bpm = 120.0;
+    /** Calls prepareToPlay first. */
+    bool prepare = true;
+};
+
+struct Rendered
+{
+    juce::AudioBuffer<float> audio;  // every output channel, whole length
+    float peak = 0.0f;
+    bool allFinite = true;
+};
+
+/** Renders settings.totalSamples samples, delivering each event in the block that holds it. */
+Rendered render (juce::AudioPluginInstance& plugin, const RenderSettings& settings,
+                 std::vector<TimedMidi> events);
+
+/** Frequency estimate from the rising zero crossings of a channel, after skipping skipSamples. */
+double zeroCrossingFrequency (const juce::AudioBuffer<float>& audio, int channel, double sampleRate,
+                              int skipSamples);
+} // namespace kesmar_host
