@@ -125,3 +125,60 @@ void SynthEngine::setDelayPan (float value) noexcept
     delayPanL = std::sqrt (1.0f - value);
     delayPanR = std::sqrt (value);
 }
+
+// Module setters: forwarded to the voice and its modules once they exist.
+void SynthEngine::setVco1Coarse (float) noexcept {}
+void SynthEngine::setVco1Fine (float) noexcept {}
+void SynthEngine::setVco1ModDepth (float) noexcept {}
+void SynthEngine::setVco1PulseWidth (float) noexcept {}
+void SynthEngine::setVco1ModSource (float) noexcept {}
+void SynthEngine::setVco1Level (float) noexcept {}
+void SynthEngine::setVco2Coarse (float) noexcept {}
+void SynthEngine::setVco2Fine (float) noexcept {}
+void SynthEngine::setVco2ModDepth (float) noexcept {}
+void SynthEngine::setVco2PulseWidth (float) noexcept {}
+void SynthEngine::setVco2ModSource (float) noexcept {}
+void SynthEngine::setVco2Level (float) noexcept {}
+void SynthEngine::setOscSync (float) noexcept {}
+void SynthEngine::setSubOscWaveform (float) noexcept {}
+void SynthEngine::setSubLevel (float) noexcept {}
+void SynthEngine::setTranspose (float) noexcept {}
+void SynthEngine::setBendRange (float) noexcept {}
+void SynthEngine::setVcfCutoff (float) noexcept {}
+void SynthEngine::setVcfResonance (float) noexcept {}
+void SynthEngine::setVcfModDepth (float) noexcept {}
+void SynthEngine::setVcfLpHp (float) noexcept {}
+void SynthEngine::setVcfModSource (float) noexcept {}
+void SynthEngine::setVcfBandpass (float) noexcept {}
+void SynthEngine::setFilterTrack (float) noexcept {}
+void SynthEngine::setEnv1Attack (float) noexcept {}
+void SynthEngine::setEnv1Decay (float) noexcept {}
+void SynthEngine::setEnv1Sustain (float) noexcept {}
+void SynthEngine::setEnv1Velo (float) noexcept {}
+void SynthEngine::setEnv2Attack (float) noexcept {}
+void SynthEngine::setEnv2Decay (float) noexcept {}
+void SynthEngine::setEnv2Sustain (float) noexcept {}
+void SynthEngine::setEnv2Velo (float) noexcept {}
+void SynthEngine::setLfoRate (float) noexcept {}
+void SynthEngine::setLfoPhase (float) noexcept {}
+void SynthEngine::setLfoReset (float) noexcept {}
+void SynthEngine::setRetrigger (float) noexcept {}
+void SynthEngine::setNotePriority (float) noexcept {}
+void SynthEngine::setPortamentoOn (float) noexcept {}
+void SynthEngine::setPortamentoTime (float) noexcept {}
+void SynthEngine::setDelayOn (float) noexcept {}
+void SynthEngine::setDelayTime (float) noexcept {}
+void SynthEngine::setDelayMod (float) noexcept {}
+void SynthEngine::setDelayModSource (float) noexcept {}
+void SynthEngine::setDelayFeedback (float) noexcept {}
+void SynthEngine::setDelayHighpass (float) noexcept {}
+void SynthEngine::setDelayLowpass (float) noexcept {}
+void SynthEngine::setDelayMix (float) noexcept {}
+void SynthEngine::setDelaySync (float) noexcept {}
+void SynthEngine::setDrive (float) noexcept {}
+void SynthEngine::setMidiModSource1 (float) noexcept {}
+void SynthEngine::setMidiModSource2 (float) noexcept {}
+void SynthEngine::setMidiModTarget1 (float) noexcept {}
+void SynthEngine::setMidiModTarget2 (float) noexcept {}
+void SynthEngine::setMidiModDepth1 (float) noexcept {}
+void SynthEngine::setMidiModDepth2 (float) noexcept {}

@@ -48,6 +48,71 @@ public:
     void setPan (float value) noexcept;
     void setDelayPan (float value) noexcept;
 
+    // Sound parameters, each taking the plain value that the parameter dispatch converts.
+    void setVco1Coarse (float value) noexcept;
+    void setVco1Fine (float value) noexcept;
+    void setVco1ModDepth (float value) noexcept;
+    void setVco1PulseWidth (float value) noexcept;
+    void setVco1ModSource (float value) noexcept;
+    void setVco1Level (float value) noexcept;
+
+    void setVco2Coarse (float value) noexcept;
+    void setVco2Fine (float value) noexcept;
+    void setVco2ModDepth (float value) noexcept;
+    void setVco2PulseWidth (float value) noexcept;
+    void setVco2ModSource (float value) noexcept;
+    void setVco2Level (float value) noexcept;
+
+    void setOscSync (float value) noexcept;
+    void setSubOscWaveform (float value) noexcept;
+    void setSubLevel (float value) noexcept;
+    void setTranspose (float value) noexcept;
+    void setBendRange (float value) noexcept;
+
+    void setVcfCutoff (float value) noexcept;
+    void setVcfResonance (float value) noexcept;
+    void setVcfModDepth (float value) noexcept;
+    void setVcfLpHp (float value) noexcept;
+    void setVcfModSource (float value) noexcept;
+    void setVcfBandpass (float value) noexcept;
+    void setFilterTrack (float value) noexcept;
+
+    void setEnv1Attack (float value) noexcept;
+    void setEnv1Decay (float value) noexcept;
+    void setEnv1Sustain (float value) noexcept;
+    void setEnv1Velo (float value) noexcept;
+    void setEnv2Attack (float value) noexcept;
+    void setEnv2Decay (float value) noexcept;
+    void setEnv2Sustain (float value) noexcept;
+    void setEnv2Velo (float value) noexcept;
+
+    void setLfoRate (float value) noexcept;
+    void setLfoPhase (float value) noexcept;
+    void setLfoReset (float value) noexcept;
+    void setRetrigger (float value) noexcept;
+    void setNotePriority (float value) noexcept;
+    void setPortamentoOn (float value) noexcept;
+    void setPortamentoTime (float value) noexcept;
+
+    void setDelayOn (float value) noexcept;
+    void setDelayTime (float value) noexcept;
+    void setDelayMod (float value) noexcept;
+    void setDelayModSource (float value) noexcept;
+    void setDelayFeedback (float value) noexcept;
+    void setDelayHighpass (float value) noexcept;
+    void setDelayLowpass (float value) noexcept;
+    void setDelayMix (float value) noexcept;
+    void setDelaySync (float value) noexcept;
+
+    void setDrive (float value) noexcept;
+
+    void setMidiModSource1 (float value) noexcept;
+    void setMidiModSource2 (float value) noexcept;
+    void setMidiModTarget1 (float value) noexcept;
+    void setMidiModTarget2 (float value) noexcept;
+    void setMidiModDepth1 (float value) noexcept;
+    void setMidiModDepth2 (float value) noexcept;
+
     int getWorkBufferLength() const noexcept { return dry.getNumSamples(); }
     float getSampleRate() const noexcept { return sampleRate; }
     bool isLimiterOn() const noexcept { return limiterOn; }
