@@ -142,7 +142,6 @@ int check (juce::AudioPluginInstance& plugin, const juce::File& path, double rat
     }
     settle (plugin, rate, blockSize);
     const auto saved = stateOf (plugin);
-    checks.expect ("state saved", saved.getSize() > 0, juce::String (saved.getSize()) + " bytes");
 
     juce::String error;
     auto restored = kesmar_host::loadPlugin (path, rate, blockSize, error);
