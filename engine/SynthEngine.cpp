@@ -10,7 +10,7 @@ constexpr double outputRampSeconds = 0.0004;
 } // namespace
 
 SynthEngine::SynthEngine (float rate)
-    : sampleRate (rate)
+    : sampleRate (rate), voice (rate)
 {
     prepareBlockCapacity (initialWorkBufferLength);
 
@@ -28,6 +28,7 @@ void SynthEngine::setSampleRate (float newSampleRate)
     sampleRate = newSampleRate;
     masterGain.reset ((double) sampleRate, outputRampSeconds);
     pan.reset ((double) sampleRate, outputRampSeconds);
+    voice.setSampleRate (sampleRate);
 }
 
 void SynthEngine::prepareBlockCapacity (int maximumBlockSize)
@@ -57,14 +58,6 @@ void SynthEngine::setBlockSize (int numSamples) noexcept
     }
 }
 
-void SynthEngine::renderVoice (float* dryOut, float* wetOut, float& panMod, int numSamples) noexcept
-{
-    // No voice yet: the output stage runs on silence.
-    juce::FloatVectorOperations::clear (dryOut, numSamples);
-    juce::FloatVectorOperations::clear (wetOut, numSamples);
-    panMod = 0.0f;
-}
-
 void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexcept
 {
     // A block longer than the work buffers is rendered in pieces rather than past their end.
@@ -79,7 +72,7 @@ void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexce
     const float g = masterGain.getNextValue();
 
     float panMod = 0.0f;
-    renderVoice (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
+    voice.renderBlock (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
 
     const float p = juce::jlimit (0.0f, 1.0f, pan.getNextValue() + panMod);
 
@@ -100,12 +93,12 @@ void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexce
 
 void SynthEngine::noteOn (juce::uint8, float) noexcept {}
 void SynthEngine::noteOff (juce::uint8) noexcept {}
-void SynthEngine::setPitchBend (float) noexcept {}
-void SynthEngine::setCcValues (int, int, int) noexcept {}
-void SynthEngine::setAftertouch (int) noexcept {}
+void SynthEngine::setPitchBend (float bend) noexcept { voice.setPitchBend (bend); }
+void SynthEngine::setCcValues (int lastValue, int cc1, int cc2) noexcept { voice.setCcValues (lastValue, cc1, cc2); }
+void SynthEngine::setAftertouch (int value) noexcept { voice.setAftertouch (value); }
 
-void SynthEngine::setCc1Number (float number) noexcept { cc1Number = (int) number; }
-void SynthEngine::setCc2Number (float number) noexcept { cc2Number = (int) number; }
+void SynthEngine::setCc1Number (float number) noexcept { voice.setCc1Number (number); }
+void SynthEngine::setCc2Number (float number) noexcept { voice.setCc2Number (number); }
 
 void SynthEngine::setBpm (float) noexcept {}
 
@@ -176,9 +169,9 @@ void SynthEngine::setDelayLowpass (float) noexcept {}
 void SynthEngine::setDelayMix (float) noexcept {}
 void SynthEngine::setDelaySync (float) noexcept {}
 void SynthEngine::setDrive (float) noexcept {}
-void SynthEngine::setMidiModSource1 (float) noexcept {}
-void SynthEngine::setMidiModSource2 (float) noexcept {}
-void SynthEngine::setMidiModTarget1 (float) noexcept {}
-void SynthEngine::setMidiModTarget2 (float) noexcept {}
-void SynthEngine::setMidiModDepth1 (float) noexcept {}
-void SynthEngine::setMidiModDepth2 (float) noexcept {}
+void SynthEngine::setMidiModSource1 (float value) noexcept { voice.setMidiModSource1 (value); }
+void SynthEngine::setMidiModSource2 (float value) noexcept { voice.setMidiModSource2 (value); }
+void SynthEngine::setMidiModTarget1 (float value) noexcept { voice.setMidiModTarget1 (value); }
+void SynthEngine::setMidiModTarget2 (float value) noexcept { voice.setMidiModTarget2 (value); }
+void SynthEngine::setMidiModDepth1 (float value) noexcept { voice.setMidiModDepth1 (value); }
+void SynthEngine::setMidiModDepth2 (float value) noexcept { voice.setMidiModDepth2 (value); }

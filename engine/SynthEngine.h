@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SynthVoice.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The one object through which the plug-in drives the sound: it owns the voice, the held-note
@@ -34,8 +36,8 @@ public:
     void setPitchBend (float bend) noexcept;
     void setCcValues (int lastControllerValue, int cc1Value, int cc2Value) noexcept;
     void setAftertouch (int value) noexcept;
-    int getCc1Number() const noexcept { return cc1Number; }
-    int getCc2Number() const noexcept { return cc2Number; }
+    int getCc1Number() const noexcept { return voice.getCc1Number(); }
+    int getCc2Number() const noexcept { return voice.getCc2Number(); }
     void setCc1Number (float number) noexcept;
     void setCc2Number (float number) noexcept;
 
@@ -116,21 +118,19 @@ public:
     int getWorkBufferLength() const noexcept { return dry.getNumSamples(); }
     float getSampleRate() const noexcept { return sampleRate; }
     bool isLimiterOn() const noexcept { return limiterOn; }
+    const SynthVoice& getVoice() const noexcept { return voice; }
 
 private:
-    void renderVoice (float* dryOut, float* wetOut, float& panMod, int numSamples) noexcept;
-
     int notePriorityMode = 0;
     float sampleRate;
     float delayPanL = 0.0f, delayPanR = 0.0f;
     bool limiterOn = true;
 
+    SynthVoice voice;
+
     juce::LinearSmoothedValue<float> pan, masterGain;
     juce::AudioBuffer<float> dry, wet;
     int workCapacity = 0;
-
-    // Controller routing of the two MIDI-modulation slots.
-    int cc1Number = 0, cc2Number = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngine)
 };

@@ -1,0 +1,125 @@
+#include "SynthVoice.h"
+
+namespace
+{
+// Slightly below 1/127, so a controller at 127 gives 0.9999993.
+constexpr float controllerScale = 0.00787401f;
+constexpr int firstTarget = 5;
+
+float depthLaw (float x) noexcept
+{
+    // Square law on each side of the centre: 0.0001 just beside it, +-1 at the ends.
+    if (x > 0.5f)
+    {
+        const float d = 0.01f + 0.99f * (2.0f * x - 1.0f);
+        return d * d;
+    }
+    if (x < 0.5f)
+    {
+        const float d = 0.01f + 0.99f * (1.0f - 2.0f * x);
+        return -(d * d);
+    }
+    return 0.0f;
+}
+
+int targetLaw (float x) noexcept
+{
+    return (int) (juce::jlimit (0.0f, 0.99f, x) * 7.0f) + firstTarget;
+}
+} // namespace
+
+SynthVoice::SynthVoice (float rate)
+    : sampleRate (rate)
+{
+}
+
+SynthVoice::~SynthVoice() = default;
+
+void SynthVoice::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+}
+
+void SynthVoice::setCcValues (int lastValue, int cc1, int cc2) noexcept
+{
+    lastCcValue = lastValue;
+    cc1Value = cc1;
+    cc2Value = cc2;
+}
+
+void SynthVoice::setMidiModSource1 (float source) noexcept
+{
+    slots[0].source = (int) source;
+    updateMidiModSlots();
+}
+
+void SynthVoice::setMidiModSource2 (float source) noexcept
+{
+    slots[1].source = (int) source;
+    updateMidiModSlots();
+}
+
+void SynthVoice::setMidiModTarget1 (float x) noexcept
+{
+    slots[0].target = targetLaw (x);
+    updateMidiModSlots();
+}
+
+void SynthVoice::setMidiModTarget2 (float x) noexcept
+{
+    slots[1].target = targetLaw (x);
+    updateMidiModSlots();
+}
+
+void SynthVoice::setMidiModDepth1 (float x) noexcept
+{
+    slots[0].depth = depthLaw (x);
+    updateMidiModSlots();
+}
+
+void SynthVoice::setMidiModDepth2 (float x) noexcept
+{
+    slots[1].depth = depthLaw (x);
+    updateMidiModSlots();
+}
+
+void SynthVoice::updateMidiModSlots() noexcept
+{
+    // A slot aimed at "none" (5) counts as set: it is active but contributes nowhere.
+    for (auto& slot : slots)
+        slot.active = slot.source != 0 && slot.target != 0 && slot.depth != 0.0f;
+}
+
+float SynthVoice::sourceValue (int source) const noexcept
+{
+    switch (source)
+    {
+        case 1: return velocity;
+        case 2: return (float) lastCcValue * controllerScale;
+        case 3: return (float) aftertouch * controllerScale;
+        case 4: return (float) cc1Value * controllerScale;
+        case 5: return (float) cc2Value * controllerScale;
+        default: return 0.0f;
+    }
+}
+
+std::array<float, SynthVoice::numTargets> SynthVoice::sumModSlots() const noexcept
+{
+    std::array<float, numTargets> sums {};
+
+    for (const auto& slot : slots)
+        if (slot.active)
+            sums[(size_t) (slot.target - firstTarget)] += sourceValue (slot.source) * slot.depth;
+
+    return sums;
+}
+
+void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept
+{
+    const auto mod = sumModSlots();
+
+    juce::FloatVectorOperations::clear (dry, numSamples);
+    juce::FloatVectorOperations::clear (wet, numSamples);
+
+    panMod = mod[pan];
+}
