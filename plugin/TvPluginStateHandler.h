@@ -10,6 +10,10 @@ public:
     TvPluginStateHandler() = default;
     virtual ~TvPluginStateHandler() = default;
 
+    float getWorkingSampleRate() const noexcept { return sampleRate; }
+    float getBpm() const noexcept { return bpm; }
+    const juce::String& getPluginVersion() const noexcept { return pluginVersion; }
+
 protected:
     float sampleRate = 44100.0f;
     float bpm = 120.0f;

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the Release plug-ins, installs them into ~/.vst3 and ~/.vst and plays a note
+# through the installed VST3 with the project's headless host.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+kesmar_apt_install "${KESMAR_BUILD_PACKAGES[@]}"
+
+build="$KESMAR_ROOT/build/install"
+kesmar_apt_install "${KESMAR_TEST_PACKAGES[@]}"  # the host is built with the test tree
+kesmar_configure "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j "$KESMAR_JOBS" --target Kesmar_VST3 Kesmar_VST kesmar-host
+
+artefacts="$build/plugin/Kesmar_artefacts/Release"
+mkdir -p "$HOME/.vst3" "$HOME/.vst"
+rm -rf "$HOME/.vst3/Kesmar_x64.vst3"
+cp -r "$artefacts/VST3/Kesmar_x64.vst3" "$HOME/.vst3/"
+cp "$artefacts/VST/Kesmar_x64.so" "$HOME/.vst/"
+
+echo "Installed VST3:  $HOME/.vst3/Kesmar_x64.vst3"
+echo "Installed VST 2: $HOME/.vst/Kesmar_x64.so"
+"$build/tests/host/kesmar-host" play "$HOME/.vst3/Kesmar_x64.vst3" --note 69 --seconds 1
