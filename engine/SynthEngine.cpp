@@ -91,8 +91,48 @@ void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexce
     juce::FloatVectorOperations::copyWithMultiply (right, wetR, g, numSamples);
 }
 
-void SynthEngine::noteOn (juce::uint8, float) noexcept {}
-void SynthEngine::noteOff (juce::uint8) noexcept {}
+void SynthEngine::noteOn (juce::uint8 note, float velocity) noexcept
+{
+    voice.setVelocity (velocity);
+
+    // Compared with the most recently accepted note still held, not with all held notes.
+    const auto previous = noteStack.getLast();
+    const bool held = previous != NoteStack::noNote;
+
+    bool accepted = true;
+    if (notePriorityMode == 1)
+        accepted = ! held || note > previous;
+    else if (notePriorityMode == 2)
+        accepted = ! held || note < previous;
+
+    if (accepted)
+    {
+        voice.setNote ((float) note);
+        if (note != previous)
+            noteStack.pushAndGetLast (note);
+    }
+
+    voice.gate (true, held);
+}
+
+void SynthEngine::noteOff (juce::uint8 note) noexcept
+{
+    const auto last = noteStack.removeAndGetLast (note);
+
+    if (last == NoteStack::noNote)
+        voice.gate (false, false);
+    else
+        voice.setNote ((float) last); // legato back to the latest held note, no retrigger
+}
+
+void SynthEngine::setNotePriority (float step) noexcept
+{
+    notePriorityMode = step == 0.5f ? 1 : (step == 1.0f ? 2 : 0);
+    voice.setRetriggerAllowed (notePriorityMode == 0);
+
+    // The sounding note keeps sounding until the next note-off of any note.
+    noteStack.clear();
+}
 void SynthEngine::setPitchBend (float bend) noexcept { voice.setPitchBend (bend); }
 void SynthEngine::setCcValues (int lastValue, int cc1, int cc2) noexcept { voice.setCcValues (lastValue, cc1, cc2); }
 void SynthEngine::setAftertouch (int value) noexcept { voice.setAftertouch (value); }
@@ -119,7 +159,7 @@ void SynthEngine::setDelayPan (float value) noexcept
     delayPanR = std::sqrt (value);
 }
 
-// Module setters: forwarded to the voice and its modules once they exist.
+// Every other setter acts on the voice or one of its modules.
 void SynthEngine::setVco1Coarse (float) noexcept {}
 void SynthEngine::setVco1Fine (float) noexcept {}
 void SynthEngine::setVco1ModDepth (float) noexcept {}
@@ -137,28 +177,27 @@ void SynthEngine::setSubOscWaveform (float) noexcept {}
 void SynthEngine::setSubLevel (float) noexcept {}
 void SynthEngine::setTranspose (float) noexcept {}
 void SynthEngine::setBendRange (float) noexcept {}
-void SynthEngine::setVcfCutoff (float) noexcept {}
-void SynthEngine::setVcfResonance (float) noexcept {}
-void SynthEngine::setVcfModDepth (float) noexcept {}
-void SynthEngine::setVcfLpHp (float) noexcept {}
-void SynthEngine::setVcfModSource (float) noexcept {}
-void SynthEngine::setVcfBandpass (float) noexcept {}
-void SynthEngine::setFilterTrack (float) noexcept {}
-void SynthEngine::setEnv1Attack (float) noexcept {}
-void SynthEngine::setEnv1Decay (float) noexcept {}
-void SynthEngine::setEnv1Sustain (float) noexcept {}
-void SynthEngine::setEnv1Velo (float) noexcept {}
-void SynthEngine::setEnv2Attack (float) noexcept {}
-void SynthEngine::setEnv2Decay (float) noexcept {}
-void SynthEngine::setEnv2Sustain (float) noexcept {}
-void SynthEngine::setEnv2Velo (float) noexcept {}
-void SynthEngine::setLfoRate (float) noexcept {}
-void SynthEngine::setLfoPhase (float) noexcept {}
-void SynthEngine::setLfoReset (float) noexcept {}
-void SynthEngine::setRetrigger (float) noexcept {}
-void SynthEngine::setNotePriority (float) noexcept {}
-void SynthEngine::setPortamentoOn (float) noexcept {}
-void SynthEngine::setPortamentoTime (float) noexcept {}
+void SynthEngine::setVcfCutoff (float value) noexcept { voice.setVcfCutoff (value); }
+void SynthEngine::setVcfResonance (float value) noexcept { voice.setVcfResonance (value); }
+void SynthEngine::setVcfModDepth (float value) noexcept { voice.setVcfModDepth (value); }
+void SynthEngine::setVcfLpHp (float value) noexcept { voice.setVcfLpHp (value); }
+void SynthEngine::setVcfModSource (float value) noexcept { voice.setVcfModSource (value); }
+void SynthEngine::setVcfBandpass (float value) noexcept { voice.setVcfBandpass (value); }
+void SynthEngine::setFilterTrack (float value) noexcept { voice.setFilterTrack (value); }
+void SynthEngine::setEnv1Attack (float value) noexcept { voice.setEnv1Attack (value); }
+void SynthEngine::setEnv1Decay (float value) noexcept { voice.setEnv1Decay (value); }
+void SynthEngine::setEnv1Sustain (float value) noexcept { voice.setEnv1Sustain (value); }
+void SynthEngine::setEnv1Velo (float value) noexcept { voice.setEnv1Velo (value); }
+void SynthEngine::setEnv2Attack (float value) noexcept { voice.setEnv2Attack (value); }
+void SynthEngine::setEnv2Decay (float value) noexcept { voice.setEnv2Decay (value); }
+void SynthEngine::setEnv2Sustain (float value) noexcept { voice.setEnv2Sustain (value); }
+void SynthEngine::setEnv2Velo (float value) noexcept { voice.setEnv2Velo (value); }
+void SynthEngine::setLfoRate (float value) noexcept { voice.setLfoRate (value); }
+void SynthEngine::setLfoPhase (float value) noexcept { voice.setLfoPhase (value); }
+void SynthEngine::setLfoReset (float value) noexcept { voice.setLfoReset (value); }
+void SynthEngine::setRetrigger (float value) noexcept { voice.setRetrigger (value); }
+void SynthEngine::setPortamentoOn (float value) noexcept { voice.setPortamentoOn (value); }
+void SynthEngine::setPortamentoTime (float value) noexcept { voice.setPortamentoTime (value); }
 void SynthEngine::setDelayOn (float) noexcept {}
 void SynthEngine::setDelayTime (float) noexcept {}
 void SynthEngine::setDelayMod (float) noexcept {}
@@ -168,7 +207,7 @@ void SynthEngine::setDelayHighpass (float) noexcept {}
 void SynthEngine::setDelayLowpass (float) noexcept {}
 void SynthEngine::setDelayMix (float) noexcept {}
 void SynthEngine::setDelaySync (float) noexcept {}
-void SynthEngine::setDrive (float) noexcept {}
+void SynthEngine::setDrive (float value) noexcept { voice.setDrive (value); }
 void SynthEngine::setMidiModSource1 (float value) noexcept { voice.setMidiModSource1 (value); }
 void SynthEngine::setMidiModSource2 (float value) noexcept { voice.setMidiModSource2 (value); }
 void SynthEngine::setMidiModTarget1 (float value) noexcept { voice.setMidiModTarget1 (value); }

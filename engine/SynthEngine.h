@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NoteStack.h"
 #include "SynthVoice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -119,6 +120,9 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     bool isLimiterOn() const noexcept { return limiterOn; }
     const SynthVoice& getVoice() const noexcept { return voice; }
+    /** Note priority: 0 latest, 1 highest, 2 lowest. */
+    int getNotePriorityMode() const noexcept { return notePriorityMode; }
+    const NoteStack& getNoteStack() const noexcept { return noteStack; }
 
 private:
     int notePriorityMode = 0;
@@ -126,6 +130,7 @@ private:
     float delayPanL = 0.0f, delayPanR = 0.0f;
     bool limiterOn = true;
 
+    NoteStack noteStack;
     SynthVoice voice;
 
     juce::LinearSmoothedValue<float> pan, masterGain;

@@ -29,8 +29,16 @@ int targetLaw (float x) noexcept
 } // namespace
 
 SynthVoice::SynthVoice (float rate)
-    : sampleRate (rate)
+    : sampleRate (rate),
+      env1 (rate),
+      env2 (rate),
+      vcf (rate),
+      vca (rate),
+      glide (rate, 0.0f)
 {
+    lfo.setSampleRate (sampleRate);
+    drive.setSampleRate (sampleRate);
+    setPortamentoTime (0.0f);
 }
 
 SynthVoice::~SynthVoice() = default;
@@ -38,6 +46,46 @@ SynthVoice::~SynthVoice() = default;
 void SynthVoice::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
+    env1.setSampleRate (sampleRate);
+    env2.setSampleRate (sampleRate);
+    vcf.setSampleRate (sampleRate);
+    vca.setSampleRate (sampleRate);
+    lfo.setSampleRate (sampleRate);
+    glide.setSampleRate (sampleRate);
+    drive.setSampleRate (sampleRate);
+}
+
+void SynthVoice::gate (bool noteOn, bool legato) noexcept
+{
+    if (noteOn)
+    {
+        // Also for a note that the priority rule rejected.
+        if (lfoReset)
+            lfo.resetPhase();
+
+        if (! legato || (retrigger && retriggerAllowed))
+        {
+            env1.startAttack();
+            env2.startAttack();
+        }
+    }
+    else
+    {
+        env1.startRelease();
+        env2.startRelease();
+    }
+}
+
+void SynthVoice::setPortamentoTime (float x) noexcept
+{
+    portamentoTime = GlideSmoother::timeForParameter (x);
+    glide.setTime (portamentoTime);
+}
+
+void SynthVoice::setDrive (float x) noexcept
+{
+    driveOn = x > 0.0f;
+    drive.setDrive (x);
 }
 
 void SynthVoice::setCcValues (int lastValue, int cc1, int cc2) noexcept
@@ -118,8 +166,34 @@ void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamp
 {
     const auto mod = sumModSlots();
 
-    juce::FloatVectorOperations::clear (dry, numSamples);
-    juce::FloatVectorOperations::clear (wet, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float e1 = env1.process();
+        const float e2 = env2.process();
+
+        lfo.advance();
+        if (--lfoHoldCounter <= 0)
+        {
+            lfoHeld = lfo.getValue();
+            lfoHoldCounter = 128;
+        }
+
+        float pitch;
+        glide.processIfEnabled (pitch, note, portamentoOn);
+
+        float s = 0.0f;
+
+        const float filterEnv = env2Velo ? e2 * velocity : e2;
+        vcf.getCore().process (s, vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]));
+
+        vca.process (s, e1, mod[amplifier], velocity, env1Velo);
+
+        dry[i] = s;
+        wet[i] = 0.0f;
+    }
+
+    if (driveOn)
+        drive.process (dry, numSamples);
 
     panMod = mod[pan];
 }

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "AdsrEnvelope.h"
+#include "DriveStage.h"
+#include "GlideSmoother.h"
+#include "Lfo.h"
+#include "VcaModule.h"
+#include "VcfModule.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 
-/** The synthesizer's single voice. It holds the note being played, the note-gate switches, the
+/** The synthesizer's single voice: oscillators -> filter (ENV2 or LFO, key tracking) ->
+    amplifier (ENV1, velocity) -> drive gives the dry signal, and half of it feeds the delay,
+    whose return comes out separately. ENV1 shapes the amplifier, ENV2 the filter.
+
+    It also holds the note being played with its portamento glide, the note-gate switches, the
     controller inputs and the two MIDI-modulation slots, which route velocity, controllers or
     aftertouch to the oscillators, the cutoff, the amplifier, the output pan or the delay time.
-
-    The slot sums are formed once per block, so a controller change is heard from the next block. */
+    The slot sums are formed once per block, and the LFO is read once every 128 samples and held
+    in between, which keeps both off the per-sample path. */
 class SynthVoice
 {
 public:
@@ -22,11 +33,20 @@ public:
         (numSamples each), and the pan modulation of the slots (0 when none) into panMod. */
     void renderBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept;
 
+    /** Note gate. A note-on resets the LFO phase when LFO reset is on, and starts both envelopes
+        unless legato (a note was already held); a legato note restarts them only when retrigger
+        is on and allowed. A note-off releases every envelope that is not idle. */
+    void gate (bool noteOn, bool legato) noexcept;
+
     // Note and controller inputs.
     void setNote (float midiNote) noexcept { note = midiNote; }
+    /** Velocity 0..1 of the latest note-on. */
     void setVelocity (float newVelocity) noexcept { velocity = newVelocity; }
+    /** Pitch bend -1..1. */
     void setPitchBend (float bend) noexcept { pitchBend = bend; }
+    /** The latest controller value and the values of the two chosen controllers, 0..127. */
     void setCcValues (int lastValue, int cc1, int cc2) noexcept;
+    /** Polyphonic aftertouch pressure 0..127. */
     void setAftertouch (int pressure) noexcept { aftertouch = pressure; }
 
     // MIDI-modulation slots. Sources 0 none, 1 velocity, 2 last controller, 3 aftertouch, 4 CC1,
@@ -43,8 +63,51 @@ public:
     int getCc1Number() const noexcept { return cc1Number; }
     int getCc2Number() const noexcept { return cc2Number; }
 
+    // Switches: on above 0.
+    void setRetrigger (float x) noexcept { retrigger = x > 0.0f; }
+    void setRetriggerAllowed (bool allowed) noexcept { retriggerAllowed = allowed; }
+    void setLfoReset (float x) noexcept { lfoReset = x > 0.0f; }
+    void setPortamentoOn (float x) noexcept { portamentoOn = x > 0.0f; }
+    void setEnv1Velo (float x) noexcept { env1Velo = x > 0.0f; }
+    void setEnv2Velo (float x) noexcept { env2Velo = x > 0.0f; }
+
+    /** Portamento time 0..1: 0.01 s to 60 s on a power curve (the glide's time constant is a
+        hundredth of it). */
+    void setPortamentoTime (float x) noexcept;
+
+    // Envelopes: times 0..1 (5 ms to 20 s), the decay time also sets the release; sustain 0..1.
+    void setEnv1Attack (float x) noexcept { env1.setAttack (x); }
+    void setEnv1Decay (float x) noexcept { env1.setDecay (x); }
+    void setEnv1Sustain (float x) noexcept { env1.setSustainLevel (x); }
+    void setEnv2Attack (float x) noexcept { env2.setAttack (x); }
+    void setEnv2Decay (float x) noexcept { env2.setDecay (x); }
+    void setEnv2Sustain (float x) noexcept { env2.setSustainLevel (x); }
+
+    // LFO: rate 0..1 (0.1 Hz to 55 Hz), reset phase 0..1 (0 to half a cycle).
+    void setLfoRate (float x) noexcept { lfo.setRate (x); }
+    void setLfoPhase (float x) noexcept { lfo.setPhaseOffset (x); }
+
+    // Filter, values 0..1.
+    void setVcfCutoff (float x) noexcept { vcf.setCutoff (x); }
+    void setVcfResonance (float x) noexcept { vcf.getCore().setResonance (x); }
+    void setVcfModDepth (float x) noexcept { vcf.setModDepth (x); }
+    void setVcfLpHp (float x) noexcept { vcf.setLpHpMix (x); }
+    void setVcfModSource (float x) noexcept { vcf.setModSource (x); }
+    void setVcfBandpass (float x) noexcept { vcf.setBandpass (x); }
+    void setFilterTrack (float x) noexcept { vcf.setKeyTrack (x); }
+
+    /** Drive 0..1; 0 bypasses the drive stage. */
+    void setDrive (float x) noexcept;
+
     float getNote() const noexcept { return note; }
     float getVelocity() const noexcept { return velocity; }
+    const AdsrEnvelope& getEnv1() const noexcept { return env1; }
+    const AdsrEnvelope& getEnv2() const noexcept { return env2; }
+    const Lfo& getLfo() const noexcept { return lfo; }
+    /** The LFO value -1..1 that the consumers currently see. */
+    float getHeldLfoValue() const noexcept { return lfoHeld; }
+    float getPortamentoTime() const noexcept { return portamentoTime; }
+    const DriveStage& getDriveStage() const noexcept { return drive; }
 
 private:
     /** The slot destinations; the slot targets count from 5 (none) to 11 (delay time). */
@@ -75,12 +138,28 @@ private:
 
     float sampleRate;
     float pitchBend = 0.0f;
+    bool portamentoOn = false;
     float note = 36.0f;
+    float portamentoTime = 0.01f;
+    bool lfoReset = false, retrigger = false;
+    bool env1Velo = false, env2Velo = false;
+    bool driveOn = false;
+    bool retriggerAllowed = true;
 
     std::array<ModSlot, 2> slots;
     int cc1Number = 0, cc2Number = 0;
     int lastCcValue = 0, aftertouch = 0, cc1Value = 0, cc2Value = 0;
     float velocity = 0.0f; // read by a velocity slot before the first note: no modulation
+
+    int lfoHoldCounter = 256;
+    float lfoHeld = 0.0f;
+
+    AdsrEnvelope env1, env2;
+    VcfModule vcf;
+    VcaModule vca;
+    Lfo lfo;
+    GlideSmoother glide;
+    DriveStage drive;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)
 };

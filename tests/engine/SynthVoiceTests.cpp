@@ -125,3 +125,39 @@ TEST (SynthVoice, VelocityIsZeroBeforeTheFirstNote)
     applySlots (voice, { 1, 5, 1.0f }, { 0, 0, 0.5f });
     EXPECT_EQ (renderPanMod (voice), 0.0f);
 }
+
+TEST (SynthVoice, LfoIsHeldFor128Samples)
+{
+    // Rate 1 is 55 Hz: a cycle of about 802 samples, so the held value moves at each update.
+    for (const float rate : { 44100.0f, 96000.0f })
+    {
+        SynthVoice voice (rate);
+        voice.setLfoRate (1.0f);
+        const double increment = 55.0 / rate;
+
+        float dry = 0.0f, wet = 0.0f, panMod = 0.0f;
+        float held = voice.getHeldLfoValue();
+        EXPECT_EQ (held, 0.0f);
+
+        for (int n = 1; n <= 256 + 128 * 12; ++n)
+        {
+            voice.renderBlock (&dry, &wet, panMod, 1);
+            const float now = voice.getHeldLfoValue();
+
+            // First update 256 samples after construction, then every 128.
+            const bool update = n >= 256 && (n - 256) % 128 == 0;
+            if (! update)
+            {
+                ASSERT_EQ (now, held) << rate << " sample " << n;
+                continue;
+            }
+
+            // One cycle of the phase sweeps 255/257 of a sine period.
+            const double phase = std::fmod (n * increment, 1.0);
+            EXPECT_NEAR (now, std::sin (juce::MathConstants<double>::twoPi * 255.0 / 257.0 * phase), 1.0e-3)
+                << rate << " sample " << n;
+            EXPECT_NE (now, held) << rate << " sample " << n;
+            held = now;
+        }
+    }
+}
