@@ -1,47 +1,48 @@
 #pragma once
 
-/** One-pole high-pass of the delay feedback path, in trapezoidal (zero-delay feedback) form, so
-    its cutoff sits where it is set at any rate. Cutoff setting 0..1: 51.9 Hz to 1174.7 Hz. */
-class OnePoleHighpass
+/** One-pole low-pass core in trapezoidal (zero-delay feedback) form, so its cutoff sits where
+    it is set at any rate. The cutoff setting 0..1 spans a range of notes given by the filter
+    that uses it. */
+class OnePoleCore
 {
 public:
-    /** sampleRate in Hz, cutoff setting 0..1. */
-    explicit OnePoleHighpass (float sampleRate, float cutoff = 0.0f);
+    /** lowestNote and noteSpan: the cutoff setting v maps to note lowestNote + v * noteSpan. */
+    OnePoleCore (float sampleRate, double lowestNote, double noteSpan, float cutoff);
 
-    /** Cutoff setting 0..1 on a semitone scale, 51.9 Hz to 1174.7 Hz. */
+    /** Cutoff setting 0..1 on a semitone scale. */
     void setCutoff (float value) noexcept;
 
     /** Re-derives the set cutoff for a new rate in Hz. */
     void setSampleRate (float newSampleRate) noexcept;
 
-    float process (float x) noexcept;
+protected:
+    /** One step; returns the low-passed sample. */
+    float lowpassStep (float x) noexcept;
 
 private:
     float sampleRate, invSampleRate;
     float state = 0.0f;
     float G = 0.0f;
     float cutoff;
+    double lowestNote, noteSpan;
 };
 
-/** One-pole low-pass of the delay feedback path, the high-pass's trapezoidal twin. Cutoff
-    setting 0..1: 196 Hz to 11175.3 Hz. */
-class OnePoleLowpass
+/** One-pole high-pass of the delay feedback path: cutoff setting 0..1 is 51.9 Hz to 1174.7 Hz. */
+class OnePoleHighpass : public OnePoleCore
 {
 public:
-    /** sampleRate in Hz; the cutoff setting starts at 1. */
-    explicit OnePoleLowpass (float sampleRate);
+    /** sampleRate in Hz, cutoff setting 0..1. */
+    explicit OnePoleHighpass (float sampleRate, float cutoff = 0.0f) : OnePoleCore (sampleRate, 32.0, 54.0, cutoff) {}
 
-    /** Cutoff setting 0..1 on a semitone scale, 196 Hz to 11175.3 Hz. */
-    void setCutoff (float value) noexcept;
+    float process (float x) noexcept { return x - lowpassStep (x); }
+};
 
-    /** Re-derives the set cutoff for a new rate in Hz. */
-    void setSampleRate (float newSampleRate) noexcept;
+/** One-pole low-pass of the delay feedback path: cutoff setting 0..1 is 196 Hz to 11175.3 Hz,
+    starting at 1. */
+class OnePoleLowpass : public OnePoleCore
+{
+public:
+    explicit OnePoleLowpass (float sampleRate) : OnePoleCore (sampleRate, 55.0, 70.0, 1.0f) {}
 
-    float process (float x) noexcept;
-
-private:
-    float sampleRate, invSampleRate;
-    float state = 0.0f;
-    float G = 0.0f;
-    float cutoff = 1.0f;
+    float process (float x) noexcept { return lowpassStep (x); }
 };
