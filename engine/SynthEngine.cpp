@@ -160,23 +160,23 @@ void SynthEngine::setDelayPan (float value) noexcept
 }
 
 // Every other setter acts on the voice or one of its modules.
-void SynthEngine::setVco1Coarse (float) noexcept {}
-void SynthEngine::setVco1Fine (float) noexcept {}
-void SynthEngine::setVco1ModDepth (float) noexcept {}
-void SynthEngine::setVco1PulseWidth (float) noexcept {}
-void SynthEngine::setVco1ModSource (float) noexcept {}
-void SynthEngine::setVco1Level (float) noexcept {}
-void SynthEngine::setVco2Coarse (float) noexcept {}
-void SynthEngine::setVco2Fine (float) noexcept {}
-void SynthEngine::setVco2ModDepth (float) noexcept {}
-void SynthEngine::setVco2PulseWidth (float) noexcept {}
-void SynthEngine::setVco2ModSource (float) noexcept {}
-void SynthEngine::setVco2Level (float) noexcept {}
-void SynthEngine::setOscSync (float) noexcept {}
-void SynthEngine::setSubOscWaveform (float) noexcept {}
-void SynthEngine::setSubLevel (float) noexcept {}
-void SynthEngine::setTranspose (float) noexcept {}
-void SynthEngine::setBendRange (float) noexcept {}
+void SynthEngine::setVco1Coarse (float value) noexcept { voice.setVco1Coarse (value); }
+void SynthEngine::setVco1Fine (float value) noexcept { voice.setVco1Fine (value); }
+void SynthEngine::setVco1ModDepth (float value) noexcept { voice.setVco1ModDepth (value); }
+void SynthEngine::setVco1PulseWidth (float value) noexcept { voice.setVco1PulseWidth (value); }
+void SynthEngine::setVco1ModSource (float value) noexcept { voice.setVco1ModSource (value); }
+void SynthEngine::setVco1Level (float value) noexcept { voice.setVco1Level (value); }
+void SynthEngine::setVco2Coarse (float value) noexcept { voice.setVco2Coarse (value); }
+void SynthEngine::setVco2Fine (float value) noexcept { voice.setVco2Fine (value); }
+void SynthEngine::setVco2ModDepth (float value) noexcept { voice.setVco2ModDepth (value); }
+void SynthEngine::setVco2PulseWidth (float value) noexcept { voice.setVco2PulseWidth (value); }
+void SynthEngine::setVco2ModSource (float value) noexcept { voice.setVco2ModSource (value); }
+void SynthEngine::setVco2Level (float value) noexcept { voice.setVco2Level (value); }
+void SynthEngine::setOscSync (float value) noexcept { voice.setOscSync (value); }
+void SynthEngine::setSubOscWaveform (float value) noexcept { voice.setSubOscWaveform (value); }
+void SynthEngine::setSubLevel (float value) noexcept { voice.setSubLevel (value); }
+void SynthEngine::setTranspose (float value) noexcept { voice.setTranspose (value); }
+void SynthEngine::setBendRange (float value) noexcept { voice.setBendRange (value); }
 void SynthEngine::setVcfCutoff (float value) noexcept { voice.setVcfCutoff (value); }
 void SynthEngine::setVcfResonance (float value) noexcept { voice.setVcfResonance (value); }
 void SynthEngine::setVcfModDepth (float value) noexcept { voice.setVcfModDepth (value); }

@@ -32,6 +32,7 @@ SynthVoice::SynthVoice (float rate)
     : sampleRate (rate),
       env1 (rate),
       env2 (rate),
+      osc (rate),
       vcf (rate),
       vca (rate),
       glide (rate, 0.0f)
@@ -48,6 +49,7 @@ void SynthVoice::setSampleRate (float newSampleRate)
     sampleRate = newSampleRate;
     env1.setSampleRate (sampleRate);
     env2.setSampleRate (sampleRate);
+    osc.setSampleRate (sampleRate);
     vcf.setSampleRate (sampleRate);
     vca.setSampleRate (sampleRate);
     lfo.setSampleRate (sampleRate);
@@ -181,7 +183,9 @@ void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamp
         float pitch;
         glide.processIfEnabled (pitch, note, portamentoOn);
 
+        osc.setNote (pitch);
         float s = 0.0f;
+        osc.renderSample (s, e1, e2, lfoHeld, pitchBend, mod[vco1], mod[vco2]);
 
         const float filterEnv = env2Velo ? e2 * velocity : e2;
         vcf.getCore().process (s, vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]));

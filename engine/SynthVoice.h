@@ -4,6 +4,7 @@
 #include "DriveStage.h"
 #include "GlideSmoother.h"
 #include "Lfo.h"
+#include "OscillatorSection.h"
 #include "VcaModule.h"
 #include "VcfModule.h"
 
@@ -87,6 +88,28 @@ public:
     void setLfoRate (float x) noexcept { lfo.setRate (x); }
     void setLfoPhase (float x) noexcept { lfo.setPhaseOffset (x); }
 
+    // Oscillator section, values 0..1 unless noted.
+    void setVco1Coarse (float x) noexcept { osc.setVco1Coarse (x); }
+    void setVco1Fine (float x) noexcept { osc.setVco1Fine (x); }
+    void setVco1ModDepth (float x) noexcept { osc.setVco1ModDepth (x); }
+    void setVco1PulseWidth (float x) noexcept { osc.setVco1PulseWidth (x); }
+    void setVco1ModSource (float x) noexcept { osc.setVco1ModSource (x); }
+    void setVco1Level (float x) noexcept { osc.setVco1Level (x); }
+    void setVco2Coarse (float x) noexcept { osc.setVco2Coarse (x); }
+    void setVco2Fine (float x) noexcept { osc.setVco2Fine (x); }
+    void setVco2ModDepth (float x) noexcept { osc.setVco2ModDepth (x); }
+    void setVco2PulseWidth (float x) noexcept { osc.setVco2PulseWidth (x); }
+    void setVco2ModSource (float x) noexcept { osc.setVco2ModSource (x); }
+    void setVco2Level (float x) noexcept { osc.setVco2Level (x); }
+    void setOscSync (float x) noexcept { osc.setSync (x); }
+    /** Above 0 the triangle, else the square. */
+    void setSubOscWaveform (float x) noexcept { osc.setSubOscWaveform (x); }
+    void setSubLevel (float x) noexcept { osc.setSubLevel (x); }
+    /** Exactly 0, 0.25, 0.5, 0.75 or 1: -24, -12, 0, +12, +24 semitones. */
+    void setTranspose (float x) noexcept { osc.setTranspose (x); }
+    /** 0..11: bend range of x + 1 semitones. */
+    void setBendRange (float x) noexcept { osc.setBendRange (x); }
+
     // Filter, values 0..1.
     void setVcfCutoff (float x) noexcept { vcf.setCutoff (x); }
     void setVcfResonance (float x) noexcept { vcf.getCore().setResonance (x); }
@@ -155,6 +178,7 @@ private:
     float lfoHeld = 0.0f;
 
     AdsrEnvelope env1, env2;
+    OscillatorSection osc;
     VcfModule vcf;
     VcaModule vca;
     Lfo lfo;
