@@ -7,12 +7,21 @@ namespace
 constexpr int initialWorkBufferLength = 4048;
 constexpr int largestBlockWithoutResize = 512;
 constexpr double outputRampSeconds = 0.0004;
+
+// The limiter looks ahead (and holds peaks) for its attack time.
+constexpr float limiterAttackMs = 10.0f;
+constexpr float limiterReleaseMs = 500.0f;
+constexpr float limiterThresholdDb = -0.5f;
 } // namespace
 
 SynthEngine::SynthEngine (float rate)
-    : sampleRate (rate), voice (rate)
+    : sampleRate (rate), voice (rate), limiter (rate)
 {
     prepareBlockCapacity (initialWorkBufferLength);
+
+    limiter.setAttack (limiterAttackMs);
+    limiter.setRelease (limiterReleaseMs);
+    limiter.setThreshold (limiterThresholdDb);
 
     // Both smoothers start at 0, so the first blocks fade in towards their targets.
     pan.reset ((double) sampleRate, outputRampSeconds);
@@ -29,6 +38,13 @@ void SynthEngine::setSampleRate (float newSampleRate)
     masterGain.reset ((double) sampleRate, outputRampSeconds);
     pan.reset ((double) sampleRate, outputRampSeconds);
     voice.setSampleRate (sampleRate);
+    // Look-ahead, attack and release follow the rate, so the limiter times stay those above.
+    limiter.setSampleRate (sampleRate);
+}
+
+int SynthEngine::getLatencySamples() const noexcept
+{
+    return limiterOn ? limiter.getLatencySamples() : 0;
 }
 
 void SynthEngine::prepareBlockCapacity (int maximumBlockSize)
@@ -87,6 +103,9 @@ void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexce
     juce::FloatVectorOperations::addWithMultiply (wetL, dryL, 1.0f - p, numSamples);
     juce::FloatVectorOperations::addWithMultiply (wetR, dryR, p, numSamples);
 
+    if (limiterOn)
+        limiter.process (wetL, wetR, numSamples);
+
     juce::FloatVectorOperations::copyWithMultiply (left, wetL, g, numSamples);
     juce::FloatVectorOperations::copyWithMultiply (right, wetR, g, numSamples);
 }
@@ -140,7 +159,7 @@ void SynthEngine::setAftertouch (int value) noexcept { voice.setAftertouch (valu
 void SynthEngine::setCc1Number (float number) noexcept { voice.setCc1Number (number); }
 void SynthEngine::setCc2Number (float number) noexcept { voice.setCc2Number (number); }
 
-void SynthEngine::setBpm (float) noexcept {}
+void SynthEngine::setBpm (float) noexcept { voice.reapplyDelayTime(); }
 
 void SynthEngine::setLimiterOn (float value) noexcept { limiterOn = value > 0.0f; }
 
@@ -198,15 +217,15 @@ void SynthEngine::setLfoReset (float value) noexcept { voice.setLfoReset (value)
 void SynthEngine::setRetrigger (float value) noexcept { voice.setRetrigger (value); }
 void SynthEngine::setPortamentoOn (float value) noexcept { voice.setPortamentoOn (value); }
 void SynthEngine::setPortamentoTime (float value) noexcept { voice.setPortamentoTime (value); }
-void SynthEngine::setDelayOn (float) noexcept {}
-void SynthEngine::setDelayTime (float) noexcept {}
-void SynthEngine::setDelayMod (float) noexcept {}
-void SynthEngine::setDelayModSource (float) noexcept {}
-void SynthEngine::setDelayFeedback (float) noexcept {}
-void SynthEngine::setDelayHighpass (float) noexcept {}
-void SynthEngine::setDelayLowpass (float) noexcept {}
-void SynthEngine::setDelayMix (float) noexcept {}
-void SynthEngine::setDelaySync (float) noexcept {}
+void SynthEngine::setDelayOn (float value) noexcept { voice.setDelayOn (value); }
+void SynthEngine::setDelayTime (float value) noexcept { voice.setDelayTime (value); }
+void SynthEngine::setDelayMod (float value) noexcept { voice.setDelayMod (value); }
+void SynthEngine::setDelayModSource (float value) noexcept { voice.setDelayModSource (value); }
+void SynthEngine::setDelayFeedback (float value) noexcept { voice.setDelayFeedback (value); }
+void SynthEngine::setDelayHighpass (float value) noexcept { voice.setDelayHighpass (value); }
+void SynthEngine::setDelayLowpass (float value) noexcept { voice.setDelayLowpass (value); }
+void SynthEngine::setDelayMix (float value) noexcept { voice.setDelayMix (value); }
+void SynthEngine::setDelaySync (float value) noexcept { voice.setDelaySync (value); }
 void SynthEngine::setDrive (float value) noexcept { voice.setDrive (value); }
 void SynthEngine::setMidiModSource1 (float value) noexcept { voice.setMidiModSource1 (value); }
 void SynthEngine::setMidiModSource2 (float value) noexcept { voice.setMidiModSource2 (value); }

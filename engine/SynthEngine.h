@@ -1,15 +1,17 @@
 #pragma once
 
 #include "NoteStack.h"
+#include "OutputLimiter.h"
 #include "SynthVoice.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The one object through which the plug-in drives the sound: it owns the voice, the held-note
-    stack and the output limiter, and performs the output stage (delay-return pan, output pan
-    with pan modulation, limiter, master gain).
+    stack and the output limiter, applies the note-priority rule, and performs the output stage
+    (delay-return pan, output pan with pan modulation, limiter, master gain).
 
-    Single-threaded: every call, setters included, must come from the thread that renders. */
+    Single-threaded: every call, setters included, must come from the thread that renders. Only
+    the constructor, setSampleRate and prepareBlockCapacity allocate. */
 class SynthEngine
 {
 public:
@@ -119,6 +121,8 @@ public:
     int getWorkBufferLength() const noexcept { return dry.getNumSamples(); }
     float getSampleRate() const noexcept { return sampleRate; }
     bool isLimiterOn() const noexcept { return limiterOn; }
+    /** The output's delay in samples for the host: the limiter's look-ahead while it is on. */
+    int getLatencySamples() const noexcept;
     const SynthVoice& getVoice() const noexcept { return voice; }
     /** Note priority: 0 latest, 1 highest, 2 lowest. */
     int getNotePriorityMode() const noexcept { return notePriorityMode; }
@@ -132,6 +136,7 @@ private:
 
     NoteStack noteStack;
     SynthVoice voice;
+    OutputLimiter limiter;
 
     juce::LinearSmoothedValue<float> pan, masterGain;
     juce::AudioBuffer<float> dry, wet;

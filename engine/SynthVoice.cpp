@@ -35,7 +35,8 @@ SynthVoice::SynthVoice (float rate)
       osc (rate),
       vcf (rate),
       vca (rate),
-      glide (rate, 0.0f)
+      glide (rate, 0.0f),
+      delay (rate)
 {
     lfo.setSampleRate (sampleRate);
     drive.setSampleRate (sampleRate);
@@ -55,6 +56,7 @@ void SynthVoice::setSampleRate (float newSampleRate)
     lfo.setSampleRate (sampleRate);
     glide.setSampleRate (sampleRate);
     drive.setSampleRate (sampleRate);
+    delay.setSampleRate (sampleRate);
 }
 
 void SynthVoice::gate (bool noteOn, bool legato) noexcept
@@ -82,6 +84,22 @@ void SynthVoice::setPortamentoTime (float x) noexcept
 {
     portamentoTime = GlideSmoother::timeForParameter (x);
     glide.setTime (portamentoTime);
+}
+
+void SynthVoice::setDelayOn (float x) noexcept
+{
+    const bool wasOn = delayOn;
+    delayOn = x > 0.0f;
+
+    // While off the memory stands still, so clearing once on the way out is enough.
+    if (wasOn && ! delayOn)
+        delay.clear();
+}
+
+void SynthVoice::setDelayTime (float x) noexcept
+{
+    delayTimeParameter = x;
+    delay.setTime (x);
 }
 
 void SynthVoice::setDrive (float x) noexcept
@@ -193,11 +211,22 @@ void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamp
         vca.process (s, e1, mod[amplifier], velocity, env1Velo);
 
         dry[i] = s;
-        wet[i] = 0.0f;
     }
+
+    if (! delayOn)
+        juce::FloatVectorOperations::clear (wet, numSamples);
 
     if (driveOn)
         drive.process (dry, numSamples);
 
     panMod = mod[pan];
+
+    if (delayOn)
+    {
+        // The delay hears the driven voice at half level, with ENV1 and the LFO as they stood
+        // after the block's last sample.
+        juce::FloatVectorOperations::copyWithMultiply (wet, dry, 0.5f, numSamples);
+        delay.process (wet, numSamples, env1.getOutput(), lfoHeld, mod[delayTime]);
+        juce::FloatVectorOperations::multiply (wet, 1.99f, numSamples);
+    }
 }

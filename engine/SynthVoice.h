@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdsrEnvelope.h"
+#include "DelayLine.h"
 #include "DriveStage.h"
 #include "GlideSmoother.h"
 #include "Lfo.h"
@@ -119,6 +120,22 @@ public:
     void setVcfBandpass (float x) noexcept { vcf.setBandpass (x); }
     void setFilterTrack (float x) noexcept { vcf.setKeyTrack (x); }
 
+    // Delay line, values 0..1.
+    /** Off clears the delay memory, so switching on again starts from silence. */
+    void setDelayOn (float x) noexcept;
+    /** Free mode 30 ms to 1 s on an exponential curve; sync mode the value itself in seconds. */
+    void setDelayTime (float x) noexcept;
+    /** Re-applies the stored delay time (the host tempo changed; the sound does not depend on it). */
+    void reapplyDelayTime() noexcept { delay.setTime (delayTimeParameter); }
+    void setDelayMod (float x) noexcept { delay.setModDepth (x); }
+    void setDelayModSource (float x) noexcept { delay.setModSource (x); }
+    void setDelayFeedback (float x) noexcept { delay.setFeedback (x); }
+    void setDelayHighpass (float x) noexcept { delay.setHighpassCutoff (x); }
+    /** Exactly 1 bypasses the feedback low-pass. */
+    void setDelayLowpass (float x) noexcept { delay.setLowpassCutoff (x); }
+    void setDelayMix (float x) noexcept { delay.setMix (x); }
+    void setDelaySync (float x) noexcept { delay.setSync (x); }
+
     /** Drive 0..1; 0 bypasses the drive stage. */
     void setDrive (float x) noexcept;
 
@@ -131,6 +148,7 @@ public:
     float getHeldLfoValue() const noexcept { return lfoHeld; }
     float getPortamentoTime() const noexcept { return portamentoTime; }
     const DriveStage& getDriveStage() const noexcept { return drive; }
+    const DelayLine& getDelayLine() const noexcept { return delay; }
 
 private:
     /** The slot destinations; the slot targets count from 5 (none) to 11 (delay time). */
@@ -166,6 +184,7 @@ private:
     float portamentoTime = 0.01f;
     bool lfoReset = false, retrigger = false;
     bool env1Velo = false, env2Velo = false;
+    bool delayOn = false;
     bool driveOn = false;
     bool retriggerAllowed = true;
 
@@ -183,6 +202,8 @@ private:
     VcaModule vca;
     Lfo lfo;
     GlideSmoother glide;
+    DelayLine delay;
+    float delayTimeParameter = 0.3f; // kept to re-apply it
     DriveStage drive;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthVoice)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -397,6 +398,198 @@ TEST (SynthEngine, OutputPanIsLinearAndTakesTheSlotModulation)
                 continue;
             ASSERT_NEAR (out.left[i] / ref.left[i], 2.0 * (1.0 - c.expectedPosition), 1.0e-5) << c.pan << " sample " << i;
             ASSERT_NEAR (out.right[i] / ref.right[i], 2.0 * c.expectedPosition, 1.0e-5) << c.pan << " sample " << i;
+        }
+    }
+}
+
+TEST (SynthEngine, DelayReturnTakesTheEqualPowerDelayPan)
+{
+    // With the output pan at one end, the other channel carries only the delay return:
+    // left x sqrt (1 - x) and right x sqrt (x), against a twin whose delay pan puts it all there.
+    struct Case { float delayPan; double leftGain, rightGain; };
+    const Case cases[] { { 0.0f, 1.0, 0.0 }, { 0.25f, std::sqrt (0.75), 0.5 }, { 0.5f, std::sqrt (0.5), std::sqrt (0.5) },
+                         { 1.0f, 0.0, 1.0 } };
+
+    const auto run = [] (float pan, float delayPan)
+    {
+        auto engine = settledEngine (44100.0f, [&] (SynthEngine& e)
+        {
+            e.setDelayOn (1.0f);
+            e.setPan (pan);
+            e.setDelayPan (delayPan);
+        });
+        engine->noteOn (69, 1.0f);
+        return render (*engine, 22050);
+    };
+
+    const auto leftReference = run (1.0f, 0.0f).left;
+    const auto rightReference = run (0.0f, 1.0f).right;
+    ASSERT_GT (*std::max_element (leftReference.begin(), leftReference.end()), 0.05f);
+
+    for (const auto& c : cases)
+    {
+        const auto left = run (1.0f, c.delayPan).left;
+        const auto right = run (0.0f, c.delayPan).right;
+        for (size_t i = 0; i < left.size(); i += 3)
+        {
+            if (std::abs (leftReference[i]) > 1.0e-3f)
+                ASSERT_NEAR (left[i] / leftReference[i], c.leftGain, 1.0e-5) << c.delayPan << " sample " << i;
+            if (std::abs (rightReference[i]) > 1.0e-3f)
+                ASSERT_NEAR (right[i] / rightReference[i], c.rightGain, 1.0e-5) << c.delayPan << " sample " << i;
+        }
+    }
+}
+
+TEST (SynthEngine, DelayOffLeavesNoReturn)
+{
+    // Output pan hard right: the left channel is the delay return alone.
+    auto engine = settledEngine (44100.0f, [] (SynthEngine& e) { e.setPan (1.0f); e.setDelayPan (0.0f); });
+    engine->noteOn (69, 1.0f);
+    const auto out = render (*engine, 8192);
+    EXPECT_TRUE (std::all_of (out.left.begin(), out.left.end(), [] (float x) { return x == 0.0f; }));
+    EXPECT_GT (*std::max_element (out.right.begin(), out.right.end()), 0.1f);
+}
+
+TEST (SynthEngine, SampleRateChangesReachTheDelayLine)
+{
+    // The delay time glides up from 0 s through its smoother once the delay runs; after the same
+    // time in seconds it must stand at the same place at every rate.
+    std::vector<float> times;
+    for (const float rate : { 44100.0f, 96000.0f, 22050.0f })
+    {
+        auto engine = settledEngine (rate, [] (SynthEngine& e) { e.setDelayOn (1.0f); e.setDelayTime (0.5f); });
+        render (*engine, (int) (0.25f * rate));
+        times.push_back (engine->getVoice().getDelayLine().getCurrentTime());
+    }
+    EXPECT_GT (times[0], 0.05f);
+    EXPECT_NEAR (times[1], times[0], 1.0e-3f);
+    EXPECT_NEAR (times[2], times[0], 1.0e-3f);
+}
+
+TEST (SynthEngine, LimiterLooksAheadByTenMillisecondsAtAnyRate)
+{
+    struct Case { float rate; int latency; };
+    for (const auto& c : { Case { 44100.0f, 441 }, Case { 48000.0f, 480 }, Case { 96000.0f, 960 } })
+    {
+        auto limited = settledEngine (c.rate, [] (SynthEngine& e) { e.setLimiterOn (1.0f); });
+        auto plain = settledEngine (c.rate);
+        EXPECT_EQ (limited->getLatencySamples(), c.latency) << c.rate;
+        EXPECT_EQ (plain->getLatencySamples(), 0) << c.rate;
+
+        // Below the threshold the limiter only delays: by exactly the latency it reports.
+        for (auto* e : { limited.get(), plain.get() })
+            e->noteOn (69, 1.0f);
+        const auto delayed = render (*limited, 8192);
+        const auto direct = render (*plain, 8192);
+        for (int i = 0; i < c.latency; ++i)
+            ASSERT_EQ (delayed.left[(size_t) i], 0.0f) << c.rate << " sample " << i;
+        for (int i = c.latency; i < 8192; ++i)
+            ASSERT_EQ (delayed.left[(size_t) i], direct.left[(size_t) (i - c.latency)]) << c.rate << " sample " << i;
+    }
+
+    SynthEngine engine (44100.0f);
+    EXPECT_EQ (engine.getLatencySamples(), 441);
+    engine.setLimiterOn (0.0f);
+    EXPECT_EQ (engine.getLatencySamples(), 0);
+}
+
+TEST (SynthEngine, EverySetterAtItsExtremesGivesFiniteLimitedOutput)
+{
+    // The limiter covers 99 % of a rise within its look-ahead, so an input peak P leaves it at
+    // no more than P t / (t + 0.99 (P - t)) < t / 0.99 with t its -0.5 dB threshold; the master
+    // gain is at most 1.
+    const float ceiling = (float) (decibelsToGain (-0.5) / 0.99);
+    const auto& table = parameters();
+
+    // Configurations: all low, all high, each parameter alone at either end, and seeded mixtures.
+    std::vector<std::vector<float>> configurations;
+    const auto fromDefaults = [&]
+    {
+        std::vector<float> values;
+        for (const auto& p : table)
+            values.push_back (p.defaultValue);
+        return values;
+    };
+    for (const bool high : { false, true })
+    {
+        auto values = fromDefaults();
+        for (size_t i = 0; i < table.size(); ++i)
+            values[i] = high ? table[i].high : table[i].low;
+        configurations.push_back (values);
+    }
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        for (const bool high : { false, true })
+        {
+            auto values = fromDefaults();
+            values[i] = high ? table[i].high : table[i].low;
+            configurations.push_back (values);
+        }
+    }
+    const auto set = [&] (std::vector<float>& values, const char* id, float value)
+    {
+        for (size_t i = 0; i < table.size(); ++i)
+            if (juce::String (table[i].id) == id)
+                values[i] = value;
+    };
+    // Seeded mixtures at full volume with the limiter on, and the loudest plain setting: all
+    // sources up, full resonance, the delay at full feedback and mix on the same side as the voice.
+    juce::Random random (20260101);
+    for (int n = 0; n < 30; ++n)
+    {
+        auto values = fromDefaults();
+        for (size_t i = 0; i < table.size(); ++i)
+            values[i] = random.nextBool() ? table[i].high : table[i].low;
+        set (values, "out_vol", 1.0f);
+        set (values, "out_limiter", 1.0f);
+        configurations.push_back (values);
+    }
+    auto loud = fromDefaults();
+    for (const auto* id : { "vcf_vco1", "vcf_vco2", "vcf_sub", "vcf_reso", "delay_onoff", "delay_mix", "delay_fb",
+                            "delay_pan", "out_pan", "out_vol" })
+        set (loud, id, 1.0f);
+    configurations.push_back (loud);
+
+    for (const float rate : { 44100.0f, 96000.0f })
+    {
+        for (size_t c = 0; c < configurations.size(); ++c)
+        {
+            const auto& values = configurations[c];
+            SynthEngine engine (44100.0f);
+            applyDefaults (engine);
+            engine.setSampleRate (rate);
+            for (size_t i = 0; i < table.size(); ++i)
+                (engine.*table[i].setter) (values[i]);
+
+            // Every controller input at its ends too, notes at the ends of the range.
+            engine.setCcValues (127, 127, 127);
+            engine.setAftertouch (127);
+            engine.setPitchBend (1.0f);
+            engine.noteOn (127, 1.0f);
+            std::vector<float> left (256), right (256);
+            const int blocks = (int) (0.4f * rate) / 256;
+            for (int b = 0; b < blocks; ++b)
+            {
+                if (b == blocks / 4)
+                {
+                    engine.setPitchBend (-1.0f);
+                    engine.noteOn (0, 0.0f);
+                }
+                if (b == blocks / 2)
+                {
+                    engine.noteOff (0);
+                    engine.noteOff (127);
+                }
+                engine.renderBlock (left.data(), right.data(), 256);
+                for (size_t i = 0; i < left.size(); ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]))
+                        << "configuration " << c << " at " << rate << " block " << b;
+                    if (engine.isLimiterOn())
+                        ASSERT_LE (std::max (std::abs (left[i]), std::abs (right[i])), ceiling)
+                            << "configuration " << c << " at " << rate << " block " << b;
+                }
+            }
         }
     }
 }
