@@ -10,41 +10,12 @@ constexpr float memorySeconds = 4.0f;
 constexpr float timeSmootherSeconds = 0.33f;
 constexpr float shortestModulatedTime = 0.03f;
 constexpr float longestModulatedTime = 1.9f;
-
-/** One-pole smoother coefficient for a smoothing time in seconds: 1 / N with N samples, between
-    one sample and one second. */
-float smootherCoefficientFor (float seconds, float sampleRate) noexcept
-{
-    const double scale = (double) 0.99f - (double) 0.0001f;
-    const auto effectiveSeconds = (float) ((double) seconds * scale + (double) 0.0001f);
-    const float samples = effectiveSeconds * sampleRate;
-    return 1.0f / juce::jmin (sampleRate, juce::jmax (1.0f, samples));
-}
-
-/** Coefficient G of a one-pole filter at a cutoff given as a note number, with the tangent of the
-    bilinear prewarp approximated by the first three terms of its series. */
-float onePoleCoefficientFor (float note, float sampleRate) noexcept
-{
-    const float invSampleRate = 1.0f / sampleRate;
-    const float frequency = noteToFrequency ((double) note);
-    const float w = frequency * 6.283184f * invSampleRate * 0.5f;
-    const float w3 = w * w * w;
-    const float w5 = w3 * w * w;
-    const float g = (w5 * 0.133333f + w3 * 0.333333f + w) * 2.0f * sampleRate * invSampleRate * 0.5f;
-    return g / (1.0f + g);
-}
-
-float highpassNote (float x) noexcept { return (float) ((double) x * 54.0 + 32.0); }
-float lowpassNote (float x) noexcept { return (float) ((double) x * 70.0 + 55.0); }
 } // namespace
 
 DelayLine::DelayLine (float rate)
-    : sampleRate (rate)
+    : sampleRate (rate), timeSmoother (rate, timeSmootherSeconds), highpass (rate), lowpass (rate)
 {
     allocateBuffer();
-    lowpass.cutoff = 1.0f;
-    highpass.cutoff = 0.0f;
-    updateCoefficients();
     setTime (0.3f);
 }
 
@@ -52,7 +23,9 @@ void DelayLine::setSampleRate (float newSampleRate)
 {
     sampleRate = newSampleRate;
     allocateBuffer();
-    updateCoefficients();
+    timeSmoother.setSampleRate (sampleRate);
+    highpass.setSampleRate (sampleRate);
+    lowpass.setSampleRate (sampleRate);
 }
 
 void DelayLine::allocateBuffer()
@@ -61,13 +34,6 @@ void DelayLine::allocateBuffer()
     buffer.resize (length);
     writePosition = length - 1;
     clear();
-}
-
-void DelayLine::updateCoefficients() noexcept
-{
-    smootherCoefficient = smootherCoefficientFor (timeSmootherSeconds, sampleRate);
-    highpass.G = onePoleCoefficientFor (highpassNote (highpass.cutoff), sampleRate);
-    lowpass.G = onePoleCoefficientFor (lowpassNote (lowpass.cutoff), sampleRate);
 }
 
 void DelayLine::setTime (float x) noexcept
@@ -103,25 +69,20 @@ void DelayLine::setModSource (float x) noexcept { modSource = x > 0.0f; }
 
 void DelayLine::setMix (float x) noexcept { mix = x; }
 
-void DelayLine::setHighpassCutoff (float x) noexcept
-{
-    highpass.cutoff = x;
-    highpass.G = onePoleCoefficientFor (highpassNote (x), sampleRate);
-}
+void DelayLine::setHighpassCutoff (float x) noexcept { highpass.setCutoff (x); }
 
 void DelayLine::setLowpassCutoff (float x) noexcept
 {
     lowpassOn = x < 1.0f;
-    lowpass.cutoff = x;
-    lowpass.G = onePoleCoefficientFor (lowpassNote (x), sampleRate);
+    lowpass.setCutoff (x);
 }
 
 void DelayLine::clear() noexcept
 {
     buffer.fill (0.0f);
     allpassState = 0.0f;
-    highpass.state = 0.0f;
-    lowpass.state = 0.0f;
+    highpass.reset();
+    lowpass.reset();
 }
 
 float DelayLine::processSample (float input, float env1, float lfo, float timeOffset) noexcept
@@ -140,8 +101,7 @@ float DelayLine::processSample (float input, float env1, float lfo, float timeOf
         target = juce::jlimit (shortestModulatedTime, longestModulatedTime, timeSeconds + timeOffset);
     }
 
-    smootherValue = smootherValue + (target - smootherValue) * smootherCoefficient;
-    currentTime = withDenormalGuard (smootherValue);
+    currentTime = timeSmoother.process (target);
 
     // At least one sample, so the tap never reaches the slot about to be overwritten, which
     // holds the oldest sample of the memory.
@@ -160,20 +120,9 @@ float DelayLine::processSample (float input, float env1, float lfo, float timeOf
 
     float z = y * feedback + input;
 
-    {
-        const float v = (z - highpass.state) * highpass.G;
-        const float lp = withDenormalGuard (highpass.state + v);
-        highpass.state = v + lp;
-        z = z - lp;
-    }
-
+    z = highpass.process (z);
     if (lowpassOn)
-    {
-        const float v = (z - lowpass.state) * lowpass.G;
-        const float lp = withDenormalGuard (lowpass.state + v);
-        lowpass.state = lp + v;
-        z = lp;
-    }
+        z = lowpass.process (z);
 
     buffer.getRawDataPointer()[writePosition] = withDenormalGuard (rationalTanh ((double) z));
     if (++writePosition >= length)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "OnePoleFilters.h"
+#include "OnePoleSmoother.h"
+
 #include <juce_core/juce_core.h>
 
 /** The voice's mono feedback delay: up to 1.9 s of gliding, modulatable delay time read through a
@@ -59,16 +62,7 @@ public:
     float getCurrentTime() const noexcept { return currentTime; }
 
 private:
-    // One-pole filter of the feedback path; the owner performs its per-sample step.
-    struct OnePole
-    {
-        float cutoff = 0.0f; // setting 0..1, kept to re-derive G after a rate change
-        float state = 0.0f;
-        float G = 0.0f;
-    };
-
     void allocateBuffer();
-    void updateCoefficients() noexcept;
 
     float sampleRate;
     bool sync = false;
@@ -87,9 +81,9 @@ private:
     int length = 0;
     float allpassState = 0.0f;
 
-    float smootherValue = 0.0f;
-    float smootherCoefficient = 0.0f;
-    OnePole lowpass, highpass;
+    OnePoleSmoother timeSmoother;
+    OnePoleHighpass highpass;
+    OnePoleLowpass lowpass;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayLine)
 };
