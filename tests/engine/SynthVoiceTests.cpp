@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace
@@ -159,5 +161,151 @@ TEST (SynthVoice, LfoIsHeldFor128Samples)
             EXPECT_NE (now, held) << rate << " sample " << n;
             held = now;
         }
+    }
+}
+
+namespace
+{
+struct Rendered
+{
+    std::vector<float> dry, wet;
+};
+
+/** Plays note 69 at the given velocity on a voice set up by setUp and renders numSamples. */
+Rendered play (const std::function<void (SynthVoice&)>& setUp, float velocity = 1.0f, int numSamples = 8192)
+{
+    SynthVoice voice (44100.0f);
+    setUp (voice);
+    voice.setNote (69.0f);
+    voice.setVelocity (velocity);
+    voice.gate (true, false);
+
+    Rendered out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
+    float panMod = 0.0f;
+    for (int start = 0; start < numSamples; start += 512)
+        voice.renderBlock (out.dry.data() + start, out.wet.data() + start, panMod, std::min (512, numSamples - start));
+    return out;
+}
+
+/** A slot driven by the velocity at full positive (depth 1) or negative (depth 0) depth. */
+std::function<void (SynthVoice&)> velocitySlot (int targetChoice, bool positive)
+{
+    return [=] (SynthVoice& v)
+    {
+        v.setMidiModSource1 (1.0f);
+        v.setMidiModTarget1 ((float) targetChoice / 7.0f);
+        v.setMidiModDepth1 (positive ? 1.0f : 0.0f);
+    };
+}
+} // namespace
+
+TEST (SynthVoice, SlotAmountsActLikeTheControlsTheyAdjust)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void (SynthVoice&)> withSlot, withControl;
+        float velocity;
+        bool delayReturns = false;
+    };
+    // Target choices: 1 VCO1, 2 VCO2, 3 cutoff, 6 delay time.
+    const std::vector<Case> cases {
+        { "one unit on VCO1 is 12 semitones", velocitySlot (1, true),
+          [] (SynthVoice& v) { v.setVco1Coarse (0.75f); }, 1.0f },
+        { "one unit on VCO2 is 12 semitones", velocitySlot (2, true),
+          [] (SynthVoice& v) { v.setVco2Coarse (0.75f); }, 1.0f },
+        { "one unit on the filter adds 0.7 to the cutoff",
+          [] (SynthVoice& v) { velocitySlot (3, true) (v); v.setVcfCutoff (0.0f); },
+          [] (SynthVoice& v) { v.setVcfCutoff (0.7f); }, 1.0f },
+        { "the delay-time amount is in seconds",
+          [] (SynthVoice& v) { velocitySlot (6, false) (v); v.setDelayOn (1.0f); v.setDelaySync (1.0f); v.setDelayTime (0.5f); },
+          [] (SynthVoice& v) { v.setDelayOn (1.0f); v.setDelaySync (1.0f); v.setDelayTime (0.25f); }, 0.25f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto a = play (c.withSlot, c.velocity);
+        const auto b = play (c.withControl, c.velocity);
+        EXPECT_EQ (a.dry, b.dry) << c.label;
+        EXPECT_EQ (a.wet, b.wet) << c.label;
+        EXPECT_GT (*std::max_element (a.dry.begin(), a.dry.end()), 0.1f) << c.label;
+        EXPECT_EQ (*std::max_element (a.wet.begin(), a.wet.end()) > 0.01f, c.delayReturns) << c.label;
+    }
+}
+
+TEST (SynthVoice, AmplifierTakesVelocityAndTheSlotThroughItsSmoother)
+{
+    struct Case
+    {
+        const char* label;
+        bool velocityOn;
+        int controller;    // last-controller slot at full depth; 0 is no slot amount
+        bool positiveSlot;
+        float velocity;
+        double expectedGain;
+    };
+    const double a64 = 64 * 0.00787401;
+    const Case cases[] {
+        { "envelope alone", false, 0, true, 0.3f, 1.0 },
+        { "positive amount without velocity has no effect", false, 64, true, 0.3f, 1.0 },
+        { "negative amount without velocity", false, 64, false, 0.3f, 1.0 - a64 },
+        { "full negative amount silences", false, 127, false, 1.0f, 0.0 },
+        { "velocity", true, 0, true, 0.3f, 0.3 },
+        { "velocity plus amount", true, 64, true, 0.3f, 0.3 + a64 },
+        { "velocity plus amount, clamped", true, 127, true, 0.3f, 1.0 },
+        { "velocity minus amount, clamped", true, 127, false, 0.3f, 0.0 },
+    };
+
+    const auto reference = play ([] (SynthVoice&) {}, 1.0f);
+    for (const auto& c : cases)
+    {
+        const auto out = play ([&] (SynthVoice& v)
+        {
+            v.setEnv1Velo (c.velocityOn ? 1.0f : 0.0f);
+            v.setCcValues (c.controller, 0, 0);
+            v.setMidiModSource1 (2.0f);
+            v.setMidiModTarget1 (4.0f / 7.0f);
+            v.setMidiModDepth1 (c.positiveSlot ? 1.0f : 0.0f);
+        }, c.velocity);
+
+        // Past a few time constants of the 9 ms smoother the gain stands at its target.
+        for (size_t i = 4096; i < out.dry.size(); ++i)
+            if (std::abs (reference.dry[i]) > 0.05f)
+                ASSERT_NEAR (out.dry[i] / reference.dry[i], c.expectedGain, 1.0e-4) << c.label << " sample " << i;
+    }
+}
+
+TEST (SynthVoice, DelaySwitchedOffAndOnStartsFromSilence)
+{
+    for (const bool toggle : { true, false })
+    {
+        SynthVoice voice (44100.0f);
+        voice.setDelayOn (1.0f);
+        voice.setDelaySync (1.0f);
+        voice.setDelayTime (0.25f);
+        voice.setNote (69.0f);
+        voice.gate (true, false);
+
+        std::vector<float> dry (44100), wet (44100);
+        float panMod = 0.0f;
+        voice.renderBlock (dry.data(), wet.data(), panMod, 44100); // the time has glided past 0.2 s
+        ASSERT_GT (voice.getDelayLine().getCurrentTime(), 0.2f);
+
+        if (toggle)
+        {
+            voice.setDelayOn (0.0f);
+            voice.renderBlock (dry.data(), wet.data(), panMod, 512);
+            EXPECT_TRUE (std::all_of (wet.begin(), wet.begin() + 512, [] (float x) { return x == 0.0f; }));
+            voice.setDelayOn (1.0f);
+        }
+
+        // Shorter than the delay time: only what the memory held before can come back.
+        voice.renderBlock (dry.data(), wet.data(), panMod, 4096);
+        const float loudest = std::abs (*std::max_element (wet.begin(), wet.begin() + 4096,
+                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+        if (toggle)
+            EXPECT_LT (loudest, 1.0e-20f); // the denormal guard's traces at most
+        else
+            EXPECT_GT (loudest, 0.05f);
     }
 }
