@@ -49,6 +49,8 @@ int SynthEngine::getLatencySamples() const noexcept
 
 void SynthEngine::prepareBlockCapacity (int maximumBlockSize)
 {
+    // Only the work buffers need block memory: the drive stage works in place and the limiter
+    // sample by sample.
     workCapacity = juce::jmax (workCapacity, initialWorkBufferLength, maximumBlockSize);
 
     for (auto* buffer : { &dry, &wet })

@@ -95,6 +95,8 @@ public:
     void setLfoPhase (float value) noexcept;
     void setLfoReset (float value) noexcept;
     void setRetrigger (float value) noexcept;
+    /** Note priority step: 0 latest, 0.5 highest, 1 lowest, anything else latest. Forgets the
+        held notes; the sounding note keeps sounding until the next note-off. */
     void setNotePriority (float value) noexcept;
     void setPortamentoOn (float value) noexcept;
     void setPortamentoTime (float value) noexcept;

@@ -213,9 +213,6 @@ void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamp
         dry[i] = s;
     }
 
-    if (! delayOn)
-        juce::FloatVectorOperations::clear (wet, numSamples);
-
     if (driveOn)
         drive.process (dry, numSamples);
 
@@ -228,5 +225,9 @@ void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamp
         juce::FloatVectorOperations::copyWithMultiply (wet, dry, 0.5f, numSamples);
         delay.process (wet, numSamples, env1.getOutput(), lfoHeld, mod[delayTime]);
         juce::FloatVectorOperations::multiply (wet, 1.99f, numSamples);
+    }
+    else
+    {
+        juce::FloatVectorOperations::clear (wet, numSamples);
     }
 }
