@@ -3,9 +3,55 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <vector>
+
+// Every heap allocation of the process passes through malloc (JUCE's containers call it
+// directly, operator new through the C++ runtime), so counting here sees them all.
+namespace
+{
+std::atomic<bool> countingAllocations { false };
+std::atomic<int> allocationsCounted { 0 };
+
+/** Counts the heap allocations made while it exists. */
+struct AllocationCounter
+{
+    AllocationCounter() { allocationsCounted = 0; countingAllocations = true; }
+    ~AllocationCounter() { countingAllocations = false; }
+    int count() const { return allocationsCounted; }
+};
+} // namespace
+
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+
+void* malloc (size_t size)
+{
+    if (countingAllocations)
+        ++allocationsCounted;
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size)
+{
+    if (countingAllocations)
+        ++allocationsCounted;
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* block, size_t size)
+{
+    if (countingAllocations)
+        ++allocationsCounted;
+    return __libc_realloc (block, size);
+}
+}
 
 namespace
 {
@@ -592,4 +638,41 @@ TEST (SynthEngine, EverySetterAtItsExtremesGivesFiniteLimitedOutput)
             }
         }
     }
+}
+
+TEST (SynthEngine, NothingAllocatesAfterPreparation)
+{
+    SynthEngine engine (44100.0f);
+    applyDefaults (engine);
+    engine.setSampleRate (96000.0f);
+    engine.prepareBlockCapacity (6000);
+    std::vector<float> left (20000), right (20000);
+    const auto& table = parameters();
+
+    {
+        AllocationCounter probe; // the counter sees the framework's allocations
+        juce::AudioBuffer<float> buffer (1, 16);
+        EXPECT_GT (probe.count(), 0);
+    }
+
+    AllocationCounter counter;
+    for (const int block : { 64, 512, 513, 6000, 300, 20000, 0, 1 })
+    {
+        engine.setBlockSize (block);
+        for (const auto& p : table)
+        {
+            (engine.*p.setter) (p.high);
+            engine.noteOn (60, 1.0f);
+            engine.setPitchBend (-1.0f);
+            engine.setCcValues (127, 127, 0);
+            engine.setAftertouch (127);
+            engine.renderBlock (left.data(), right.data(), block);
+            (engine.*p.setter) (p.low);
+            engine.noteOff (60);
+            engine.renderBlock (left.data(), right.data(), block);
+        }
+        engine.setBpm (90.0f + (float) block);
+        EXPECT_GE (engine.getLatencySamples(), 0);
+    }
+    EXPECT_EQ (counter.count(), 0);
 }
