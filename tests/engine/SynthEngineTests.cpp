@@ -9,7 +9,14 @@
 #include <vector>
 
 // Every heap allocation of the process passes through malloc (JUCE's containers call it
-// directly, operator new through the C++ runtime), so counting here sees them all.
+// directly, operator new through the C++ runtime), so counting here sees them all. Address and
+// thread sanitizers bring their own malloc, so the count is left to plain builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define KESMAR_COUNTS_ALLOCATIONS 0
+#else
+ #define KESMAR_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace
 {
 std::atomic<bool> countingAllocations { false };
@@ -24,12 +31,12 @@ struct AllocationCounter
 };
 } // namespace
 
+#if KESMAR_COUNTS_ALLOCATIONS
 extern "C"
 {
 void* __libc_malloc (size_t);
 void* __libc_calloc (size_t, size_t);
 void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
 
 void* malloc (size_t size)
 {
@@ -52,6 +59,7 @@ void* realloc (void* block, size_t size)
     return __libc_realloc (block, size);
 }
 }
+#endif
 
 namespace
 {
@@ -642,6 +650,9 @@ TEST (SynthEngine, EverySetterAtItsExtremesGivesFiniteLimitedOutput)
 
 TEST (SynthEngine, NothingAllocatesAfterPreparation)
 {
+    if (! KESMAR_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted in builds without address or thread sanitizer";
+
     SynthEngine engine (44100.0f);
     applyDefaults (engine);
     engine.setSampleRate (96000.0f);
