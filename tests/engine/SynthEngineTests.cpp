@@ -303,14 +303,13 @@ TEST (SynthEngine, AmplifierFollowsTheFirstEnvelope)
         { return (to - r) + (from - to + r) * std::pow (r / (1.0 + r), n / segment); };
 
         const int silence = 1000, held = (int) rate, releaseLength = (int) (0.6 * rate);
+        // Nothing sounds before the note.
         for (auto* e : { engine.get(), twin.get() })
         {
-            render (*e, silence);
+            const auto before = render (*e, silence);
+            EXPECT_TRUE (std::all_of (before.left.begin(), before.left.end(), [] (float x) { return x == 0.0f; }));
             e->noteOn (69, 1.0f);
         }
-
-        const auto before = render (*engine, 0); // nothing sounds before the note
-        EXPECT_TRUE (before.left.empty());
 
         const auto attackAndDecay = render (*engine, held);
         const auto reference = render (*twin, held + releaseLength);
