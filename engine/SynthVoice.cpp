@@ -80,12 +80,6 @@ void SynthVoice::gate (bool noteOn, bool legato) noexcept
     }
 }
 
-void SynthVoice::setPortamentoTime (float x) noexcept
-{
-    portamentoTime = GlideSmoother::timeForParameter (x);
-    glide.setTime (portamentoTime);
-}
-
 void SynthVoice::setDelayOn (float x) noexcept
 {
     const bool wasOn = delayOn;

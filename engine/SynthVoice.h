@@ -75,7 +75,7 @@ public:
 
     /** Portamento time 0..1: 0.01 s to 60 s on a power curve (the glide's time constant is a
         hundredth of it). */
-    void setPortamentoTime (float x) noexcept;
+    void setPortamentoTime (float x) noexcept { glide.setTime (GlideSmoother::timeForParameter (x)); }
 
     // Envelopes: times 0..1 (5 ms to 20 s), the decay time also sets the release; sustain 0..1.
     void setEnv1Attack (float x) noexcept { env1.setAttack (x); }
@@ -146,7 +146,6 @@ public:
     const Lfo& getLfo() const noexcept { return lfo; }
     /** The LFO value -1..1 that the consumers currently see. */
     float getHeldLfoValue() const noexcept { return lfoHeld; }
-    float getPortamentoTime() const noexcept { return portamentoTime; }
     const DriveStage& getDriveStage() const noexcept { return drive; }
     const DelayLine& getDelayLine() const noexcept { return delay; }
 
@@ -181,7 +180,6 @@ private:
     float pitchBend = 0.0f;
     bool portamentoOn = false;
     float note = 36.0f;
-    float portamentoTime = 0.01f;
     bool lfoReset = false, retrigger = false;
     bool env1Velo = false, env2Velo = false;
     bool delayOn = false;
