@@ -686,3 +686,33 @@ TEST (SynthEngine, NothingAllocatesAfterPreparation)
     }
     EXPECT_EQ (counter.count(), 0);
 }
+
+TEST (SynthEngine, PortamentoGlidesOnALagOfAHundredthOfItsTime)
+{
+    // Time parameter 0.5 is 10.61 s, a lag of steps = 0.1061 x rate samples. The glide starts at
+    // note 0, so after n samples it plays note 69 (1 - (1 - 1/steps)^n); the cycles in a window
+    // are the sum of f(note_n) / rate over it.
+    for (const float rate : { 44100.0f, 96000.0f })
+    {
+        auto engine = settledEngine (rate, [] (SynthEngine& e)
+        {
+            e.setPortamentoOn (1.0f);
+            e.setPortamentoTime (0.5f);
+        });
+        engine->noteOn (69, 1.0f);
+        const auto out = render (*engine, (int) (0.5f * rate));
+
+        const double steps = (0.01 + std::pow (0.5, 2.5) * (60.0 - 0.01)) * 0.01 * rate;
+        const int from = (int) (0.15f * rate), to = (int) (0.45f * rate);
+        double cycles = 0.0;
+        int crossings = 0;
+        for (int n = from; n < to; ++n)
+        {
+            const double note = 69.0 * (1.0 - std::pow (1.0 - 1.0 / steps, n + 1));
+            cycles += 440.0 * std::pow (2.0, (note - 69.0) / 12.0) / rate;
+            if (out.left[(size_t) n - 1] < 0.0f && out.left[(size_t) n] >= 0.0f)
+                ++crossings;
+        }
+        EXPECT_NEAR (crossings, cycles, 1.5) << rate;
+    }
+}
