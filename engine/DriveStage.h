@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The voice's distortion: a parabolic sine shaper whose input gain grows with the drive.
+    Up to a drive of 5 it saturates softly and is normalised so that full scale stays full
+    scale; beyond that the input passes the sine's peak and folds back, which is the sound of
+    the high settings. The sine is wrapped only once, so inputs far beyond full scale grow.
+
+    Works in place on whole blocks and keeps no audio state, so it needs no block-sized memory.
+    The drive amount is smoothed per block, not per sample. */
+class DriveStage
+{
+public:
+    DriveStage();
+
+    /** Drive parameter 0..1: amount 1 at 0, about 6.48 at 0.5, 31 at 1, reached over
+        floor(0.0005 x sample rate) blocks. */
+    void setDrive (float value) noexcept;
+
+    /** Sample rate in Hz: sets the smoother's ramp length and ends a running ramp. */
+    void setSampleRate (float newSampleRate) noexcept;
+
+    /** Shapes numSamples samples in place; advances the drive smoother by one step, also for
+        an empty block. */
+    void process (float* samples, int numSamples) noexcept;
+
+    /** The drive amount 1..31 that the last processed block used. */
+    float getCurrentDrive() const noexcept { return driveSmoothed.getCurrentValue(); }
+
+private:
+    float sampleRate = 44100.0f;
+    juce::LinearSmoothedValue<float> driveSmoothed;
+};
+
+namespace kesmar
+{
+/** Sine approximated by two parabolas; x in radians, wrapped by 2 pi once into [-pi, pi]. */
+float fastParabolicSine (float x) noexcept;
+} // namespace kesmar

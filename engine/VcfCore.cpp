@@ -1,0 +1,114 @@
+#include "VcfCore.h"
+
+#include "DspHelpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kesmar
+{
+float fastTan (float x) noexcept
+{
+    constexpr double fourOverPi = 1.27323954473516;
+    constexpr double halfPi = 1.5707963267948966;
+    constexpr double threeHalfPi = 4.7123889803847;
+    constexpr double pi = (double) 3.141592f;
+    constexpr double twoPi = 6.28318530718;
+
+    // tan (pi/4 * y) for y in [0, 1].
+    auto t = [] (double angle)
+    {
+        const double y = angle * fourOverPi;
+        const double y2 = y * y;
+        const double y4 = y2 * y2;
+        return y * (-34287.466257735956 + 2566.717546231505 * y2 - 26.53663719517313 * y4)
+             / (-43656.157928129236 + 12244.483955674743 * y2 - 336.6113762454643 * y4 + y4 * y2);
+    };
+
+    const double v = x;
+    const int octant = (int) (v * fourOverPi);
+    double result;
+
+    switch (octant)
+    {
+        case 1:  result = 1.0 / t (halfPi - v); break;
+        case 2:  result = -1.0 / t (v - halfPi); break;
+        case 3:  result = -t (pi - v); break;
+        case 4:  result = t (v - pi); break;
+        case 5:  result = 1.0 / t (threeHalfPi - v); break;
+        case 6:  result = -1.0 / t (v - threeHalfPi); break;
+        default: result = octant >= 7 ? -t (twoPi - v) : t (v); break;
+    }
+
+    return (float) result;
+}
+} // namespace kesmar
+
+VcfCore::VcfCore (float rate)
+{
+    setSampleRate (rate);
+    setResonance (0.0f);
+}
+
+void VcfCore::setSampleRate (float newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    invSampleRate = 1.0f / sampleRate;
+    smoothingStep = (float) ((double) 0.693147f / std::max (1.0, 0.015 * (double) sampleRate));
+
+    // The integrator gain depends on the rate: recompute it even if the cutoff rests.
+    updating = true;
+}
+
+void VcfCore::setResonance (float value) noexcept
+{
+    const double r = (double) 0.001f + ((double) 0.97f - (double) 0.001f) * (double) std::sqrt (value);
+    q = (float) (1.0 / (2.0 * (1.0 - r)));
+
+    // Without this a resonance change would wait for the next cutoff movement.
+    updating = true;
+}
+
+void VcfCore::setOutputGains (float lowpassGain, float highpassGain) noexcept
+{
+    lpGain = lowpassGain;
+    hpGain = highpassGain;
+}
+
+void VcfCore::setBandpass (bool shouldOutputBandpass) noexcept
+{
+    bandpass = shouldOutputBandpass;
+}
+
+void VcfCore::updateCoefficients (float cutoffInput) noexcept
+{
+    smoothed = kesmar::withDenormalGuard (smoothed + smoothingStep * (cutoffInput - smoothed));
+    updating = std::abs (cutoffInput - smoothed) >= 0.001f;
+
+    const float note = smoothed * 96.0f + 22.0f;
+    const float f = kesmar::noteToFrequency (note);
+
+    const float w = std::clamp (2.0f * f * 3.141592f * invSampleRate * 0.5f, 0.0f, 1.0f);
+    g = 2.0f * sampleRate * kesmar::fastTan (w) * invSampleRate * 0.5f;
+    R = 1.0f / (2.0f * q);
+}
+
+void VcfCore::process (float& sample, float cutoffInput) noexcept
+{
+    const float x = sample;
+
+    if (smoothed != cutoffInput || updating)
+        updateCoefficients (cutoffInput);
+
+    const float hp = (x - (2.0f * R + g) * s1 - s2) / (1.0f + 2.0f * R * g + g * g);
+    const float u1 = g * hp;
+    const float bp = u1 + s1;
+    const float sat = (float) kesmar::rationalTanh (bp);
+    const float u2 = g * sat;
+    const float lp = u2 + s2;
+
+    sample = bandpass ? sat : lp * lpGain + hp * hpGain;
+
+    s1 = kesmar::withDenormalGuard (u1 + sat);
+    s2 = kesmar::withDenormalGuard (u2 + lp);
+}

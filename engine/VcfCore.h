@@ -1,0 +1,63 @@
+#pragma once
+
+/** Two-pole state-variable filter in the trapezoidal (zero-delay-feedback) form, with a
+    saturator in the band-pass path that bounds the resonance, a one-pole smoothed cutoff
+    (halving its distance to the target every 15 ms), a crossfade between the low-pass and
+    high-pass outputs and a switch to the saturated band-pass output.
+
+    The cutoff input 0..1 spans notes 22 to 118 (29.1 Hz to 7458.6 Hz). The costly coefficient
+    update (one exponential and one tangent) runs only while the smoothed cutoff moves. */
+class VcfCore
+{
+public:
+    explicit VcfCore (float sampleRate);
+
+    /** New sample rate in Hz; the filter state and the smoothed cutoff are kept, the
+        coefficients are re-derived at the next sample. */
+    void setSampleRate (float newSampleRate) noexcept;
+
+    /** Resonance 0..1: damping from 0.999 down to 0.03, taken at the next sample. */
+    void setResonance (float value) noexcept;
+
+    /** Linear gains of the low-pass and high-pass outputs of the crossfade. */
+    void setOutputGains (float lowpassGain, float highpassGain) noexcept;
+
+    /** true: the output is the saturated band-pass signal instead of the crossfade. */
+    void setBandpass (bool shouldOutputBandpass) noexcept;
+
+    /** Filters one sample in place; cutoffInput 0..1. Called once per sample. */
+    void process (float& sample, float cutoffInput) noexcept;
+
+    float getQ() const noexcept { return q; }
+    float getDamping() const noexcept { return R; }
+    float getIntegratorGain() const noexcept { return g; }
+    float getSmoothedCutoff() const noexcept { return smoothed; }
+    float getLowpassGain() const noexcept { return lpGain; }
+    float getHighpassGain() const noexcept { return hpGain; }
+    bool isBandpass() const noexcept { return bandpass; }
+
+private:
+    void updateCoefficients (float cutoffInput) noexcept;
+
+    float sampleRate = 44100.0f;
+    float invSampleRate = 1.0f / 44100.0f;
+    float smoothed = 0.0f;
+    bool updating = true;
+    float q = 0.5f;
+    float lpGain = 1.0f;
+    float hpGain = 0.0f;
+    bool bandpass = false;
+    float g = 1.0f;
+    float R = 1.0f;
+    float s1 = 0.0f, s2 = 0.0f;
+
+    // Per-sample step of the cutoff smoother, derived from the sample rate.
+    float smoothingStep = 0.0f;
+};
+
+namespace kesmar
+{
+/** Rational tangent approximation, accurate to about 14 digits on [0, pi/4] and folded by
+    octant beyond; x in radians, 0 <= x < 2 pi. */
+float fastTan (float x) noexcept;
+} // namespace kesmar

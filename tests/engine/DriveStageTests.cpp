@@ -1,0 +1,150 @@
+#include "DriveStage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+// Two parabolas through the sine's zeros and peaks, after a single wrap by one period.
+double parabolicSine (double x)
+{
+    if (x < -pi)
+        x += 2.0 * pi;
+    else if (x > pi)
+        x -= 2.0 * pi;
+    return 4.0 / pi * x - 4.0 / (pi * pi) * x * std::abs (x);
+}
+
+double driveAmount (double parameter)
+{
+    return (std::pow (20.0, parameter) - 1.0) / 19.0 * 30.0 + 1.0;
+}
+
+double referenceOutput (double parameter, double input)
+{
+    const double k = driveAmount (parameter) * 0.1 * pi;
+    const double kn = std::clamp (k, 0.01, pi / 2.0);
+    return parabolicSine (k * input) / parabolicSine (kn);
+}
+
+// Lets the drive smoother reach its target; empty blocks advance it too.
+void settle (DriveStage& drive)
+{
+    for (int n = 0; n < 1000; ++n)
+        drive.process (nullptr, 0);
+}
+
+// The parameter value at which the drive amount is 5, the last one that keeps full scale.
+const double parameterForDrive5 = std::log (1.0 + 4.0 * 19.0 / 30.0) / std::log (20.0);
+} // namespace
+
+TEST (DriveStage, ParabolicSineMatchesTheTwoParabolas)
+{
+    for (float x : { 0.0f, 0.3f, -0.3f, 1.5707964f, -1.5707964f, 2.5f, -2.5f, 3.0f, 4.0f, -4.0f, 6.0f, 10.0f, -13.0f })
+        EXPECT_NEAR (kesmar::fastParabolicSine (x), parabolicSine (x), 1.0e-5 * std::max (1.0, std::abs (parabolicSine (x)))) << x;
+
+    // Within the period the shape stays close to a sine.
+    for (double x = -3.1; x <= 3.1; x += 0.05)
+        EXPECT_NEAR (kesmar::fastParabolicSine ((float) x), std::sin (x), 0.06) << x;
+}
+
+TEST (DriveStage, DriveLawRunsFrom1To31)
+{
+    struct Case { double parameter; double drive; };
+    const Case cases[] { { 0.0, 1.0 }, { 0.5, 6.48 }, { 1.0, 31.0 }, { parameterForDrive5, 5.0 } };
+
+    for (const auto& c : cases)
+    {
+        DriveStage drive;
+        drive.setDrive ((float) c.parameter);
+        settle (drive);
+        EXPECT_NEAR (drive.getCurrentDrive(), c.drive, 0.005) << c.parameter;
+    }
+}
+
+TEST (DriveStage, ShapesLikeANormalisedParabolicSine)
+{
+    struct Case { double parameter; float input; };
+    const Case cases[] {
+        { 0.0, 0.5f }, { 0.0, 1.0f }, { 0.0, -0.25f },
+        { 0.25, 0.7f }, { parameterForDrive5, 0.3f },
+        { 0.5, 0.2f }, { 0.5, -0.9f },
+        { 1.0, 0.05f }, { 1.0, -0.3f }, { 1.0, 0.8f },
+    };
+
+    for (const auto& c : cases)
+    {
+        DriveStage drive;
+        drive.setDrive ((float) c.parameter);
+        settle (drive);
+        float sample = c.input;
+        drive.process (&sample, 1);
+        EXPECT_NEAR (sample, referenceOutput (c.parameter, c.input), 1.0e-4) << c.parameter << " " << c.input;
+    }
+}
+
+TEST (DriveStage, KeepsFullScaleUpToDrive5AndFoldsBeyond)
+{
+    DriveStage drive;
+    drive.setDrive ((float) parameterForDrive5);
+    settle (drive);
+    std::vector<float> samples { 1.0f, -1.0f, 0.5f };
+    drive.process (samples.data(), (int) samples.size());
+    EXPECT_NEAR (samples[0], 1.0f, 1.0e-5f);
+    EXPECT_NEAR (samples[1], -1.0f, 1.0e-5f);
+    EXPECT_GT (samples[2], 0.5f); // smaller inputs are lifted
+
+    // Full drive: 0.5 becomes about 4.87 rad, wraps to about -1.41 and comes out near -1.
+    drive.setDrive (1.0f);
+    settle (drive);
+    samples = { 0.5f, 2.0f };
+    drive.process (samples.data(), (int) samples.size());
+    EXPECT_LT (samples[0], -0.97f);
+    EXPECT_GE (samples[0], -1.0f);
+
+    // Past three half periods the single wrap no longer bounds the parabola.
+    EXPECT_LT (samples[1], -10.0f);
+    EXPECT_TRUE (std::isfinite (samples[1]));
+}
+
+TEST (DriveStage, DriveMovesOneStepPerBlock)
+{
+    struct Case { float sampleRate; int steps; };
+    const Case cases[] { { 44100.0f, 22 }, { 48000.0f, 24 }, { 8000.0f, 4 }, { 384000.0f, 192 } };
+
+    for (const auto& c : cases)
+    {
+        DriveStage drive;
+        drive.setSampleRate (c.sampleRate);
+        drive.setDrive (1.0f);
+
+        float sample = 0.0f;
+        for (int block = 1; block < c.steps; ++block)
+            drive.process (&sample, block % 2); // empty blocks count as blocks
+        EXPECT_LT (drive.getCurrentDrive(), 31.0f) << c.sampleRate;
+        drive.process (&sample, 1);
+        EXPECT_FLOAT_EQ (drive.getCurrentDrive(), 31.0f) << c.sampleRate;
+    }
+}
+
+TEST (DriveStage, StartsWithARampFromZero)
+{
+    DriveStage drive;
+    for (int block = 1; block < 22; ++block)
+    {
+        drive.process (nullptr, 0);
+        EXPECT_NEAR (drive.getCurrentDrive(), block / 22.0f, 1.0e-5f) << block;
+    }
+    drive.process (nullptr, 0);
+    EXPECT_EQ (drive.getCurrentDrive(), 1.0f);
+
+    // Even the first, nearly undriven blocks give finite output.
+    DriveStage fresh;
+    float sample = 0.5f;
+    fresh.process (&sample, 1);
+    EXPECT_TRUE (std::isfinite (sample));
+}
