@@ -1,6 +1,8 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "PluginHost.h"
 
+#include "../../plugin/ParameterTable.h"
+
 #include <gtest/gtest.h>
 
 namespace Vst2
@@ -86,6 +88,53 @@ TEST_P (DeliverableTest, RendersFiniteAudioAtAnyBlockSize)
         EXPECT_TRUE (rendered.allFinite) << "first block size " << sizes.front();
         EXPECT_EQ (rendered.audio.getNumChannels(), 2);
     }
+}
+
+TEST_P (DeliverableTest, ShowsTheParametersWithTheirNamesDefaultsAndTexts)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto& parameters = plugin->getParameters();
+    const bool vst2 = juce::String (GetParam().label) == "VST2";
+
+    // VST 2 shows exactly the plug-in's parameters; VST3 adds the wrapper's own after them.
+    if (vst2)
+        ASSERT_EQ (parameters.size(), Param::count);
+    else
+        ASSERT_GT (parameters.size(), Param::count);
+
+    for (int i = 0; i < Param::count; ++i)
+    {
+        const auto& row = parameterRows[(size_t) i];
+        auto* parameter = parameters[i];
+        SCOPED_TRACE (row.id);
+
+        EXPECT_EQ (parameter->getName (1024), row.name);
+        EXPECT_EQ (parameter->getLabel(), row.name);
+
+        // A freshly loaded plug-in stands at its defaults; the display text is the plain value.
+        const float normalisedDefault = row.defaultValue / row.end;
+        EXPECT_NEAR (parameter->getValue(), normalisedDefault, 1.0e-6f);
+        if (! vst2) // a VST 2 host learns no defaults
+            EXPECT_NEAR (parameter->getDefaultValue(), normalisedDefault, 1.0e-6f);
+        EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), row.defaultValue, 1.0e-5f);
+
+        parameter->setValue (0.5f);
+        const float half = i == 16 ? 1.0f : 0.5f * row.end; // "vcf_modSource" snaps
+        EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), half, 1.0e-5f);
+        if (! vst2)
+            EXPECT_NEAR (parameter->getText (0.25f, 1024).getFloatValue(), i == 16 ? 0.0f : 0.25f * row.end, 1.0e-5f);
+    }
+
+    if (vst2)
+        return;
+
+    // The VST3 wrapper's own: its bypass, then one stand-in per MIDI channel and controller.
+    ASSERT_EQ (parameters.size(), Param::count + 1 + 16 * 130);
+    EXPECT_EQ (parameters[Param::count]->getName (1024), "Bypass");
+    for (int k = 0; k < 16 * 130; ++k)
+        EXPECT_EQ (parameters[Param::count + 1 + k]->getName (1024),
+                   "MIDI CC " + juce::String (k / 130) + "|" + juce::String (k % 130));
 }
 
 TEST_P (DeliverableTest, HeldNote69SoundsAt440HzUnderTheAmplifierEnvelope)
