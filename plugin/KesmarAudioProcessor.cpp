@@ -9,6 +9,7 @@ KesmarAudioProcessor::KesmarAudioProcessor()
     bpm = 120.0f;
     engine = std::make_unique<SynthEngine> (sampleRate);
     state = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+    loadSettings();
 }
 
 KesmarAudioProcessor::~KesmarAudioProcessor()
