@@ -15,6 +15,9 @@ public:
     /** Re-derives the set cutoff for a new rate in Hz. */
     void setSampleRate (float newSampleRate) noexcept;
 
+    /** Back to silence. */
+    void reset() noexcept { state = 0.0f; }
+
 protected:
     /** One step; returns the low-passed sample. */
     float lowpassStep (float x) noexcept;

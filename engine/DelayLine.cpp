@@ -1,0 +1,138 @@
+#include "DelayLine.h"
+
+#include "DspHelpers.h"
+
+using namespace kesmar;
+
+namespace
+{
+constexpr float memorySeconds = 4.0f;
+constexpr float timeSmootherSeconds = 0.33f;
+constexpr float shortestModulatedTime = 0.03f;
+constexpr float longestModulatedTime = 1.9f;
+} // namespace
+
+DelayLine::DelayLine (float rate)
+    : sampleRate (rate), timeSmoother (rate, timeSmootherSeconds), highpass (rate), lowpass (rate)
+{
+    allocateBuffer();
+    setTime (0.3f);
+}
+
+void DelayLine::setSampleRate (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    allocateBuffer();
+    timeSmoother.setSampleRate (sampleRate);
+    highpass.setSampleRate (sampleRate);
+    lowpass.setSampleRate (sampleRate);
+}
+
+void DelayLine::allocateBuffer()
+{
+    length = (int) std::floor (memorySeconds * sampleRate);
+    buffer.resize (length);
+    writePosition = length - 1;
+    clear();
+}
+
+void DelayLine::setTime (float x) noexcept
+{
+    timeParam = x;
+
+    if (sync)
+    {
+        // The tempo plays no part: the value is the time in seconds.
+        timeSeconds = x;
+        return;
+    }
+
+    const float u = ((float) std::pow (20.0, (double) x) - 1.0f) / 19.0f;
+    timeSeconds = (float) (0.03 + 0.97 * (double) u);
+}
+
+void DelayLine::setSync (float x) noexcept
+{
+    sync = x > 0.0f;
+    setTime (timeParam);
+}
+
+void DelayLine::setFeedback (float x) noexcept { feedback = x * x * 1.1f; }
+
+void DelayLine::setModDepth (float x) noexcept
+{
+    modDepth = std::pow (x, 3.5f);
+    modOn = x > 0.0f;
+}
+
+void DelayLine::setModSource (float x) noexcept { modSource = x > 0.0f; }
+
+void DelayLine::setMix (float x) noexcept { mix = x; }
+
+void DelayLine::setHighpassCutoff (float x) noexcept { highpass.setCutoff (x); }
+
+void DelayLine::setLowpassCutoff (float x) noexcept
+{
+    lowpassOn = x < 1.0f;
+    lowpass.setCutoff (x);
+}
+
+void DelayLine::clear() noexcept
+{
+    buffer.fill (0.0f);
+    allpassState = 0.0f;
+    highpass.reset();
+    lowpass.reset();
+}
+
+float DelayLine::processSample (float input, float env1, float lfo, float timeOffset) noexcept
+{
+    // Time target; modulation and slot offsets are kept inside the reachable range.
+    float target = timeSeconds;
+    if (modOn)
+    {
+        target = timeSeconds + (modSource ? lfo : env1) * modDepth;
+        if (timeOffset != 0.0f)
+            target += timeOffset;
+        target = juce::jlimit (shortestModulatedTime, longestModulatedTime, target);
+    }
+    else if (timeOffset != 0.0f)
+    {
+        target = juce::jlimit (shortestModulatedTime, longestModulatedTime, timeSeconds + timeOffset);
+    }
+
+    currentTime = timeSmoother.process (target);
+
+    // At least one sample, so the tap never reaches the slot about to be overwritten, which
+    // holds the oldest sample of the memory.
+    const float position = juce::jlimit (1.0f, (float) (length - 2), currentTime * sampleRate);
+    const int whole = (int) std::floor (position);
+    const float eta = 1.0f - (position - (float) whole);
+
+    int newer = writePosition - whole;
+    if (newer < 0)
+        newer += length;
+    const int older = newer == 0 ? length - 1 : newer - 1;
+
+    const float* memory = buffer.getRawDataPointer();
+    const float y = eta * (memory[newer] - allpassState) + memory[older];
+    allpassState = withDenormalGuard (y);
+
+    float z = y * feedback + input;
+
+    z = highpass.process (z);
+    if (lowpassOn)
+        z = lowpass.process (z);
+
+    buffer.getRawDataPointer()[writePosition] = withDenormalGuard (rationalTanh ((double) z));
+    if (++writePosition >= length)
+        writePosition = 0;
+
+    return y * mix;
+}
+
+void DelayLine::process (float* samples, int numSamples, float env1, float lfo, float timeOffset) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = processSample (samples[i], env1, lfo, timeOffset);
+}
