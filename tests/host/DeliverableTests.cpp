@@ -1,5 +1,6 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "PluginHost.h"
+#include "../plugin/SettingsTestsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,34 @@ TEST_P (DeliverableTest, RendersFiniteAudioAtAnyBlockSize)
         EXPECT_TRUE (rendered.allFinite) << "first block size " << sizes.front();
         EXPECT_EQ (rendered.audio.getNumChannels(), 2);
     }
+}
+
+/** The plug-ins keep a per-user settings file: every test of this process runs with HOME in a
+    temporary folder, so the real user's settings and documents are never touched. */
+class TemporaryHomeForAllTests final : public ::testing::Environment
+{
+public:
+    void SetUp() override { home = std::make_unique<ScopedTemporaryHome>(); }
+    void TearDown() override { home.reset(); }
+
+    static inline std::unique_ptr<ScopedTemporaryHome> home;
+};
+
+[[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
+
+TEST_P (DeliverableTest, CreatesTheSettingsFileInTheUsersApplicationDataFolder)
+{
+    const auto& home = *TemporaryHomeForAllTests::home;
+    home.getSettingsFile().deleteFile();
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto root = juce::parseXML (home.getSettingsFile().loadFileAsString());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("presetLocation"), home.getDefaultPresetFolder().getFullPathName());
+    EXPECT_EQ (root->getStringAttribute ("window_width"), "810");
+    EXPECT_EQ (root->getStringAttribute ("window_height"), "630");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, DeliverableTest,
