@@ -1,5 +1,6 @@
 // The state element, its host block and its document form, as pure functions of their inputs.
 #include "StateElement.h"
+#include "StateTestsFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,8 @@
 
 namespace
 {
-juce::MemoryBlock blockOf (const std::string& bytes)
-{
-    return juce::MemoryBlock (bytes.data(), bytes.size());
-}
-
-std::string bytesOf (const juce::MemoryBlock& block)
-{
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
-}
-
-/** A host block as the element's layout gives it: magic, little-endian length, text, 0 byte. */
-std::string hostBlock (const std::string& text)
-{
-    const auto length = (juce::uint32) text.size();
-    std::string block = "VC2!";
-    for (int shift = 0; shift < 32; shift += 8)
-        block += (char) ((length >> shift) & 0xff);
-    return block + text + '\0';
-}
+using StateFixtures::bytesOf;
+using StateFixtures::hostBlock;
 
 TEST (StateElement, FormatsValuesAsTheFloatWidenedToDoubleWithUpToTwentyDigits)
 {
