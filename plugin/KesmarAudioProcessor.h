@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterDispatch.h"
 #include "TvParamBase.h"
 #include "TvPluginStateHandler.h"
 
@@ -33,6 +34,7 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Any thread: the change is kept and reaches the engine at the start of the next block. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** The engine; touched only by the thread that renders. */
@@ -44,6 +46,9 @@ private:
     void readNextMidiEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end) noexcept;
 
     std::unique_ptr<SynthEngine> engine;
+    ParameterDispatch parameterDispatch;
+    // Until construction ends there is no audio thread: the defaults reach the engine at once.
+    bool applyParameterChangesAtOnce = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessor)
 };

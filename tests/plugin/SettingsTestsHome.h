@@ -23,6 +23,19 @@ inline void pumpMessages (int milliseconds)
             juce::Thread::sleep (1);
 }
 
+/** A new, empty folder in the temporary folder; created atomically, so that test processes
+    running side by side never share one. */
+inline juce::File makeUniqueTemporaryFolder (const char* prefix)
+{
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile (juce::String (prefix) + "-XXXXXX")
+                       .getFullPathName()
+                       .toStdString();
+    if (mkdtemp (pattern.data()) == nullptr)
+        return {};
+    return juce::File (pattern);
+}
+
 /** Points HOME and the XDG folder variables at a new, empty temporary folder while it exists,
     so that the settings file and the documents folder of a test are never the real user's.
     (JUCE finds the application-data and documents folders through HOME on Linux.) */
@@ -30,10 +43,8 @@ class ScopedTemporaryHome
 {
 public:
     ScopedTemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kesmar-home", "", false))
+        : folder (makeUniqueTemporaryFolder ("kesmar-home"))
     {
-        folder.createDirectory();
         set ("HOME", folder);
         set ("XDG_CONFIG_HOME", folder.getChildFile (".config"));
         set ("XDG_DOCUMENTS_DIR", folder.getChildFile ("Documents"));

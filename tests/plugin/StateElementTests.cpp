@@ -1,4 +1,5 @@
 // The state element, its host block and its document form, as pure functions of their inputs.
+#include "SettingsTestsHome.h"
 #include "StateElement.h"
 #include "StateTestsFixtures.h"
 
@@ -216,9 +217,7 @@ TEST (StateElement, RejectsNullAndOtherTags)
 
 struct TemporaryFolder
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("kesmar-state", "", false);
-    TemporaryFolder() { folder.createDirectory(); }
+    juce::File folder = makeUniqueTemporaryFolder ("kesmar-state");
     ~TemporaryFolder() { folder.deleteRecursively(); }
 };
 
