@@ -7,12 +7,21 @@ namespace
 constexpr int initialWorkBufferLength = 4048;
 constexpr int largestBlockWithoutResize = 512;
 constexpr double outputRampSeconds = 0.0004;
+
+// The limiter looks ahead (and holds peaks) for its attack time.
+constexpr float limiterAttackMs = 10.0f;
+constexpr float limiterReleaseMs = 500.0f;
+constexpr float limiterThresholdDb = -0.5f;
 } // namespace
 
 SynthEngine::SynthEngine (float rate)
-    : sampleRate (rate)
+    : sampleRate (rate), voice (rate), limiter (rate)
 {
     prepareBlockCapacity (initialWorkBufferLength);
+
+    limiter.setAttack (limiterAttackMs);
+    limiter.setRelease (limiterReleaseMs);
+    limiter.setThreshold (limiterThresholdDb);
 
     // Both smoothers start at 0, so the first blocks fade in towards their targets.
     pan.reset ((double) sampleRate, outputRampSeconds);
@@ -28,10 +37,20 @@ void SynthEngine::setSampleRate (float newSampleRate)
     sampleRate = newSampleRate;
     masterGain.reset ((double) sampleRate, outputRampSeconds);
     pan.reset ((double) sampleRate, outputRampSeconds);
+    voice.setSampleRate (sampleRate);
+    // Look-ahead, attack and release follow the rate, so the limiter times stay those above.
+    limiter.setSampleRate (sampleRate);
+}
+
+int SynthEngine::getLatencySamples() const noexcept
+{
+    return limiterOn ? limiter.getLatencySamples() : 0;
 }
 
 void SynthEngine::prepareBlockCapacity (int maximumBlockSize)
 {
+    // Only the work buffers need block memory: the drive stage works in place and the limiter
+    // sample by sample.
     workCapacity = juce::jmax (workCapacity, initialWorkBufferLength, maximumBlockSize);
 
     for (auto* buffer : { &dry, &wet })
@@ -57,14 +76,6 @@ void SynthEngine::setBlockSize (int numSamples) noexcept
     }
 }
 
-void SynthEngine::renderVoice (float* dryOut, float* wetOut, float& panMod, int numSamples) noexcept
-{
-    // No voice yet: the output stage runs on silence.
-    juce::FloatVectorOperations::clear (dryOut, numSamples);
-    juce::FloatVectorOperations::clear (wetOut, numSamples);
-    panMod = 0.0f;
-}
-
 void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexcept
 {
     // A block longer than the work buffers is rendered in pieces rather than past their end.
@@ -79,7 +90,7 @@ void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexce
     const float g = masterGain.getNextValue();
 
     float panMod = 0.0f;
-    renderVoice (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
+    voice.renderBlock (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
 
     const float p = juce::jlimit (0.0f, 1.0f, pan.getNextValue() + panMod);
 
@@ -94,20 +105,63 @@ void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexce
     juce::FloatVectorOperations::addWithMultiply (wetL, dryL, 1.0f - p, numSamples);
     juce::FloatVectorOperations::addWithMultiply (wetR, dryR, p, numSamples);
 
+    if (limiterOn)
+        limiter.process (wetL, wetR, numSamples);
+
     juce::FloatVectorOperations::copyWithMultiply (left, wetL, g, numSamples);
     juce::FloatVectorOperations::copyWithMultiply (right, wetR, g, numSamples);
 }
 
-void SynthEngine::noteOn (juce::uint8, float) noexcept {}
-void SynthEngine::noteOff (juce::uint8) noexcept {}
-void SynthEngine::setPitchBend (float) noexcept {}
-void SynthEngine::setCcValues (int, int, int) noexcept {}
-void SynthEngine::setAftertouch (int) noexcept {}
+void SynthEngine::noteOn (juce::uint8 note, float velocity) noexcept
+{
+    voice.setVelocity (velocity);
 
-void SynthEngine::setCc1Number (float number) noexcept { cc1Number = (int) number; }
-void SynthEngine::setCc2Number (float number) noexcept { cc2Number = (int) number; }
+    // Compared with the most recently accepted note still held, not with all held notes.
+    const auto previous = noteStack.getLast();
+    const bool held = previous != NoteStack::noNote;
 
-void SynthEngine::setBpm (float) noexcept {}
+    bool accepted = true;
+    if (notePriorityMode == 1)
+        accepted = ! held || note > previous;
+    else if (notePriorityMode == 2)
+        accepted = ! held || note < previous;
+
+    if (accepted)
+    {
+        voice.setNote ((float) note);
+        if (note != previous)
+            noteStack.pushAndGetLast (note);
+    }
+
+    voice.gate (true, held);
+}
+
+void SynthEngine::noteOff (juce::uint8 note) noexcept
+{
+    const auto last = noteStack.removeAndGetLast (note);
+
+    if (last == NoteStack::noNote)
+        voice.gate (false, false);
+    else
+        voice.setNote ((float) last); // legato back to the latest held note, no retrigger
+}
+
+void SynthEngine::setNotePriority (float step) noexcept
+{
+    notePriorityMode = step == 0.5f ? 1 : (step == 1.0f ? 2 : 0);
+    voice.setRetriggerAllowed (notePriorityMode == 0);
+
+    // The sounding note keeps sounding until the next note-off of any note.
+    noteStack.clear();
+}
+void SynthEngine::setPitchBend (float bend) noexcept { voice.setPitchBend (bend); }
+void SynthEngine::setCcValues (int lastValue, int cc1, int cc2) noexcept { voice.setCcValues (lastValue, cc1, cc2); }
+void SynthEngine::setAftertouch (int value) noexcept { voice.setAftertouch (value); }
+
+void SynthEngine::setCc1Number (float number) noexcept { voice.setCc1Number (number); }
+void SynthEngine::setCc2Number (float number) noexcept { voice.setCc2Number (number); }
+
+void SynthEngine::setBpm (float) noexcept { voice.reapplyDelayTime(); }
 
 void SynthEngine::setLimiterOn (float value) noexcept { limiterOn = value > 0.0f; }
 
@@ -126,59 +180,58 @@ void SynthEngine::setDelayPan (float value) noexcept
     delayPanR = std::sqrt (value);
 }
 
-// Module setters: forwarded to the voice and its modules once they exist.
-void SynthEngine::setVco1Coarse (float) noexcept {}
-void SynthEngine::setVco1Fine (float) noexcept {}
-void SynthEngine::setVco1ModDepth (float) noexcept {}
-void SynthEngine::setVco1PulseWidth (float) noexcept {}
-void SynthEngine::setVco1ModSource (float) noexcept {}
-void SynthEngine::setVco1Level (float) noexcept {}
-void SynthEngine::setVco2Coarse (float) noexcept {}
-void SynthEngine::setVco2Fine (float) noexcept {}
-void SynthEngine::setVco2ModDepth (float) noexcept {}
-void SynthEngine::setVco2PulseWidth (float) noexcept {}
-void SynthEngine::setVco2ModSource (float) noexcept {}
-void SynthEngine::setVco2Level (float) noexcept {}
-void SynthEngine::setOscSync (float) noexcept {}
-void SynthEngine::setSubOscWaveform (float) noexcept {}
-void SynthEngine::setSubLevel (float) noexcept {}
-void SynthEngine::setTranspose (float) noexcept {}
-void SynthEngine::setBendRange (float) noexcept {}
-void SynthEngine::setVcfCutoff (float) noexcept {}
-void SynthEngine::setVcfResonance (float) noexcept {}
-void SynthEngine::setVcfModDepth (float) noexcept {}
-void SynthEngine::setVcfLpHp (float) noexcept {}
-void SynthEngine::setVcfModSource (float) noexcept {}
-void SynthEngine::setVcfBandpass (float) noexcept {}
-void SynthEngine::setFilterTrack (float) noexcept {}
-void SynthEngine::setEnv1Attack (float) noexcept {}
-void SynthEngine::setEnv1Decay (float) noexcept {}
-void SynthEngine::setEnv1Sustain (float) noexcept {}
-void SynthEngine::setEnv1Velo (float) noexcept {}
-void SynthEngine::setEnv2Attack (float) noexcept {}
-void SynthEngine::setEnv2Decay (float) noexcept {}
-void SynthEngine::setEnv2Sustain (float) noexcept {}
-void SynthEngine::setEnv2Velo (float) noexcept {}
-void SynthEngine::setLfoRate (float) noexcept {}
-void SynthEngine::setLfoPhase (float) noexcept {}
-void SynthEngine::setLfoReset (float) noexcept {}
-void SynthEngine::setRetrigger (float) noexcept {}
-void SynthEngine::setNotePriority (float) noexcept {}
-void SynthEngine::setPortamentoOn (float) noexcept {}
-void SynthEngine::setPortamentoTime (float) noexcept {}
-void SynthEngine::setDelayOn (float) noexcept {}
-void SynthEngine::setDelayTime (float) noexcept {}
-void SynthEngine::setDelayMod (float) noexcept {}
-void SynthEngine::setDelayModSource (float) noexcept {}
-void SynthEngine::setDelayFeedback (float) noexcept {}
-void SynthEngine::setDelayHighpass (float) noexcept {}
-void SynthEngine::setDelayLowpass (float) noexcept {}
-void SynthEngine::setDelayMix (float) noexcept {}
-void SynthEngine::setDelaySync (float) noexcept {}
-void SynthEngine::setDrive (float) noexcept {}
-void SynthEngine::setMidiModSource1 (float) noexcept {}
-void SynthEngine::setMidiModSource2 (float) noexcept {}
-void SynthEngine::setMidiModTarget1 (float) noexcept {}
-void SynthEngine::setMidiModTarget2 (float) noexcept {}
-void SynthEngine::setMidiModDepth1 (float) noexcept {}
-void SynthEngine::setMidiModDepth2 (float) noexcept {}
+// Every other setter acts on the voice or one of its modules.
+void SynthEngine::setVco1Coarse (float value) noexcept { voice.setVco1Coarse (value); }
+void SynthEngine::setVco1Fine (float value) noexcept { voice.setVco1Fine (value); }
+void SynthEngine::setVco1ModDepth (float value) noexcept { voice.setVco1ModDepth (value); }
+void SynthEngine::setVco1PulseWidth (float value) noexcept { voice.setVco1PulseWidth (value); }
+void SynthEngine::setVco1ModSource (float value) noexcept { voice.setVco1ModSource (value); }
+void SynthEngine::setVco1Level (float value) noexcept { voice.setVco1Level (value); }
+void SynthEngine::setVco2Coarse (float value) noexcept { voice.setVco2Coarse (value); }
+void SynthEngine::setVco2Fine (float value) noexcept { voice.setVco2Fine (value); }
+void SynthEngine::setVco2ModDepth (float value) noexcept { voice.setVco2ModDepth (value); }
+void SynthEngine::setVco2PulseWidth (float value) noexcept { voice.setVco2PulseWidth (value); }
+void SynthEngine::setVco2ModSource (float value) noexcept { voice.setVco2ModSource (value); }
+void SynthEngine::setVco2Level (float value) noexcept { voice.setVco2Level (value); }
+void SynthEngine::setOscSync (float value) noexcept { voice.setOscSync (value); }
+void SynthEngine::setSubOscWaveform (float value) noexcept { voice.setSubOscWaveform (value); }
+void SynthEngine::setSubLevel (float value) noexcept { voice.setSubLevel (value); }
+void SynthEngine::setTranspose (float value) noexcept { voice.setTranspose (value); }
+void SynthEngine::setBendRange (float value) noexcept { voice.setBendRange (value); }
+void SynthEngine::setVcfCutoff (float value) noexcept { voice.setVcfCutoff (value); }
+void SynthEngine::setVcfResonance (float value) noexcept { voice.setVcfResonance (value); }
+void SynthEngine::setVcfModDepth (float value) noexcept { voice.setVcfModDepth (value); }
+void SynthEngine::setVcfLpHp (float value) noexcept { voice.setVcfLpHp (value); }
+void SynthEngine::setVcfModSource (float value) noexcept { voice.setVcfModSource (value); }
+void SynthEngine::setVcfBandpass (float value) noexcept { voice.setVcfBandpass (value); }
+void SynthEngine::setFilterTrack (float value) noexcept { voice.setFilterTrack (value); }
+void SynthEngine::setEnv1Attack (float value) noexcept { voice.setEnv1Attack (value); }
+void SynthEngine::setEnv1Decay (float value) noexcept { voice.setEnv1Decay (value); }
+void SynthEngine::setEnv1Sustain (float value) noexcept { voice.setEnv1Sustain (value); }
+void SynthEngine::setEnv1Velo (float value) noexcept { voice.setEnv1Velo (value); }
+void SynthEngine::setEnv2Attack (float value) noexcept { voice.setEnv2Attack (value); }
+void SynthEngine::setEnv2Decay (float value) noexcept { voice.setEnv2Decay (value); }
+void SynthEngine::setEnv2Sustain (float value) noexcept { voice.setEnv2Sustain (value); }
+void SynthEngine::setEnv2Velo (float value) noexcept { voice.setEnv2Velo (value); }
+void SynthEngine::setLfoRate (float value) noexcept { voice.setLfoRate (value); }
+void SynthEngine::setLfoPhase (float value) noexcept { voice.setLfoPhase (value); }
+void SynthEngine::setLfoReset (float value) noexcept { voice.setLfoReset (value); }
+void SynthEngine::setRetrigger (float value) noexcept { voice.setRetrigger (value); }
+void SynthEngine::setPortamentoOn (float value) noexcept { voice.setPortamentoOn (value); }
+void SynthEngine::setPortamentoTime (float value) noexcept { voice.setPortamentoTime (value); }
+void SynthEngine::setDelayOn (float value) noexcept { voice.setDelayOn (value); }
+void SynthEngine::setDelayTime (float value) noexcept { voice.setDelayTime (value); }
+void SynthEngine::setDelayMod (float value) noexcept { voice.setDelayMod (value); }
+void SynthEngine::setDelayModSource (float value) noexcept { voice.setDelayModSource (value); }
+void SynthEngine::setDelayFeedback (float value) noexcept { voice.setDelayFeedback (value); }
+void SynthEngine::setDelayHighpass (float value) noexcept { voice.setDelayHighpass (value); }
+void SynthEngine::setDelayLowpass (float value) noexcept { voice.setDelayLowpass (value); }
+void SynthEngine::setDelayMix (float value) noexcept { voice.setDelayMix (value); }
+void SynthEngine::setDelaySync (float value) noexcept { voice.setDelaySync (value); }
+void SynthEngine::setDrive (float value) noexcept { voice.setDrive (value); }
+void SynthEngine::setMidiModSource1 (float value) noexcept { voice.setMidiModSource1 (value); }
+void SynthEngine::setMidiModSource2 (float value) noexcept { voice.setMidiModSource2 (value); }
+void SynthEngine::setMidiModTarget1 (float value) noexcept { voice.setMidiModTarget1 (value); }
+void SynthEngine::setMidiModTarget2 (float value) noexcept { voice.setMidiModTarget2 (value); }
+void SynthEngine::setMidiModDepth1 (float value) noexcept { voice.setMidiModDepth1 (value); }
+void SynthEngine::setMidiModDepth2 (float value) noexcept { voice.setMidiModDepth2 (value); }

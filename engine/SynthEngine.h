@@ -1,12 +1,17 @@
 #pragma once
 
+#include "NoteStack.h"
+#include "OutputLimiter.h"
+#include "SynthVoice.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The one object through which the plug-in drives the sound: it owns the voice, the held-note
-    stack and the output limiter, and performs the output stage (delay-return pan, output pan
-    with pan modulation, limiter, master gain).
+    stack and the output limiter, applies the note-priority rule, and performs the output stage
+    (delay-return pan, output pan with pan modulation, limiter, master gain).
 
-    Single-threaded: every call, setters included, must come from the thread that renders. */
+    Single-threaded: every call, setters included, must come from the thread that renders. Only
+    the constructor, setSampleRate and prepareBlockCapacity allocate. */
 class SynthEngine
 {
 public:
@@ -34,8 +39,8 @@ public:
     void setPitchBend (float bend) noexcept;
     void setCcValues (int lastControllerValue, int cc1Value, int cc2Value) noexcept;
     void setAftertouch (int value) noexcept;
-    int getCc1Number() const noexcept { return cc1Number; }
-    int getCc2Number() const noexcept { return cc2Number; }
+    int getCc1Number() const noexcept { return voice.getCc1Number(); }
+    int getCc2Number() const noexcept { return voice.getCc2Number(); }
     void setCc1Number (float number) noexcept;
     void setCc2Number (float number) noexcept;
 
@@ -90,6 +95,8 @@ public:
     void setLfoPhase (float value) noexcept;
     void setLfoReset (float value) noexcept;
     void setRetrigger (float value) noexcept;
+    /** Note priority step: 0 latest, 0.5 highest, 1 lowest, anything else latest. Forgets the
+        held notes; the sounding note keeps sounding until the next note-off. */
     void setNotePriority (float value) noexcept;
     void setPortamentoOn (float value) noexcept;
     void setPortamentoTime (float value) noexcept;
@@ -116,21 +123,26 @@ public:
     int getWorkBufferLength() const noexcept { return dry.getNumSamples(); }
     float getSampleRate() const noexcept { return sampleRate; }
     bool isLimiterOn() const noexcept { return limiterOn; }
+    /** The output's delay in samples for the host: the limiter's look-ahead while it is on. */
+    int getLatencySamples() const noexcept;
+    const SynthVoice& getVoice() const noexcept { return voice; }
+    /** Note priority: 0 latest, 1 highest, 2 lowest. */
+    int getNotePriorityMode() const noexcept { return notePriorityMode; }
+    const NoteStack& getNoteStack() const noexcept { return noteStack; }
 
 private:
-    void renderVoice (float* dryOut, float* wetOut, float& panMod, int numSamples) noexcept;
-
     int notePriorityMode = 0;
     float sampleRate;
     float delayPanL = 0.0f, delayPanR = 0.0f;
     bool limiterOn = true;
 
+    NoteStack noteStack;
+    SynthVoice voice;
+    OutputLimiter limiter;
+
     juce::LinearSmoothedValue<float> pan, masterGain;
     juce::AudioBuffer<float> dry, wet;
     int workCapacity = 0;
-
-    // Controller routing of the two MIDI-modulation slots.
-    int cc1Number = 0, cc2Number = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngine)
 };

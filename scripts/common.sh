@@ -10,7 +10,7 @@ KESMAR_BUILD_PACKAGES=(
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev
   libxcursor-dev libasound2-dev libcurl4-openssl-dev libpng-dev libjpeg-dev
 )
-KESMAR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev ardour)
+KESMAR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev ardour)
 
 # Installs the given packages when any of them is missing.
 kesmar_apt_install() {

@@ -2,7 +2,205 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
 #include <vector>
+
+// Every heap allocation of the process passes through malloc (JUCE's containers call it
+// directly, operator new through the C++ runtime), so counting here sees them all. Address and
+// thread sanitizers bring their own malloc, so the count is left to plain builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define KESMAR_COUNTS_ALLOCATIONS 0
+#else
+ #define KESMAR_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace
+{
+std::atomic<bool> countingAllocations { false };
+std::atomic<int> allocationsCounted { 0 };
+
+/** Counts the heap allocations made while it exists. */
+struct AllocationCounter
+{
+    AllocationCounter() { allocationsCounted = 0; countingAllocations = true; }
+    ~AllocationCounter() { countingAllocations = false; }
+    int count() const { return allocationsCounted; }
+};
+} // namespace
+
+#if KESMAR_COUNTS_ALLOCATIONS
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+
+void* malloc (size_t size)
+{
+    if (countingAllocations)
+        ++allocationsCounted;
+    return __libc_malloc (size);
+}
+
+void* calloc (size_t count, size_t size)
+{
+    if (countingAllocations)
+        ++allocationsCounted;
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* block, size_t size)
+{
+    if (countingAllocations)
+        ++allocationsCounted;
+    return __libc_realloc (block, size);
+}
+}
+#endif
+
+namespace
+{
+using Setter = void (SynthEngine::*) (float) noexcept;
+
+/** One sound parameter as the parameter dispatch drives the engine: the default and the two
+    ends of its range, each already converted the way the dispatch converts it. */
+struct Parameter
+{
+    const char* id;
+    Setter setter;
+    float defaultValue, low, high;
+};
+
+const std::vector<Parameter>& parameters()
+{
+    static const std::vector<Parameter> table {
+        { "vco1_coarse", &SynthEngine::setVco1Coarse, 0.5f, 0.0f, 1.0f },
+        { "vco1_fine", &SynthEngine::setVco1Fine, 0.5f, 0.0f, 1.0f },
+        { "vco1_modDep", &SynthEngine::setVco1ModDepth, 0.5f, 0.0f, 1.0f },
+        { "vco1_pw", &SynthEngine::setVco1PulseWidth, 0.5f, 0.0f, 1.0f },
+        { "vco1_modSource", &SynthEngine::setVco1ModSource, 0.0f, 0.0f, 1.0f },
+        { "vcf_vco1", &SynthEngine::setVco1Level, 1.0f, 0.0f, 1.0f },
+        { "osc_sync", &SynthEngine::setOscSync, 0.0f, 0.0f, 1.0f },
+        { "vco2_coarse", &SynthEngine::setVco2Coarse, 0.5f, 0.0f, 1.0f },
+        { "vco2_fine", &SynthEngine::setVco2Fine, 0.5f, 0.0f, 1.0f },
+        { "vco2_modDep", &SynthEngine::setVco2ModDepth, 0.5f, 0.0f, 1.0f },
+        { "vco2_pw", &SynthEngine::setVco2PulseWidth, 0.5f, 0.0f, 1.0f },
+        { "vco2_modSource", &SynthEngine::setVco2ModSource, 0.0f, 0.0f, 1.0f },
+        { "vcf_vco2", &SynthEngine::setVco2Level, 0.5f, 0.0f, 1.0f },
+        { "subosc_waveform", &SynthEngine::setSubOscWaveform, 0.0f, 0.0f, 1.0f }, // 1 - v
+        { "vcf_sub", &SynthEngine::setSubLevel, 0.5f, 0.0f, 1.0f },
+        { "vcf_cf", &SynthEngine::setVcfCutoff, 1.0f, 0.0f, 1.0f },
+        { "vcf_reso", &SynthEngine::setVcfResonance, 0.0f, 0.0f, 1.0f },
+        { "vcf_mod", &SynthEngine::setVcfModDepth, 0.5f, 0.0f, 1.0f },
+        { "vcf_lphp", &SynthEngine::setVcfLpHp, 0.0f, 0.0f, 1.0f },
+        { "vcf_modSource", &SynthEngine::setVcfModSource, 0.0f, 0.0f, 1.0f },
+        { "vcf_bpSwitch", &SynthEngine::setVcfBandpass, 0.0f, 0.0f, 1.0f },
+        { "env1_atk", &SynthEngine::setEnv1Attack, 0.0f, 0.0f, 1.0f },
+        { "env1_dec", &SynthEngine::setEnv1Decay, 0.5f, 0.0f, 1.0f },
+        { "env1_sus", &SynthEngine::setEnv1Sustain, 0.9f, 0.0f, 1.0f },
+        { "env1_velo", &SynthEngine::setEnv1Velo, 0.0f, 0.0f, 1.0f },
+        { "env2_atk", &SynthEngine::setEnv2Attack, 0.0f, 0.0f, 1.0f },
+        { "env2_dec", &SynthEngine::setEnv2Decay, 0.5f, 0.0f, 1.0f },
+        { "env2_sus", &SynthEngine::setEnv2Sustain, 0.9f, 0.0f, 1.0f },
+        { "env2_velo", &SynthEngine::setEnv2Velo, 0.0f, 0.0f, 1.0f },
+        { "lfo_rate", &SynthEngine::setLfoRate, 0.3f, 0.0f, 1.0f },
+        { "lfo_phase", &SynthEngine::setLfoPhase, 0.0f, 0.0f, 1.0f },
+        { "delay_time", &SynthEngine::setDelayTime, 0.3f, 0.0f, 1.0f },
+        { "delay_mod", &SynthEngine::setDelayMod, 0.0f, 0.0f, 1.0f },
+        { "delay_fb", &SynthEngine::setDelayFeedback, 0.5f, 0.0f, 1.0f },
+        { "delay_hp", &SynthEngine::setDelayHighpass, 0.0f, 0.0f, 1.0f },
+        { "delay_lp", &SynthEngine::setDelayLowpass, 1.0f, 0.0f, 1.0f },
+        { "delay_mix", &SynthEngine::setDelayMix, 0.5f, 0.0f, 1.0f },
+        { "delay_sync", &SynthEngine::setDelaySync, 0.0f, 0.0f, 1.0f },
+        { "delay_onoff", &SynthEngine::setDelayOn, 0.0f, 0.0f, 1.0f },
+        { "delay_modSource", &SynthEngine::setDelayModSource, 0.0f, 0.0f, 1.0f },
+        { "delay_pan", &SynthEngine::setDelayPan, 0.5f, 0.0f, 1.0f },
+        { "out_pan", &SynthEngine::setPan, 0.5f, 0.0f, 1.0f },
+        { "out_drive", &SynthEngine::setDrive, 0.0f, 0.0f, 1.0f },
+        { "out_vol", &SynthEngine::setMasterVolume, 0.91f, 0.0f, 1.0f },
+        { "out_limiter", &SynthEngine::setLimiterOn, 1.0f, 0.0f, 1.0f },
+        { "bendrange", &SynthEngine::setBendRange, 11.0f, 0.0f, 11.0f },
+        { "notepriority", &SynthEngine::setNotePriority, 0.0f, 0.0f, 1.0f }, // steps 0, 0.5, 1
+        { "cmode_reTrig", &SynthEngine::setRetrigger, 0.0f, 0.0f, 1.0f },
+        { "cmode_filtTrk", &SynthEngine::setFilterTrack, 1.0f, 0.0f, 1.0f },
+        { "cmode_lfoReset", &SynthEngine::setLfoReset, 0.0f, 0.0f, 1.0f },
+        { "midiMod_source1", &SynthEngine::setMidiModSource1, 0.0f, 0.0f, 5.0f },
+        { "midiMod_source2", &SynthEngine::setMidiModSource2, 0.0f, 0.0f, 5.0f },
+        { "midiMod_target1", &SynthEngine::setMidiModTarget1, 0.0f, 0.0f, 6.0f / 7.0f }, // v / 7
+        { "midiMod_target2", &SynthEngine::setMidiModTarget2, 0.0f, 0.0f, 6.0f / 7.0f },
+        { "cc1_menu", &SynthEngine::setCc1Number, 0.0f, 0.0f, 127.0f },
+        { "cc2_menu", &SynthEngine::setCc2Number, 0.0f, 0.0f, 127.0f },
+        { "midiMod_dep1", &SynthEngine::setMidiModDepth1, 0.5f, 0.0f, 1.0f },
+        { "midiMod_dep2", &SynthEngine::setMidiModDepth2, 0.5f, 0.0f, 1.0f },
+        { "transp", &SynthEngine::setTranspose, 0.5f, 0.0f, 1.0f }, // steps 0, 0.25 .. 1
+        { "porta_onoff", &SynthEngine::setPortamentoOn, 0.0f, 0.0f, 1.0f },
+        { "porta_time", &SynthEngine::setPortamentoTime, 0.0f, 0.0f, 1.0f },
+    };
+    return table;
+}
+
+/** The plug-in's initial setting: every default through its setter, in the dispatch's order. */
+void applyDefaults (SynthEngine& engine)
+{
+    for (const auto& p : parameters())
+        (engine.*p.setter) (p.defaultValue);
+}
+
+/** An engine at the plug-in's defaults and the given rate, with the output ramps ended so that
+    pan and gain sit at their targets, and the limiter off unless asked for. */
+std::unique_ptr<SynthEngine> settledEngine (float rate, const std::function<void (SynthEngine&)>& setUp = {})
+{
+    auto engine = std::make_unique<SynthEngine> (44100.0f);
+    applyDefaults (*engine);
+    engine->setLimiterOn (0.0f);
+    if (setUp)
+        setUp (*engine);
+    engine->setSampleRate (rate); // ends the pan and gain ramps at their targets
+    return engine;
+}
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo render (SynthEngine& engine, int numSamples, int blockSize = 256)
+{
+    Stereo out { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
+    if (numSamples == 0)
+        engine.renderBlock (out.left.data(), out.right.data(), 0);
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const int n = std::min (blockSize, numSamples - start);
+        engine.renderBlock (out.left.data() + start, out.right.data() + start, n);
+    }
+    return out;
+}
+
+/** Frequency from the rising zero crossings after skip samples, interpolated between samples. */
+double zeroCrossingFrequency (const std::vector<float>& x, double rate, int skip)
+{
+    double first = -1.0, last = -1.0;
+    int periods = -1;
+    for (size_t i = (size_t) std::max (1, skip); i < x.size(); ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            last = (double) (i - 1) + x[i - 1] / (double) (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = last;
+            ++periods;
+        }
+    }
+    return periods > 0 ? periods * rate / (last - first) : 0.0;
+}
+
+double decibelsToGain (double db) { return std::pow (10.0, db / 20.0); }
+} // namespace
 
 TEST (SynthEngine, WorkBuffersFollowLargeBlocksOnly)
 {
@@ -43,4 +241,478 @@ TEST (SynthEngine, ZeroLengthBlockWritesNothing)
     engine.renderBlock (&left, &right, 0);
     EXPECT_EQ (left, 3.0f);
     EXPECT_EQ (right, 4.0f);
+}
+
+TEST (SynthEngine, Note69AtTheDefaultsSoundsAt440Hz)
+{
+    struct Case
+    {
+        const char* label;
+        float rate;
+        int note;
+        std::function<void (SynthEngine&)> setUp;
+        double expectedHz;
+    };
+    const double semitone = std::pow (2.0, 1.0 / 12.0);
+    const std::vector<Case> cases {
+        { "defaults", 44100.0f, 69, {}, 440.0 },
+        { "defaults at 96 kHz", 96000.0f, 69, {}, 440.0 },
+        { "defaults at 48 kHz", 48000.0f, 69, {}, 440.0 },
+        { "an octave down", 44100.0f, 57, {}, 220.0 },
+        { "full bend up over 12 semitones", 44100.0f, 69, [] (SynthEngine& e) { e.setPitchBend (1.0f); }, 880.0 },
+        { "bend range 1 semitone", 44100.0f, 69,
+          [] (SynthEngine& e) { e.setBendRange (0.0f); e.setPitchBend (-1.0f); }, 440.0 / semitone },
+        { "transpose +12", 48000.0f, 69, [] (SynthEngine& e) { e.setTranspose (0.75f); }, 880.0 },
+        { "transpose -24", 44100.0f, 81, [] (SynthEngine& e) { e.setTranspose (0.0f); }, 220.0 },
+        { "velocity slot on VCO1: 12 semitones per unit", 44100.0f, 69,
+          [] (SynthEngine& e)
+          {
+              e.setMidiModSource1 (1.0f);
+              e.setMidiModTarget1 (1.0f / 7.0f);
+              e.setMidiModDepth1 (1.0f);
+          },
+          440.0 * std::pow (2.0, 0.5) },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto engine = settledEngine (c.rate, c.setUp);
+        engine->noteOn ((juce::uint8) c.note, 0.5f);
+        const auto out = render (*engine, (int) c.rate);
+        const double hz = zeroCrossingFrequency (out.left, c.rate, (int) (0.1f * c.rate));
+        EXPECT_NEAR (hz, c.expectedHz, c.expectedHz * 5.0e-4) << c.label;
+    }
+}
+
+TEST (SynthEngine, AmplifierFollowsTheFirstEnvelope)
+{
+    // Against a twin whose sustain is 1 (ENV1 stays at 1 after the attack, everything else equal),
+    // the output ratio is ENV1 itself. Decay and release of parameter 0.5 last
+    // 0.005 + 0.5^5.77 x 19.995 s; both aim 0.0001 beyond their end, so from level a towards b
+    // the level after n samples of a D-sample segment is
+    // (b - 0.0001) + (a - b + 0.0001) x (0.0001 / 1.0001)^(n / D).
+    for (const float rate : { 44100.0f, 96000.0f })
+    {
+        auto engine = settledEngine (rate);
+        auto twin = settledEngine (rate, [] (SynthEngine& e) { e.setEnv1Sustain (1.0f); });
+
+        const double r = 0.0001;
+        const double sustain = 0.9f;
+        const double segment = (0.005 + std::pow (0.5, 5.77) * (20.0 - 0.005)) * rate;
+        const auto level = [&] (double from, double to, double n)
+        { return (to - r) + (from - to + r) * std::pow (r / (1.0 + r), n / segment); };
+
+        const int silence = 1000, held = (int) rate, releaseLength = (int) (0.6 * rate);
+        // Nothing sounds before the note.
+        for (auto* e : { engine.get(), twin.get() })
+        {
+            const auto before = render (*e, silence);
+            EXPECT_TRUE (std::all_of (before.left.begin(), before.left.end(), [] (float x) { return x == 0.0f; }));
+            e->noteOn (69, 1.0f);
+        }
+
+        const auto attackAndDecay = render (*engine, held);
+        const auto reference = render (*twin, held + releaseLength);
+        engine->noteOff (69);
+        const auto released = render (*engine, releaseLength);
+
+        // The attack of 5 ms (parameter 0) reaches full level; the decay starts there.
+        const int attackEnd = (int) std::ceil (0.005 * rate);
+        const int decayStart = attackEnd + 1;
+
+        for (int n = decayStart + 100; n < held; n += 97)
+        {
+            const float ref = reference.left[(size_t) n];
+            if (std::abs (ref) < 0.05f)
+                continue;
+            const double expected = std::max (sustain, level (1.0, sustain, n - decayStart));
+            ASSERT_NEAR (attackAndDecay.left[(size_t) n] / ref, expected, 2.0e-3) << rate << " decay sample " << n;
+        }
+
+        // Released from the sustain level: reaches 0 after D x ln (0.9001 / 0.0001) / ln (1.0001 / 0.0001).
+        const double silentAfter = segment * std::log ((sustain + r) / r) / std::log ((1.0 + r) / r);
+        for (int n = 0; n < releaseLength; n += 53)
+        {
+            const float out = released.left[(size_t) n];
+            if (n > silentAfter + 2)
+            {
+                ASSERT_EQ (out, 0.0f) << rate << " release sample " << n;
+                continue;
+            }
+            const float ref = reference.left[(size_t) (held + n)];
+            if (std::abs (ref) < 0.05f)
+                continue;
+            ASSERT_NEAR (out / ref, std::max (0.0, level (sustain, 0.0, n + 1)), 2.0e-3) << rate << " release sample " << n;
+        }
+        EXPECT_NE (released.left[(size_t) (silentAfter * 0.95)], 0.0f);
+    }
+}
+
+TEST (SynthEngine, OutputFadesInOverTheFirst17BlocksAt44k1)
+{
+    // pan ramps 0 -> 0.5 and gain 0 -> g in floor (0.0004 x 44100) = 17 steps, one per block.
+    // Against a twin whose ramps ended (rate set before the first block), block k gives
+    // left / left' = 2 (1 - k/34) (k/17) and right / right' = (k/17)^2; a block of 0 samples
+    // counts as a step.
+    for (const int emptyBlocksFirst : { 0, 1 })
+    {
+        SynthEngine engine (44100.0f), twin (44100.0f);
+        for (auto* e : { &engine, &twin })
+        {
+            applyDefaults (*e);
+            e->setLimiterOn (0.0f);
+        }
+        twin.setSampleRate (44100.0f);
+        for (auto* e : { &engine, &twin })
+            e->noteOn (69, 1.0f);
+
+        for (int i = 0; i < emptyBlocksFirst; ++i)
+            render (engine, 0);
+
+        const int blockSize = 64;
+        for (int block = 1; block <= 20; ++block)
+        {
+            const auto out = render (engine, blockSize, blockSize);
+            const auto ref = render (twin, blockSize, blockSize);
+            const double k = std::min (17, block + emptyBlocksFirst) / 17.0;
+            for (int i = 0; i < blockSize; ++i)
+            {
+                if (std::abs (ref.left[(size_t) i]) < 1.0e-3f)
+                    continue;
+                ASSERT_NEAR (out.left[(size_t) i] / ref.left[(size_t) i], 2.0 * (1.0 - 0.5 * k) * k, 1.0e-4)
+                    << "block " << block << " sample " << i << " empty blocks " << emptyBlocksFirst;
+                ASSERT_NEAR (out.right[(size_t) i] / ref.right[(size_t) i], k * k, 1.0e-4)
+                    << "block " << block << " sample " << i << " empty blocks " << emptyBlocksFirst;
+            }
+        }
+    }
+}
+
+TEST (SynthEngine, EmptyBlockAdvancesTheDriveSmoother)
+{
+    // Drive 1 aims at 31 from 1 in floor (0.0005 x 44100) = 22 steps.
+    SynthEngine engine (44100.0f);
+    engine.setDrive (1.0f);
+    render (engine, 0);
+    EXPECT_NEAR (engine.getVoice().getDriveStage().getCurrentDrive(), 1.0f + 30.0f / 22.0f, 1.0e-5f);
+}
+
+TEST (SynthEngine, MasterVolumeRunsFromMinus40dBTo0dBOnASquareRoot)
+{
+    struct Case { float value; double decibels; };
+    const Case cases[] { { 0.0f, -40.0 }, { 0.0625f, -30.0 }, { 0.25f, -20.0 }, { 0.5625f, -10.0 }, { 1.0f, 0.0 } };
+
+    auto reference = settledEngine (44100.0f, [] (SynthEngine& e) { e.setMasterVolume (1.0f); });
+    reference->noteOn (69, 1.0f);
+    const auto ref = render (*reference, 4096);
+
+    for (const auto& c : cases)
+    {
+        auto engine = settledEngine (44100.0f, [&] (SynthEngine& e) { e.setMasterVolume (c.value); });
+        engine->noteOn (69, 1.0f);
+        const auto out = render (*engine, 4096);
+        for (size_t i = 0; i < out.left.size(); i += 7)
+            if (std::abs (ref.left[i]) > 1.0e-3f)
+                ASSERT_NEAR (out.left[i] / ref.left[i], decibelsToGain (c.decibels), 1.0e-5) << c.value << " sample " << i;
+    }
+}
+
+TEST (SynthEngine, OutputPanIsLinearAndTakesTheSlotModulation)
+{
+    struct Case
+    {
+        float pan;
+        float slotDepth; // velocity slot aimed at the pan; 0.5 is no modulation
+        double expectedPosition;
+    };
+    // Velocity 0.5: a depth of 1 adds 0.5, a depth of 0 subtracts 0.5.
+    const Case cases[] { { 0.0f, 0.5f, 0.0 }, { 0.25f, 0.5f, 0.25 }, { 1.0f, 0.5f, 1.0 },
+                         { 0.9f, 1.0f, 1.0 }, { 0.25f, 1.0f, 0.75 }, { 0.2f, 0.0f, 0.0 } };
+
+    // At pan 0.5 each side carries half of the voice.
+    auto reference = settledEngine (44100.0f);
+    reference->noteOn (69, 0.5f);
+    const auto ref = render (*reference, 4096);
+
+    for (const auto& c : cases)
+    {
+        auto engine = settledEngine (44100.0f, [&] (SynthEngine& e)
+        {
+            e.setPan (c.pan);
+            e.setMidiModSource1 (1.0f);
+            e.setMidiModTarget1 (5.0f / 7.0f);
+            e.setMidiModDepth1 (c.slotDepth);
+        });
+        engine->noteOn (69, 0.5f);
+        const auto out = render (*engine, 4096);
+        for (size_t i = 0; i < out.left.size(); i += 5)
+        {
+            if (std::abs (ref.left[i]) < 1.0e-3f)
+                continue;
+            ASSERT_NEAR (out.left[i] / ref.left[i], 2.0 * (1.0 - c.expectedPosition), 1.0e-5) << c.pan << " sample " << i;
+            ASSERT_NEAR (out.right[i] / ref.right[i], 2.0 * c.expectedPosition, 1.0e-5) << c.pan << " sample " << i;
+        }
+    }
+}
+
+TEST (SynthEngine, DelayReturnTakesTheEqualPowerDelayPan)
+{
+    // With the output pan at one end, the other channel carries only the delay return:
+    // left x sqrt (1 - x) and right x sqrt (x), against a twin whose delay pan puts it all there.
+    struct Case { float delayPan; double leftGain, rightGain; };
+    const Case cases[] { { 0.0f, 1.0, 0.0 }, { 0.25f, std::sqrt (0.75), 0.5 }, { 0.5f, std::sqrt (0.5), std::sqrt (0.5) },
+                         { 1.0f, 0.0, 1.0 } };
+
+    const auto run = [] (float pan, float delayPan)
+    {
+        auto engine = settledEngine (44100.0f, [&] (SynthEngine& e)
+        {
+            e.setDelayOn (1.0f);
+            e.setPan (pan);
+            e.setDelayPan (delayPan);
+        });
+        engine->noteOn (69, 1.0f);
+        return render (*engine, 22050);
+    };
+
+    const auto leftReference = run (1.0f, 0.0f).left;
+    const auto rightReference = run (0.0f, 1.0f).right;
+    ASSERT_GT (*std::max_element (leftReference.begin(), leftReference.end()), 0.05f);
+
+    for (const auto& c : cases)
+    {
+        const auto left = run (1.0f, c.delayPan).left;
+        const auto right = run (0.0f, c.delayPan).right;
+        for (size_t i = 0; i < left.size(); i += 3)
+        {
+            if (std::abs (leftReference[i]) > 1.0e-3f)
+                ASSERT_NEAR (left[i] / leftReference[i], c.leftGain, 1.0e-5) << c.delayPan << " sample " << i;
+            if (std::abs (rightReference[i]) > 1.0e-3f)
+                ASSERT_NEAR (right[i] / rightReference[i], c.rightGain, 1.0e-5) << c.delayPan << " sample " << i;
+        }
+    }
+}
+
+TEST (SynthEngine, DelayOffLeavesNoReturn)
+{
+    // Output pan hard right: the left channel is the delay return alone.
+    auto engine = settledEngine (44100.0f, [] (SynthEngine& e) { e.setPan (1.0f); e.setDelayPan (0.0f); });
+    engine->noteOn (69, 1.0f);
+    const auto out = render (*engine, 8192);
+    EXPECT_TRUE (std::all_of (out.left.begin(), out.left.end(), [] (float x) { return x == 0.0f; }));
+    EXPECT_GT (*std::max_element (out.right.begin(), out.right.end()), 0.1f);
+}
+
+TEST (SynthEngine, SampleRateChangesReachTheDelayLine)
+{
+    // The delay time glides up from 0 s through its smoother once the delay runs; after the same
+    // time in seconds it must stand at the same place at every rate.
+    std::vector<float> times;
+    for (const float rate : { 44100.0f, 96000.0f, 22050.0f })
+    {
+        auto engine = settledEngine (rate, [] (SynthEngine& e) { e.setDelayOn (1.0f); e.setDelayTime (0.5f); });
+        render (*engine, (int) (0.25f * rate));
+        times.push_back (engine->getVoice().getDelayLine().getCurrentTime());
+    }
+    EXPECT_GT (times[0], 0.05f);
+    EXPECT_NEAR (times[1], times[0], 1.0e-3f);
+    EXPECT_NEAR (times[2], times[0], 1.0e-3f);
+}
+
+TEST (SynthEngine, LimiterLooksAheadByTenMillisecondsAtAnyRate)
+{
+    struct Case { float rate; int latency; };
+    for (const auto& c : { Case { 44100.0f, 441 }, Case { 48000.0f, 480 }, Case { 96000.0f, 960 } })
+    {
+        auto limited = settledEngine (c.rate, [] (SynthEngine& e) { e.setLimiterOn (1.0f); });
+        auto plain = settledEngine (c.rate);
+        EXPECT_EQ (limited->getLatencySamples(), c.latency) << c.rate;
+        EXPECT_EQ (plain->getLatencySamples(), 0) << c.rate;
+
+        // Below the threshold the limiter only delays: by exactly the latency it reports.
+        for (auto* e : { limited.get(), plain.get() })
+            e->noteOn (69, 1.0f);
+        const auto delayed = render (*limited, 8192);
+        const auto direct = render (*plain, 8192);
+        for (int i = 0; i < c.latency; ++i)
+            ASSERT_EQ (delayed.left[(size_t) i], 0.0f) << c.rate << " sample " << i;
+        for (int i = c.latency; i < 8192; ++i)
+            ASSERT_EQ (delayed.left[(size_t) i], direct.left[(size_t) (i - c.latency)]) << c.rate << " sample " << i;
+    }
+
+    SynthEngine engine (44100.0f);
+    EXPECT_EQ (engine.getLatencySamples(), 441);
+    engine.setLimiterOn (0.0f);
+    EXPECT_EQ (engine.getLatencySamples(), 0);
+}
+
+TEST (SynthEngine, EverySetterAtItsExtremesGivesFiniteLimitedOutput)
+{
+    // The limiter covers 99 % of a rise within its look-ahead, so an input peak P leaves it at
+    // no more than P t / (t + 0.99 (P - t)) < t / 0.99 with t its -0.5 dB threshold; the master
+    // gain is at most 1.
+    const float ceiling = (float) (decibelsToGain (-0.5) / 0.99);
+    const auto& table = parameters();
+
+    // Configurations: all low, all high, each parameter alone at either end, and seeded mixtures.
+    std::vector<std::vector<float>> configurations;
+    const auto fromDefaults = [&]
+    {
+        std::vector<float> values;
+        for (const auto& p : table)
+            values.push_back (p.defaultValue);
+        return values;
+    };
+    for (const bool high : { false, true })
+    {
+        auto values = fromDefaults();
+        for (size_t i = 0; i < table.size(); ++i)
+            values[i] = high ? table[i].high : table[i].low;
+        configurations.push_back (values);
+    }
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        for (const bool high : { false, true })
+        {
+            auto values = fromDefaults();
+            values[i] = high ? table[i].high : table[i].low;
+            configurations.push_back (values);
+        }
+    }
+    const auto set = [&] (std::vector<float>& values, const char* id, float value)
+    {
+        for (size_t i = 0; i < table.size(); ++i)
+            if (juce::String (table[i].id) == id)
+                values[i] = value;
+    };
+    // Seeded mixtures at full volume with the limiter on, and the loudest plain setting: all
+    // sources up, full resonance, the delay at full feedback and mix on the same side as the voice.
+    juce::Random random (20260101);
+    for (int n = 0; n < 30; ++n)
+    {
+        auto values = fromDefaults();
+        for (size_t i = 0; i < table.size(); ++i)
+            values[i] = random.nextBool() ? table[i].high : table[i].low;
+        set (values, "out_vol", 1.0f);
+        set (values, "out_limiter", 1.0f);
+        configurations.push_back (values);
+    }
+    auto loud = fromDefaults();
+    for (const auto* id : { "vcf_vco1", "vcf_vco2", "vcf_sub", "vcf_reso", "delay_onoff", "delay_mix", "delay_fb",
+                            "delay_pan", "out_pan", "out_vol" })
+        set (loud, id, 1.0f);
+    configurations.push_back (loud);
+
+    for (const float rate : { 44100.0f, 96000.0f })
+    {
+        for (size_t c = 0; c < configurations.size(); ++c)
+        {
+            const auto& values = configurations[c];
+            SynthEngine engine (44100.0f);
+            applyDefaults (engine);
+            engine.setSampleRate (rate);
+            for (size_t i = 0; i < table.size(); ++i)
+                (engine.*table[i].setter) (values[i]);
+
+            // Every controller input at its ends too, notes at the ends of the range.
+            engine.setCcValues (127, 127, 127);
+            engine.setAftertouch (127);
+            engine.setPitchBend (1.0f);
+            engine.noteOn (127, 1.0f);
+            std::vector<float> left (256), right (256);
+            const int blocks = (int) (0.4f * rate) / 256;
+            for (int b = 0; b < blocks; ++b)
+            {
+                if (b == blocks / 4)
+                {
+                    engine.setPitchBend (-1.0f);
+                    engine.noteOn (0, 0.0f);
+                }
+                if (b == blocks / 2)
+                {
+                    engine.noteOff (0);
+                    engine.noteOff (127);
+                }
+                engine.renderBlock (left.data(), right.data(), 256);
+                for (size_t i = 0; i < left.size(); ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]))
+                        << "configuration " << c << " at " << rate << " block " << b;
+                    if (engine.isLimiterOn())
+                        ASSERT_LE (std::max (std::abs (left[i]), std::abs (right[i])), ceiling)
+                            << "configuration " << c << " at " << rate << " block " << b;
+                }
+            }
+        }
+    }
+}
+
+TEST (SynthEngine, NothingAllocatesAfterPreparation)
+{
+    if (! KESMAR_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted in builds without address or thread sanitizer";
+
+    SynthEngine engine (44100.0f);
+    applyDefaults (engine);
+    engine.setSampleRate (96000.0f);
+    engine.prepareBlockCapacity (6000);
+    std::vector<float> left (20000), right (20000);
+    const auto& table = parameters();
+
+    {
+        AllocationCounter probe; // the counter sees the framework's allocations
+        juce::AudioBuffer<float> buffer (1, 16);
+        EXPECT_GT (probe.count(), 0);
+    }
+
+    AllocationCounter counter;
+    for (const int block : { 64, 512, 513, 6000, 300, 20000, 0, 1 })
+    {
+        engine.setBlockSize (block);
+        for (const auto& p : table)
+        {
+            (engine.*p.setter) (p.high);
+            engine.noteOn (60, 1.0f);
+            engine.setPitchBend (-1.0f);
+            engine.setCcValues (127, 127, 0);
+            engine.setAftertouch (127);
+            engine.renderBlock (left.data(), right.data(), block);
+            (engine.*p.setter) (p.low);
+            engine.noteOff (60);
+            engine.renderBlock (left.data(), right.data(), block);
+        }
+        engine.setBpm (90.0f + (float) block);
+        EXPECT_GE (engine.getLatencySamples(), 0);
+    }
+    EXPECT_EQ (counter.count(), 0);
+}
+
+TEST (SynthEngine, PortamentoGlidesOnALagOfAHundredthOfItsTime)
+{
+    // Time parameter 0.5 is 10.61 s, a lag of steps = 0.1061 x rate samples. The glide starts at
+    // note 0, so after n samples it plays note 69 (1 - (1 - 1/steps)^n); the cycles in a window
+    // are the sum of f(note_n) / rate over it.
+    for (const float rate : { 44100.0f, 96000.0f })
+    {
+        auto engine = settledEngine (rate, [] (SynthEngine& e)
+        {
+            e.setPortamentoOn (1.0f);
+            e.setPortamentoTime (0.5f);
+        });
+        engine->noteOn (69, 1.0f);
+        const auto out = render (*engine, (int) (0.5f * rate));
+
+        const double steps = (0.01 + std::pow (0.5, 2.5) * (60.0 - 0.01)) * 0.01 * rate;
+        const int from = (int) (0.15f * rate), to = (int) (0.45f * rate);
+        double cycles = 0.0;
+        int crossings = 0;
+        for (int n = from; n < to; ++n)
+        {
+            const double note = 69.0 * (1.0 - std::pow (1.0 - 1.0 / steps, n + 1));
+            cycles += 440.0 * std::pow (2.0, (note - 69.0) / 12.0) / rate;
+            if (out.left[(size_t) n - 1] < 0.0f && out.left[(size_t) n] >= 0.0f)
+                ++crossings;
+        }
+        EXPECT_NEAR (crossings, cycles, 1.5) << rate;
+    }
 }

@@ -247,6 +247,47 @@ TEST_P (DeliverableTest, RandomValuesRoundTripThroughTheHostStateExactly)
     }
 }
 
+TEST_P (DeliverableTest, HeldNote69SoundsAt440HzUnderTheAmplifierEnvelope)
+{
+    const double rate = 44100.0;
+    const int noteOnAt = 22050, noteOffAt = 88200;
+    auto plugin = load (rate, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    kesmar_host::RenderSettings settings;
+    settings.sampleRate = rate;
+    settings.totalSamples = noteOffAt + 2 * 44100;
+    const auto rendered = kesmar_host::render (*plugin, settings,
+                                               { { noteOnAt, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100) },
+                                                 { noteOffAt, juce::MidiMessage::noteOff (1, 69) } });
+    ASSERT_TRUE (rendered.allFinite);
+    const auto& audio = rendered.audio;
+
+    const auto rms = [&] (int start, int length)
+    {
+        return juce::jmax (audio.getRMSLevel (0, start, length), audio.getRMSLevel (1, start, length));
+    };
+
+    // Silent before the note.
+    EXPECT_EQ (audio.getMagnitude (0, noteOnAt), 0.0f);
+
+    // While held: 440 Hz, measured on the second half of the held part (past attack and decay).
+    const int heldStart = noteOnAt + (noteOffAt - noteOnAt) / 2;
+    juce::AudioBuffer<float> held (1, noteOffAt - heldStart);
+    held.copyFrom (0, 0, audio, 0, heldStart, held.getNumSamples());
+    EXPECT_NEAR (kesmar_host::zeroCrossingFrequency (held, 0, rate, 0), 440.0, 0.5);
+    const float sustained = rms (heldStart, held.getNumSamples());
+    EXPECT_GT (sustained, 0.05f);
+
+    // After the release: falling, then silent once the release (under a second) has run out.
+    const int window = 2205;
+    const float early = rms (noteOffAt + 2 * window, window);
+    const float later = rms (noteOffAt + 6 * window, window);
+    EXPECT_LT (early, sustained);
+    EXPECT_LT (later, early);
+    EXPECT_LT (rms (audio.getNumSamples() - window, window), 1.0e-5f);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, DeliverableTest,
                           ::testing::Values (Deliverable { "VST3", KESMAR_VST3_PATH },
                                              Deliverable { "VST2", KESMAR_VST2_PATH }),
