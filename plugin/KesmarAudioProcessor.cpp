@@ -1,6 +1,8 @@
 #include "KesmarAudioProcessor.h"
 
 #include "MidiInput.h"
+#include "StateElement.h"
+#include "StateTransfer.h"
 
 KesmarAudioProcessor::KesmarAudioProcessor()
 {
@@ -13,6 +15,7 @@ KesmarAudioProcessor::KesmarAudioProcessor()
     applyParameterChangesAtOnce = false;
     latencyReporter.publish (engine->getLatencySamples());
     latencyReporter.reportNow();
+    loadSettings();
 }
 
 KesmarAudioProcessor::~KesmarAudioProcessor()
@@ -132,8 +135,18 @@ void KesmarAudioProcessor::setCurrentProgram (int) {}
 const juce::String KesmarAudioProcessor::getProgramName (int) { return {}; }
 void KesmarAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void KesmarAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void KesmarAudioProcessor::setStateInformation (const void*, int) {}
+void KesmarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    StateElement::writeHostBlock (*StateTransfer::createStateXml (*this, *this), destData);
+}
+
+void KesmarAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto element = StateElement::parseHostBlock (data, sizeInBytes);
+
+    if (StateTransfer::restoreStateFromXml (*this, *this, element.get()))
+        clearUndoHistoryAfterRestore();
+}
 
 void KesmarAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
