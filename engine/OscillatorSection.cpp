@@ -74,9 +74,19 @@ OscillatorSection::VcoControl OscillatorSection::control (const VcoSettings& vco
     return { baseNote, juce::jlimit (0.0f, 1.0f, width) * 0.8f + 0.1f, false };
 }
 
-float OscillatorSection::increment (float note) const noexcept
+float OscillatorSection::FrequencyMemo::frequencyOf (float clampedNote) noexcept
 {
-    return (float) ((double) kesmar::noteToFrequency (clampNote (note)) * (double) invSampleRate);
+    if (clampedNote != note)
+    {
+        note = clampedNote;
+        frequency = kesmar::noteToFrequency (clampedNote);
+    }
+    return frequency;
+}
+
+float OscillatorSection::increment (FrequencyMemo& memo, float note) const noexcept
+{
+    return (float) ((double) memo.frequencyOf (clampNote (note)) * (double) invSampleRate);
 }
 
 float OscillatorSection::noiseStep() noexcept
@@ -94,7 +104,7 @@ void OscillatorSection::renderSample (float& out, float env1, float env2, float 
     const float bend = pitchBend * bendRange;
     const float base1 = vco1.note + vco1.coarse + vco1.fine + transpose + bend;
     const auto control1 = control (vco1, base1, env1, lfo, midiModVco1, true);
-    const float increment1 = increment (control1.note);
+    const float increment1 = increment (vco1Frequency, control1.note);
 
     // Hard sync: VCO2 restarts on every sample while VCO1 is in the low part of its cycle.
     if (sync && core1.wrapped)
@@ -102,7 +112,7 @@ void OscillatorSection::renderSample (float& out, float env1, float env2, float 
 
     const float base2 = vco2.note + vco2.coarse + vco2.fine + transpose + bend;
     const auto control2 = control (vco2, base2, env2, lfo, midiModVco2, false);
-    const float increment2 = increment (control2.note);
+    const float increment2 = increment (vco2Frequency, control2.note);
 
     float vco1Sample = 0.0f, vco2Sample = 0.0f;
     bool vco1ZeroPhase = false, vco2ZeroPhase = false;
@@ -134,9 +144,11 @@ void OscillatorSection::renderSample (float& out, float env1, float env2, float 
         else
         {
             // The sub follows VCO1's base note, not its envelope or LFO pitch modulation.
-            const float subNote = control1.pitchModulated ? base1 : control1.note;
+            const float subNote = clampNote (control1.pitchModulated ? base1 : control1.note);
+            const float subFrequency = subNote == vco1Frequency.note ? vco1Frequency.frequency
+                                                                      : this->subFrequency.frequencyOf (subNote);
             auto& sub = activeSub();
-            sub.setFrequency (kesmar::noteToFrequency (clampNote (subNote)) * 0.5f);
+            sub.setFrequency (subFrequency * 0.5f);
             subSample = sub.read (subType); // square: two-tap difference read; triangle: plain read
             sub.advance();
         }

@@ -80,9 +80,19 @@ private:
         bool pitchModulated; // the envelope / LFO modulates the pitch
     };
 
+    /** The frequency of the last note asked for, kept while the note stays: a held or settled
+        note costs no exponential. */
+    struct FrequencyMemo
+    {
+        float note = -1.0f; // no clamped note is negative
+        float frequency = 0.0f;
+
+        float frequencyOf (float clampedNote) noexcept;
+    };
+
     static VcoControl control (const VcoSettings& vco, float baseNote, float envelope, float lfo, float midiMod,
                                bool envelopeScalesPulseWidth) noexcept;
-    float increment (float note) const noexcept;
+    float increment (FrequencyMemo& memo, float note) const noexcept;
     float noiseStep() noexcept;
     WavetableOscillator& activeSub() noexcept { return subType == 2 ? triangleSub : squareSub; }
 
@@ -105,6 +115,7 @@ private:
     VcoCore core1, core2;
     double noiseState = 1900.0 / 99.0;
     WavetableOscillator squareSub, triangleSub;
+    FrequencyMemo vco1Frequency, vco2Frequency, subFrequency;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscillatorSection)
 };

@@ -2,6 +2,8 @@
 
 #include "OnePoleSmoother.h"
 
+#include <juce_core/juce_core.h>
+
 /** The voice amplifier: applies the amplitude envelope, scaled by velocity and a modulation
     amount through a 9 ms smoother so that new velocities and modulation arrive without clicks. */
 class VcaModule
@@ -20,3 +22,17 @@ public:
 private:
     OnePoleSmoother gainSmoother;
 };
+
+inline void VcaModule::process (float& sample, float envGain, float mod, float velocity, bool velocityOn) noexcept
+{
+    if (! velocityOn && mod == 0.0f)
+    {
+        // The smoother holds its value, so the next modulated sample continues from there.
+        sample = envGain * sample;
+        return;
+    }
+
+    const float base = velocityOn ? velocity : 1.0f;
+    const float target = (mod != 0.0f) ? juce::jlimit (0.0f, 1.0f, mod + base) : base;
+    sample = envGain * gainSmoother.process (target) * sample;
+}

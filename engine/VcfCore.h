@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DspHelpers.h"
+
+#include <limits>
+
 /** Two-pole state-variable filter in the trapezoidal (zero-delay-feedback) form, with a
     saturator in the band-pass path that bounds the resonance, a one-pole smoothed cutoff
     (halving its distance to the target every 15 ms), a crossfade between the low-pass and
@@ -53,7 +57,34 @@ private:
 
     // Per-sample step of the cutoff smoother, derived from the sample rate.
     float smoothingStep = 0.0f;
+
+    // The input on which the smoothed cutoff has come to rest (NaN while it moves), and the
+    // smoothed cutoff for which g was computed (NaN when g must be recomputed).
+    float settledInput = std::numeric_limits<float>::quiet_NaN();
+    float gainCutoff = std::numeric_limits<float>::quiet_NaN();
 };
+
+// Inline: the voice filters every sample.
+inline void VcfCore::process (float& sample, float cutoffInput) noexcept
+{
+    const float x = sample;
+
+    // A NaN settledInput never equals the input.
+    if (updating || (smoothed != cutoffInput && cutoffInput != settledInput))
+        updateCoefficients (cutoffInput);
+
+    const float hp = (x - (2.0f * R + g) * s1 - s2) / (1.0f + 2.0f * R * g + g * g);
+    const float u1 = g * hp;
+    const float bp = u1 + s1;
+    const float sat = (float) kesmar::rationalTanh (bp);
+    const float u2 = g * sat;
+    const float lp = u2 + s2;
+
+    sample = bandpass ? sat : lp * lpGain + hp * hpGain;
+
+    s1 = kesmar::withDenormalGuard (u1 + sat);
+    s2 = kesmar::withDenormalGuard (u2 + lp);
+}
 
 namespace kesmar
 {
