@@ -106,3 +106,27 @@ void VcfCore::updateCoefficients (float cutoffInput) noexcept
     R = 1.0f / (2.0f * q);
 }
 
+void VcfCore::process (float* samples, const float* cutoffInputs, int numSamples) noexcept
+{
+    // Two passes per chunk: the coefficients of every sample first, then the filter.
+    constexpr int chunk = 64;
+    Coefficients coefficients[chunk];
+    float state1 = s1, state2 = s2;
+    const float lowpassGain = lpGain, highpassGain = hpGain;
+    const bool bandpassOut = bandpass;
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int n = std::min (chunk, numSamples - start);
+        for (int i = 0; i < n; ++i)
+            coefficients[i] = followCutoff (cutoffInputs[start + i]);
+
+        float* block = samples + start;
+        for (int i = 0; i < n; ++i)
+            block[i] = step (block[i], coefficients[i].gain, coefficients[i].damping, lowpassGain, highpassGain,
+                             bandpassOut, state1, state2);
+    }
+
+    s1 = state1;
+    s2 = state2;
+}

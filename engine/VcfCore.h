@@ -29,8 +29,26 @@ public:
     /** true: the output is the saturated band-pass signal instead of the crossfade. */
     void setBandpass (bool shouldOutputBandpass) noexcept;
 
-    /** Filters one sample in place; cutoffInput 0..1. Called once per sample. */
+    /** Filters one sample in place; cutoffInput 0..1. */
     void process (float& sample, float cutoffInput) noexcept;
+
+    /** Filters a block in place, sample i with cutoffInputs[i] (0..1): the results of process
+        sample by sample. */
+    void process (float* samples, const float* cutoffInputs, int numSamples) noexcept;
+
+    /** The integrator gain and damping that one sample is filtered with. */
+    struct Coefficients
+    {
+        float gain, damping;
+    };
+
+    /** The first half of process: moves the smoothed cutoff on by one sample of this input
+        (0..1) and returns the coefficients for that sample. A block may take those of many
+        samples first, so that the costly updates run apart from the filter's recursive path. */
+    Coefficients followCutoff (float cutoffInput) noexcept;
+
+    /** The second half of process: filters one sample with its coefficients. */
+    float filter (float x, Coefficients c) noexcept { return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2); }
 
     float getQ() const noexcept { return q; }
     float getDamping() const noexcept { return R; }
@@ -42,6 +60,11 @@ public:
 
 private:
     void updateCoefficients (float cutoffInput) noexcept;
+
+    /** One filter step of x with its sample's integrator gain and damping; the states are passed
+        in so that a block keeps them in registers. Returns the output sample. */
+    static float step (float x, float gain, float damping, float lowpassGain, float highpassGain, bool bandpassOut,
+                       float& state1, float& state2) noexcept;
 
     float sampleRate = 44100.0f;
     float invSampleRate = 1.0f / 44100.0f;
@@ -64,26 +87,32 @@ private:
     float gainCutoff = std::numeric_limits<float>::quiet_NaN();
 };
 
-// Inline: the voice filters every sample.
-inline void VcfCore::process (float& sample, float cutoffInput) noexcept
+inline VcfCore::Coefficients VcfCore::followCutoff (float cutoffInput) noexcept
 {
-    const float x = sample;
-
     // A NaN settledInput never equals the input.
     if (updating || (smoothed != cutoffInput && cutoffInput != settledInput))
         updateCoefficients (cutoffInput);
+    return { g, R };
+}
 
-    const float hp = (x - (2.0f * R + g) * s1 - s2) / (1.0f + 2.0f * R * g + g * g);
-    const float u1 = g * hp;
-    const float bp = u1 + s1;
+inline float VcfCore::step (float x, float gain, float damping, float lowpassGain, float highpassGain,
+                            bool bandpassOut, float& state1, float& state2) noexcept
+{
+    const float hp = (x - (2.0f * damping + gain) * state1 - state2) / (1.0f + 2.0f * damping * gain + gain * gain);
+    const float u1 = gain * hp;
+    const float bp = u1 + state1;
     const float sat = (float) kesmar::rationalTanh (bp);
-    const float u2 = g * sat;
-    const float lp = u2 + s2;
+    const float u2 = gain * sat;
+    const float lp = u2 + state2;
 
-    sample = bandpass ? sat : lp * lpGain + hp * hpGain;
+    state1 = kesmar::withDenormalGuard (u1 + sat);
+    state2 = kesmar::withDenormalGuard (u2 + lp);
+    return bandpassOut ? sat : lp * lowpassGain + hp * highpassGain;
+}
 
-    s1 = kesmar::withDenormalGuard (u1 + sat);
-    s2 = kesmar::withDenormalGuard (u2 + lp);
+inline void VcfCore::process (float& sample, float cutoffInput) noexcept
+{
+    sample = filter (sample, followCutoff (cutoffInput));
 }
 
 namespace kesmar

@@ -93,3 +93,12 @@ inline void VcoCore::step (float& out, float increment, const float& pulseWidth,
     nextSample = next;
     phase = p;
 }
+
+inline void VcoCore::reset() noexcept
+{
+    phase = 0.0f;
+    nextSample = 0.0f;
+    pulseWidthMemory = 0.5f;
+    segment = 0;
+    wrapped = false;
+}
