@@ -1,6 +1,8 @@
 #include "KesmarAudioProcessor.h"
 
 #include "MidiInput.h"
+#include "StateElement.h"
+#include "StateTransfer.h"
 
 KesmarAudioProcessor::KesmarAudioProcessor()
 {
@@ -9,10 +11,17 @@ KesmarAudioProcessor::KesmarAudioProcessor()
     bpm = 120.0f;
     engine = std::make_unique<SynthEngine> (sampleRate);
     state = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
+    createParameters();
+    applyParameterChangesAtOnce = false;
+    latencyReporter.publish (engine->getLatencySamples());
+    latencyReporter.reportNow();
+    loadSettings();
 }
 
 KesmarAudioProcessor::~KesmarAudioProcessor()
 {
+    // The tree and its listeners go first, so that no change can reach a deleted engine.
+    state.reset();
     engine.reset();
 }
 
@@ -28,6 +37,10 @@ void KesmarAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
 
     sampleRate = (float) newSampleRate;
     engine->setSampleRate (sampleRate);
+
+    // The look-ahead follows the rate; hosts read the latency once preparation is done.
+    latencyReporter.publish (engine->getLatencySamples());
+    latencyReporter.reportNow();
 }
 
 void KesmarAudioProcessor::releaseResources() {}
@@ -56,6 +69,10 @@ void KesmarAudioProcessor::handleMidiUpTo (juce::MidiBufferIterator& next, const
 void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     juce::ScopedNoDenormals noDenormals;
+    // Changes made since the last block, host automation of this block included.
+    parameterDispatch.applyTo (*engine);
+    latencyReporter.publish (engine->getLatencySamples());
+
     const int numSamples = buffer.getNumSamples();
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
@@ -118,10 +135,26 @@ void KesmarAudioProcessor::setCurrentProgram (int) {}
 const juce::String KesmarAudioProcessor::getProgramName (int) { return {}; }
 void KesmarAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void KesmarAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void KesmarAudioProcessor::setStateInformation (const void*, int) {}
+void KesmarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    StateElement::writeHostBlock (*StateTransfer::createStateXml (*this, *this), destData);
+}
 
-void KesmarAudioProcessor::parameterChanged (const juce::String&, float) {}
+void KesmarAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto element = StateElement::parseHostBlock (data, sizeInBytes);
+
+    if (StateTransfer::restoreStateFromXml (*this, *this, element.get()))
+        clearUndoHistoryAfterRestore();
+}
+
+void KesmarAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    parameterDispatch.record (parameterIds.indexOf (parameterID), newValue);
+
+    if (applyParameterChangesAtOnce)
+        parameterDispatch.applyTo (*engine);
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

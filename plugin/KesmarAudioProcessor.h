@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LatencyReporter.h"
+#include "ParameterDispatch.h"
 #include "TvParamBase.h"
 #include "TvPluginStateHandler.h"
 
@@ -33,6 +35,7 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** Any thread: the change is kept and reaches the engine at the start of the next block. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** The engine; touched only by the thread that renders. */
@@ -44,6 +47,11 @@ private:
     void readNextMidiEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end) noexcept;
 
     std::unique_ptr<SynthEngine> engine;
+    ParameterDispatch parameterDispatch;
+    // Until construction ends there is no audio thread: the defaults reach the engine at once.
+    bool applyParameterChangesAtOnce = true;
+    // The limiter's look-ahead, reported to the host.
+    LatencyReporter latencyReporter { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessor)
 };

@@ -1,18 +1,87 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
 
-/** Working values that the processor shares with the editor side, and the process callback's
-    MIDI read state. */
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace juce
+{
+class FileChooser;
+}
+
+/** Everything of the plug-in's state that is not a parameter: the preset name and preset folder
+    as observable values for the editor, the current preset file, the editor size, the working
+    sample rate and tempo, the version text and the process callback's MIDI read state. It also
+    keeps the per-user settings file "Travine/Kesmar.settings" in the application-data folder,
+    where the preset folder and the editor size survive from one run of the host to the next;
+    every instance of either plug-in shares that file, and the last writer wins. */
 class TvPluginStateHandler
 {
 public:
-    TvPluginStateHandler() = default;
-    virtual ~TvPluginStateHandler() = default;
+    static constexpr int defaultWindowWidth = 810, defaultWindowHeight = 630;
+    // The editor's size limits: 0.4 and 5 times the default size.
+    static constexpr int minWindowWidth = 324, minWindowHeight = 252;
+    static constexpr int maxWindowWidth = 4050, maxWindowHeight = 3150;
+
+    TvPluginStateHandler();
+    virtual ~TvPluginStateHandler();
 
     float getWorkingSampleRate() const noexcept { return sampleRate; }
     float getBpm() const noexcept { return bpm; }
     const juce::String& getPluginVersion() const noexcept { return pluginVersion; }
+
+    /** Sets the preset name; any thread. On the message thread the editor's value follows at
+        once; from another thread (a host's state restore) it follows asynchronously on the
+        message thread, so that the value the editor reads is only ever written there. */
+    void setPresetName (const juce::String& name);
+    /** The preset name last set; any thread. */
+    juce::String getPresetName() const;
+    /** The value the editor's preset label refers to. Message thread only; set the name through
+        setPresetName. */
+    juce::Value& getPresetNameValue() noexcept { return presetName; }
+
+    /** Full path of the preset file last saved or loaded; message thread. */
+    void setCurrentPresetFile (const juce::String& path) { currentPresetFile = path; }
+    const juce::String& getCurrentPresetFile() const noexcept { return currentPresetFile; }
+    /** Folder of the last Save As, start folder of the next one; message thread. */
+    void setLastSaveFolder (const juce::String& path) { lastSaveFolder = path; }
+    const juce::String& getLastSaveFolder() const noexcept { return lastSaveFolder; }
+
+    /** Full path of the preset folder, as a value the editor can refer to; message thread. */
+    juce::Value& getPresetLocationValue() noexcept { return presetLocation; }
+    juce::String getPresetLocation() const { return presetLocation.toString(); }
+
+    /** Reads the settings file, checks its values and writes them back; creates the file with
+        the defaults when it is missing or cannot be read. Called once, at construction. */
+    void loadSettings();
+    /** Writes the current editor size into the settings file. A file that has disappeared is
+        re-created with the current preset folder and size. When the write fails, the size
+        falls back to the one last stored, so that memory and file agree. */
+    void saveSettings();
+    /** Stores a new preset folder (an existing folder, full path) in the settings file and in
+        the preset location value. False, with nothing changed, when the path is not an
+        existing folder or the file cannot be written. */
+    bool setPresetLocation (const juce::String& path);
+    /** Lets the user choose the preset folder in an asynchronous chooser that starts in the
+        parent of the current one; a confirmed choice goes through setPresetLocation, then
+        onChosen runs with its result. A cancelled chooser changes nothing. Message thread. */
+    void choosePresetFolder (std::function<void (bool stored)> onChosen = {});
+    /** Where the folder chooser starts: the parent of the current preset folder. */
+    juce::File getPresetFolderChooserStart() const;
+
+    std::pair<int, int> getDefaultWindowSize() const noexcept { return { defaultWindowWidth, defaultWindowHeight }; }
+    std::pair<int, int> getWindowSize() const noexcept { return { windowWidth, windowHeight }; }
+    /** Records the editor's current size; saveSettings writes it into the file. */
+    void setWindowSize (int width, int height) noexcept;
+
+    /** "Travine" in the user's application-data folder, and the settings file in it. */
+    static juce::File getSettingsFolder();
+    static juce::File getSettingsFile();
+    /** "Travine/KESMAR" in the user's documents folder. */
+    static juce::File getDefaultPresetFolder();
 
 protected:
     float sampleRate = 44100.0f;
@@ -25,6 +94,27 @@ protected:
     bool hasMidiEvent = false;
     juce::MidiMessageMetadata currentMidiMessage, lastMidiMessage;
     int lastBlockSize = 0;
+
+private:
+    class PresetNamePublisher;
+
+    /** The settings as stored: a new root, or the existing file's root with our attributes set. */
+    std::unique_ptr<juce::XmlElement> settingsToWrite (bool withPresetLocation, const juce::String& location) const;
+    bool writeSettings (const juce::XmlElement& root);
+
+    juce::String currentPresetFile, lastSaveFolder;
+    juce::Value presetName { juce::var ("Preset") };
+    juce::Value presetLocation;
+    int windowWidth = defaultWindowWidth, windowHeight = defaultWindowHeight;
+    // The size the settings file holds (or reads as): where a failed write leaves memory.
+    int storedWindowWidth = defaultWindowWidth, storedWindowHeight = defaultWindowHeight;
+
+    // The preset name for threads other than the message thread.
+    juce::String presetNameText { "Preset" };
+    mutable juce::CriticalSection presetNameLock;
+    std::unique_ptr<PresetNamePublisher> presetNamePublisher;
+
+    std::unique_ptr<juce::FileChooser> folderChooser;
 
     JUCE_DECLARE_NON_COPYABLE (TvPluginStateHandler)
 };

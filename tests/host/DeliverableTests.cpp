@@ -1,7 +1,13 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "PluginHost.h"
+#include "../plugin/SettingsTestsHome.h"
+#include "../plugin/StateTestsFixtures.h"
+
+#include "../../plugin/ParameterTable.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace Vst2
 {
@@ -85,6 +91,159 @@ TEST_P (DeliverableTest, RendersFiniteAudioAtAnyBlockSize)
                                                      { 15000, juce::MidiMessage::noteOff (1, 60) } });
         EXPECT_TRUE (rendered.allFinite) << "first block size " << sizes.front();
         EXPECT_EQ (rendered.audio.getNumChannels(), 2);
+    }
+}
+
+TEST_P (DeliverableTest, ShowsTheParametersWithTheirNamesDefaultsAndTexts)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto& parameters = plugin->getParameters();
+    const bool vst2 = juce::String (GetParam().label) == "VST2";
+
+    // VST 2 shows exactly the plug-in's parameters; VST3 adds the wrapper's own after them.
+    if (vst2)
+        ASSERT_EQ (parameters.size(), Param::count);
+    else
+        ASSERT_GT (parameters.size(), Param::count);
+
+    for (int i = 0; i < Param::count; ++i)
+    {
+        const auto& row = parameterRows[(size_t) i];
+        auto* parameter = parameters[i];
+        SCOPED_TRACE (row.id);
+
+        EXPECT_EQ (parameter->getName (1024), row.name);
+        EXPECT_EQ (parameter->getLabel(), row.name);
+
+        // A freshly loaded plug-in stands at its defaults; the display text is the plain value.
+        const float normalisedDefault = row.defaultValue / row.end;
+        EXPECT_NEAR (parameter->getValue(), normalisedDefault, 1.0e-6f);
+        if (! vst2) // a VST 2 host learns no defaults
+            EXPECT_NEAR (parameter->getDefaultValue(), normalisedDefault, 1.0e-6f);
+        EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), row.defaultValue, 1.0e-5f);
+
+        parameter->setValue (0.5f);
+        const float half = i == 16 ? 1.0f : 0.5f * row.end; // "vcf_modSource" snaps
+        EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), half, 1.0e-5f);
+        if (! vst2)
+            EXPECT_NEAR (parameter->getText (0.25f, 1024).getFloatValue(), i == 16 ? 0.0f : 0.25f * row.end, 1.0e-5f);
+    }
+
+    if (vst2)
+        return;
+
+    // The VST3 wrapper's own: its bypass, then one stand-in per MIDI channel and controller.
+    ASSERT_EQ (parameters.size(), Param::count + 1 + 16 * 130);
+    EXPECT_EQ (parameters[Param::count]->getName (1024), "Bypass");
+    for (int k = 0; k < 16 * 130; ++k)
+        EXPECT_EQ (parameters[Param::count + 1 + k]->getName (1024),
+                   "MIDI CC " + juce::String (k / 130) + "|" + juce::String (k % 130));
+}
+
+/** The plug-ins keep a per-user settings file: every test of this process runs with HOME in a
+    temporary folder, so the real user's settings and documents are never touched. */
+class TemporaryHomeForAllTests final : public ::testing::Environment
+{
+public:
+    void SetUp() override { home = std::make_unique<ScopedTemporaryHome>(); }
+    void TearDown() override { home.reset(); }
+
+    static inline std::unique_ptr<ScopedTemporaryHome> home;
+};
+
+[[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
+
+TEST_P (DeliverableTest, CreatesTheSettingsFileInTheUsersApplicationDataFolder)
+{
+    const auto& home = *TemporaryHomeForAllTests::home;
+    home.getSettingsFile().deleteFile();
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto root = juce::parseXML (home.getSettingsFile().loadFileAsString());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("presetLocation"), home.getDefaultPresetFolder().getFullPathName());
+    EXPECT_EQ (root->getStringAttribute ("window_width"), "810");
+    EXPECT_EQ (root->getStringAttribute ("window_height"), "630");
+}
+
+/** The plug-in's own host block inside the host's state: JUCE's VST3 host keeps the component
+    state base64-encoded in an XML element; its VST 2 host keeps the chunk in an fxb bank. */
+std::string pluginBlockIn (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    auto data = hostState;
+
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+    {
+        if (const auto* component = xml->getChildByName ("IComponent"))
+        {
+            data.reset();
+            data.fromBase64Encoding (component->getAllSubText());
+        }
+    }
+
+    const auto bytes = StateFixtures::bytesOf (data);
+    const auto start = bytes.find ("VC2!");
+    if (start == std::string::npos || start + 8 > bytes.size())
+        return {};
+
+    const auto length = juce::ByteOrder::littleEndianInt (bytes.data() + start + 4);
+    return bytes.substr (start, 8 + (size_t) length + 1);
+}
+
+TEST_P (DeliverableTest, FreshStateIsTheExactHostBlockOfTheDefaults)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (pluginBlockIn (*plugin), StateFixtures::hostBlock (StateFixtures::defaultState));
+}
+
+TEST_P (DeliverableTest, RandomValuesRoundTripThroughTheHostStateExactly)
+{
+    constexpr int numParameters = Param::count;
+    const auto seed = juce::Random::getSystemRandom().nextInt64();
+    SCOPED_TRACE ("seed " + std::to_string (seed));
+    juce::Random random (seed);
+
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+    ASSERT_GE (source->getParameters().size(), numParameters);
+    std::vector<float> set;
+    for (int i = 0; i < numParameters; ++i)
+    {
+        set.push_back (random.nextFloat());
+        source->getParameters()[i]->setValue (set.back());
+    }
+
+    // The VST3 processor receives host changes while it processes.
+    kesmar_host::RenderSettings settings;
+    settings.blockSizes = { 64 };
+    settings.totalSamples = 64;
+    kesmar_host::render (*source, settings, {});
+
+    juce::MemoryBlock hostState;
+    source->getStateInformation (hostState);
+    const auto sourceBlock = pluginBlockIn (*source);
+    const auto element = juce::parseXML (sourceBlock.substr (8, sourceBlock.size() - 9));
+    ASSERT_NE (element, nullptr);
+    ASSERT_EQ (element->getNumAttributes(), 2 + numParameters);
+
+    auto target = load();
+    ASSERT_NE (target, nullptr);
+    target->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+    EXPECT_EQ (pluginBlockIn (*target), sourceBlock);
+    for (int i = 0; i < numParameters; ++i)
+    {
+        // The stored value is what the plug-in held: the set value up to its range's rounding.
+        const auto stored = (float) element->getAttributeValue (2 + i).getDoubleValue();
+        const float held = i == Param::vcfModSource ? std::round (set[(size_t) i]) : set[(size_t) i];
+        EXPECT_NEAR (stored, held, 1.0e-6f) << i;
+        EXPECT_EQ (target->getParameters()[i]->getValue(), stored) << element->getAttributeName (2 + i);
     }
 }
 

@@ -1,0 +1,233 @@
+#include "StateElement.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <locale>
+#include <sstream>
+
+namespace StateElement
+{
+namespace
+{
+constexpr char hostBlockMagic[4] = { 'V', 'C', '2', '!' };
+
+/** How a state older than 1.5 gave a parameter. */
+enum class LegacyRule
+{
+    value,    // the legacy attribute, 0 when missing
+    inverted, // 1 - the legacy attribute, 1 when missing: the sub-oscillator waveform had the opposite sense
+    alwaysOn  // 1 whatever the state holds: legacy delays always ran in sync mode
+};
+
+struct LegacyName
+{
+    const char* currentId;
+    const char* legacyName; // null for alwaysOn
+    LegacyRule rule;
+};
+
+constexpr LegacyName legacyNames[] {
+    { "vco1_modDep", "vco1_moddepth", LegacyRule::value },
+    { "vco1_modSource", "vco1_modsource", LegacyRule::value },
+    { "vco2_modDep", "vco2_moddepth", LegacyRule::value },
+    { "vco2_modSource", "vco2_modsource", LegacyRule::value },
+    { "osc_sync", "vco_sync", LegacyRule::value },
+    { "subosc_waveform", "subosc_waveform", LegacyRule::inverted },
+    { "vcf_mod", "vcf_moddepth", LegacyRule::value },
+    { "vcf_bpSwitch", "vcf_bp", LegacyRule::value },
+    { "vcf_vco1", "vco1_vol", LegacyRule::value },
+    { "vcf_vco2", "vco2_vol", LegacyRule::value },
+    { "vcf_sub", "subosc_vol", LegacyRule::value },
+    { "lfo_rate", "lfo_freq", LegacyRule::value },
+    { "lfo_phase", "lfo_phase", LegacyRule::value },
+    { "delay_mod", "delay_moddepth", LegacyRule::value },
+    { "delay_sync", nullptr, LegacyRule::alwaysOn },
+    { "delay_modSource", "delay_modsource", LegacyRule::value },
+    { "bendrange", "pitchbend_range", LegacyRule::value },
+    { "cmode_reTrig", "controlmode_retrigger", LegacyRule::value },
+    { "cmode_filtTrk", "controlmode_filtertrack", LegacyRule::value },
+    { "cmode_lfoReset", "controlmode_lforeset", LegacyRule::value },
+    { "midiMod_source1", "miditoparams_source1", LegacyRule::value },
+    { "midiMod_source2", "miditoparams_source2", LegacyRule::value },
+    { "midiMod_target1", "miditoparams_target1", LegacyRule::value },
+    { "midiMod_target2", "miditoparams_target2", LegacyRule::value },
+    { "cc1_menu", "miditoparams_cc1", LegacyRule::value },
+    { "cc2_menu", "miditoparams_cc2", LegacyRule::value },
+    { "midiMod_dep1", "miditoparams_depth1", LegacyRule::value },
+    { "midiMod_dep2", "miditoparams_depth2", LegacyRule::value },
+    { "transp", "transpose", LegacyRule::value },
+    { "porta_onoff", "portamento_onoff", LegacyRule::value },
+    { "porta_time", "portamento_time", LegacyRule::value },
+};
+
+const LegacyName* findLegacyName (const juce::String& currentId)
+{
+    for (const auto& entry : legacyNames)
+        if (currentId == entry.currentId)
+            return &entry;
+
+    return nullptr;
+}
+
+/** The number of an attribute, or fallback when the element lacks it. */
+double readAttribute (const juce::XmlElement& element, const juce::String& name, double fallback)
+{
+    return element.hasAttribute (name) ? readNumber (element.getStringAttribute (name)) : fallback;
+}
+
+double readLegacyValue (const juce::XmlElement& element, const juce::String& id, float normalisedDefault)
+{
+    const auto* legacy = findLegacyName (id);
+
+    if (legacy == nullptr)
+        return readAttribute (element, id, normalisedDefault);
+
+    switch (legacy->rule)
+    {
+        case LegacyRule::value:
+            return readAttribute (element, legacy->legacyName, 0.0);
+        case LegacyRule::inverted:
+            return 1.0 - readAttribute (element, legacy->legacyName, 0.0);
+        case LegacyRule::alwaysOn:
+            break;
+    }
+
+    return 1.0;
+}
+
+/** The framework's parser returns the part of an element that it read when the text ends
+    inside the element's start tag: a truncated state would then set every parameter after the
+    cut to 0. Such text is refused. */
+std::unique_ptr<juce::XmlElement> parseWholeElement (const juce::String& text)
+{
+    if (! text.trimEnd().endsWithChar ('>'))
+        return nullptr;
+
+    return juce::parseXML (text);
+}
+
+float toNormalised (double value)
+{
+    return (float) juce::jlimit (0.0, 1.0, value);
+}
+} // namespace
+
+juce::String formatValue (float normalisedValue)
+{
+    // Hosts may set a locale with a decimal comma: format in the classic one.
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text.precision (20);
+    text << (double) normalisedValue;
+    return text.str();
+}
+
+double readNumber (const juce::String& text)
+{
+    const auto value = text.getDoubleValue();
+    return std::isfinite (value) ? value : 0.0;
+}
+
+void write (juce::XmlElement& element, const juce::String& pluginVersion, const Contents& contents,
+            const juce::StringArray& ids)
+{
+    jassert ((int) contents.values.size() == ids.size());
+
+    element.setAttribute ("pluginVersion", pluginVersion);
+    element.setAttribute ("presetName", contents.presetName);
+
+    for (int i = 0; i < ids.size(); ++i)
+        element.setAttribute (ids[i], formatValue (contents.values[(size_t) i]));
+}
+
+std::unique_ptr<juce::XmlElement> create (const juce::String& pluginVersion, const Contents& contents,
+                                          const juce::StringArray& ids)
+{
+    auto element = std::make_unique<juce::XmlElement> (tagName);
+    write (*element, pluginVersion, contents, ids);
+    return element;
+}
+
+std::optional<Contents> read (const juce::XmlElement* element, const juce::StringArray& ids,
+                              const std::vector<float>& normalisedDefaults)
+{
+    jassert ((int) normalisedDefaults.size() == ids.size());
+
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (tagName))
+        return std::nullopt;
+
+    Contents contents;
+    contents.presetName = element->getStringAttribute ("presetName");
+    contents.values.resize ((size_t) ids.size());
+
+    const auto version = (float) readNumber (element->getStringAttribute ("pluginVersion"));
+    const bool legacy = version < firstCurrentVersion;
+
+    for (int i = 0; i < ids.size(); ++i)
+    {
+        const auto value = legacy ? readLegacyValue (*element, ids[i], normalisedDefaults[(size_t) i])
+                                  : readAttribute (*element, ids[i], 0.0);
+        contents.values[(size_t) i] = toNormalised (value);
+    }
+
+    return contents;
+}
+
+void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block)
+{
+    // The framework's copyXmlToBinary would add an XML declaration: the block has none.
+    const auto text = element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto length = text.getNumBytesAsUTF8();
+
+    block.reset();
+    juce::MemoryOutputStream out (block, false);
+    out.write (hostBlockMagic, sizeof (hostBlockMagic));
+    out.writeInt ((int) (juce::uint32) length); // little-endian
+    out.write (text.toRawUTF8(), length);
+    out.writeByte (0);
+}
+
+std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (std::memcmp (bytes, hostBlockMagic, sizeof (hostBlockMagic)) != 0)
+        return nullptr;
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (length <= 0)
+        return nullptr;
+
+    const auto* text = bytes + 8;
+    auto textSize = (size_t) juce::jmin (length, sizeInBytes - 8);
+
+    if (const auto* end = static_cast<const char*> (std::memchr (text, 0, textSize)))
+        textSize = (size_t) (end - text);
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) textSize))
+        return nullptr;
+
+    return parseWholeElement (juce::String::fromUTF8 (text, (int) textSize));
+}
+
+bool writeDocument (const juce::XmlElement& element, const juce::File& file)
+{
+    return element.writeTo (file, juce::XmlElement::TextFormat());
+}
+
+std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
+{
+    // Only regular files: opening a FIFO or device for reading could block the caller.
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toRawUTF8()), error))
+        return nullptr;
+
+    // Parsed from text, without the file as input source, so that no entity pulls in other files.
+    return parseWholeElement (file.loadFileAsString());
+}
+} // namespace StateElement

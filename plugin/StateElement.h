@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+/** The state element "KESMAR" that carries the whole plug-in state (preset name and the
+    normalised value of every parameter) to the host, in preset files, and its host block form.
+
+    Everything here is a pure function of its arguments, so that a state can be checked in
+    full before anything of the plug-in changes: a rejected state leaves the plug-in as it was. */
+namespace StateElement
+{
+inline constexpr const char* tagName = "KESMAR";
+
+/** Version from which the element carries the current parameter IDs; older states use the
+    legacy attribute names. */
+inline constexpr float firstCurrentVersion = 1.5f;
+
+/** What the element carries: the preset name and the normalised values (0..1) in table order. */
+struct Contents
+{
+    juce::String presetName;
+    std::vector<float> values;
+};
+
+/** A normalised value as the element writes it: the float widened to double with up to 20
+    significant digits and no trailing zeros ("0.5", "1", "0.91000002622604370117"), whatever
+    the process locale. */
+juce::String formatValue (float normalisedValue);
+
+/** The leading number of an attribute text. Text that does not start with a number, and
+    non-finite numbers ("nan", "inf", overflowing exponents), read as 0. */
+double readNumber (const juce::String& text);
+
+/** Appends "pluginVersion", "presetName" and one attribute per ID (contents.values in the same
+    order) to the element. */
+void write (juce::XmlElement& element, const juce::String& pluginVersion, const Contents& contents,
+            const juce::StringArray& ids);
+
+/** A new element "KESMAR" filled by write. */
+std::unique_ptr<juce::XmlElement> create (const juce::String& pluginVersion, const Contents& contents,
+                                          const juce::StringArray& ids);
+
+/** Reads an element into one normalised value per ID, clamped to 0..1. Nothing when the element
+    is null or its tag is not "KESMAR" (ignoring case). States older than version 1.5 are read
+    through the legacy names; there a parameter without a legacy name and without its current
+    attribute gets its entry of normalisedDefaults. */
+std::optional<Contents> read (const juce::XmlElement* element, const juce::StringArray& ids,
+                              const std::vector<float>& normalisedDefaults);
+
+/** The host block: "VC2!", the text length as unsigned 32-bit little-endian, the element as one
+    line of XML without declaration, and a 0 byte. Replaces the block's content. */
+void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
+
+/** The element of a host block; null when the block is too short, has another magic, a length
+    that is not positive, or text that is not valid UTF-8, does not parse as XML or ends before
+    the element does. The text ends at the length field, at the end of the data or at a 0 byte,
+    whichever comes first. */
+std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes);
+
+/** Writes an element as an XML document: UTF-8 declaration and an empty line, attributes wrapped
+    after 60 characters, CRLF line ends; written to a temporary file that then replaces the
+    target, so that a failed write leaves the previous file whole. False when it failed. */
+bool writeDocument (const juce::XmlElement& element, const juce::File& file);
+
+/** The root element of an XML document file; null when the file is missing, is not a regular
+    file, or its text does not parse or ends before the element does. External entities are
+    not resolved. */
+std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);
+} // namespace StateElement

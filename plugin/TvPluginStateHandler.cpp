@@ -1,0 +1,242 @@
+#include "TvPluginStateHandler.h"
+
+#include "StateElement.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <limits>
+#include <optional>
+#include <tuple>
+
+namespace
+{
+constexpr const char* presetLocationAttribute = "presetLocation";
+constexpr const char* windowWidthAttribute = "window_width";
+constexpr const char* windowHeightAttribute = "window_height";
+
+/** The leading decimal integer of a text ("1000px" is 1000, "abc" and "nan" are 0); a number
+    too large for an int saturates instead of wrapping round into a plausible size. */
+int readLeadingInt (const juce::String& text)
+{
+    const auto trimmed = text.trimStart();
+    const bool negative = trimmed.startsWithChar ('-');
+    const auto digits = trimmed.substring (negative ? 1 : 0).initialSectionContainingOnly ("0123456789")
+                            .trimCharactersAtStart ("0");
+
+    if (digits.length() > 9)
+        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+
+    return negative ? -digits.getIntValue() : digits.getIntValue();
+}
+
+/** The stored editor size brought inside the editor's limits; the default size when either
+    side is missing, zero or negative (the editor would open at its default size anyway). */
+std::pair<int, int> readWindowSize (const juce::XmlElement& root)
+{
+    const int width = readLeadingInt (root.getStringAttribute (windowWidthAttribute));
+    const int height = readLeadingInt (root.getStringAttribute (windowHeightAttribute));
+
+    if (width <= 0 || height <= 0)
+        return { TvPluginStateHandler::defaultWindowWidth, TvPluginStateHandler::defaultWindowHeight };
+
+    return { juce::jlimit (TvPluginStateHandler::minWindowWidth, TvPluginStateHandler::maxWindowWidth, width),
+             juce::jlimit (TvPluginStateHandler::minWindowHeight, TvPluginStateHandler::maxWindowHeight, height) };
+}
+
+/** The full path of an existing folder, or nothing. */
+std::optional<juce::String> existingFolder (const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return std::nullopt;
+
+    const juce::File folder (path);
+    if (! folder.isDirectory())
+        return std::nullopt;
+
+    return folder.getFullPathName();
+}
+} // namespace
+
+/** Hands a preset name set on another thread to the value that the editor reads on the
+    message thread. */
+class TvPluginStateHandler::PresetNamePublisher final : public juce::AsyncUpdater
+{
+public:
+    explicit PresetNamePublisher (TvPluginStateHandler& handler) : owner (handler) {}
+
+    void handleAsyncUpdate() override { owner.presetName = owner.getPresetName(); }
+
+private:
+    TvPluginStateHandler& owner;
+};
+
+TvPluginStateHandler::TvPluginStateHandler() : presetNamePublisher (std::make_unique<PresetNamePublisher> (*this)) {}
+
+TvPluginStateHandler::~TvPluginStateHandler()
+{
+    folderChooser.reset();
+    presetNamePublisher->cancelPendingUpdate();
+}
+
+void TvPluginStateHandler::setPresetName (const juce::String& name)
+{
+    {
+        const juce::ScopedLock lock (presetNameLock);
+        presetNameText = name;
+    }
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        presetNamePublisher->cancelPendingUpdate();
+        presetName = name;
+    }
+    else
+    {
+        presetNamePublisher->triggerAsyncUpdate();
+    }
+}
+
+juce::String TvPluginStateHandler::getPresetName() const
+{
+    const juce::ScopedLock lock (presetNameLock);
+    return presetNameText;
+}
+
+void TvPluginStateHandler::setWindowSize (int width, int height) noexcept
+{
+    windowWidth = width;
+    windowHeight = height;
+}
+
+juce::File TvPluginStateHandler::getSettingsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Travine");
+}
+
+juce::File TvPluginStateHandler::getSettingsFile()
+{
+    return getSettingsFolder().getChildFile ("Kesmar.settings");
+}
+
+juce::File TvPluginStateHandler::getDefaultPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Travine").getChildFile ("KESMAR");
+}
+
+bool TvPluginStateHandler::writeSettings (const juce::XmlElement& root)
+{
+    getSettingsFolder().createDirectory();
+    return StateElement::writeDocument (root, getSettingsFile());
+}
+
+void TvPluginStateHandler::loadSettings()
+{
+    auto root = StateElement::readDocument (getSettingsFile());
+    juce::String location;
+
+    if (root != nullptr)
+    {
+        location = existingFolder (root->getStringAttribute (presetLocationAttribute))
+                       .value_or (getDefaultPresetFolder().getFullPathName());
+        std::tie (windowWidth, windowHeight) = readWindowSize (*root);
+    }
+    else
+    {
+        // Missing, unreadable or not XML: a new file with the defaults.
+        root = std::make_unique<juce::XmlElement> (StateElement::tagName);
+        location = getDefaultPresetFolder().getFullPathName();
+    }
+
+    presetLocation = location;
+    storedWindowWidth = windowWidth;
+    storedWindowHeight = windowHeight;
+
+    // The checked values go back into the file, so that it reads as what the plug-in holds.
+    root->setAttribute (presetLocationAttribute, location);
+    root->setAttribute (windowWidthAttribute, windowWidth);
+    root->setAttribute (windowHeightAttribute, windowHeight);
+    writeSettings (*root);
+}
+
+std::unique_ptr<juce::XmlElement> TvPluginStateHandler::settingsToWrite (bool withPresetLocation,
+                                                                        const juce::String& location) const
+{
+    auto root = StateElement::readDocument (getSettingsFile());
+
+    if (root == nullptr)
+    {
+        // Re-creating a vanished or unreadable file: what this instance holds, not the defaults.
+        root = std::make_unique<juce::XmlElement> (StateElement::tagName);
+        root->setAttribute (presetLocationAttribute, location);
+        root->setAttribute (windowWidthAttribute, windowWidth);
+        root->setAttribute (windowHeightAttribute, windowHeight);
+    }
+    else if (withPresetLocation)
+    {
+        root->setAttribute (presetLocationAttribute, location);
+    }
+
+    return root;
+}
+
+void TvPluginStateHandler::saveSettings()
+{
+    auto root = settingsToWrite (false, getPresetLocation());
+    root->setAttribute (windowWidthAttribute, windowWidth);
+    root->setAttribute (windowHeightAttribute, windowHeight);
+
+    if (writeSettings (*root))
+    {
+        storedWindowWidth = windowWidth;
+        storedWindowHeight = windowHeight;
+    }
+    else
+    {
+        windowWidth = storedWindowWidth;
+        windowHeight = storedWindowHeight;
+    }
+}
+
+bool TvPluginStateHandler::setPresetLocation (const juce::String& path)
+{
+    const auto folder = existingFolder (path);
+    if (! folder.has_value())
+        return false;
+
+    const auto root = settingsToWrite (true, *folder);
+    if (! writeSettings (*root))
+        return false;
+
+    presetLocation = *folder;
+    return true;
+}
+
+juce::File TvPluginStateHandler::getPresetFolderChooserStart() const
+{
+    const auto current = getPresetLocation();
+
+    if (! juce::File::isAbsolutePath (current))
+        return getDefaultPresetFolder().getParentDirectory();
+
+    return juce::File (current).getParentDirectory();
+}
+
+void TvPluginStateHandler::choosePresetFolder (std::function<void (bool stored)> onChosen)
+{
+    // Modal loops are off: the chooser reports back asynchronously, and this handler owns it,
+    // so it cannot call back into a destroyed handler.
+    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of Kesmar", getPresetFolderChooserStart());
+
+    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                [this, onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+                                {
+                                    const auto chosen = chooser.getResult();
+                                    if (chosen == juce::File())
+                                        return;
+
+                                    const bool stored = setPresetLocation (chosen.getFullPathName());
+
+                                    if (onChosen)
+                                        onChosen (stored);
+                                });
+}

@@ -1,0 +1,315 @@
+// The per-user settings file, run against temporary HOME folders.
+#include "SettingsTestsHome.h"
+#include "TvPluginStateHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+/** Every test of this executable (the processor's too) runs with HOME in a temporary folder. */
+class TemporaryHomeForAllTests final : public ::testing::Environment
+{
+public:
+    void SetUp() override { home = std::make_unique<ScopedTemporaryHome>(); }
+    void TearDown() override { home.reset(); }
+
+private:
+    std::unique_ptr<ScopedTemporaryHome> home;
+};
+
+[[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
+
+struct SettingsTest : ::testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ScopedTemporaryHome home;
+
+    std::unique_ptr<TvPluginStateHandler> load()
+    {
+        auto handler = std::make_unique<TvPluginStateHandler>();
+        handler->loadSettings();
+        return handler;
+    }
+
+    std::unique_ptr<juce::XmlElement> readSettingsFile() const
+    {
+        return juce::parseXML (home.getSettingsFile().loadFileAsString());
+    }
+
+    /** The settings file's attributes as "presetLocation|width|height". */
+    juce::String storedSettings() const
+    {
+        const auto root = readSettingsFile();
+        if (root == nullptr)
+            return "unparseable";
+        return root->getStringAttribute ("presetLocation") + "|" + root->getStringAttribute ("window_width") + "|"
+               + root->getStringAttribute ("window_height");
+    }
+
+    void writeSettingsFile (const juce::String& text) const
+    {
+        home.getSettingsFolder().createDirectory();
+        ASSERT_TRUE (home.getSettingsFile().replaceWithText (text));
+    }
+
+    juce::File makeFolder (const juce::String& relativePath) const
+    {
+        const auto folder = home.getFolder().getChildFile (relativePath);
+        folder.createDirectory();
+        return folder;
+    }
+};
+
+TEST_F (SettingsTest, FirstStartCreatesTheFolderAndTheFileWithTheDefaults)
+{
+    ASSERT_FALSE (home.getSettingsFolder().exists());
+    const auto handler = load();
+    const auto defaultFolder = home.getDefaultPresetFolder().getFullPathName();
+
+    EXPECT_EQ (TvPluginStateHandler::getDefaultPresetFolder().getFullPathName(), defaultFolder);
+    EXPECT_EQ (handler->getPresetLocation(), defaultFolder);
+    EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630));
+    EXPECT_EQ (handler->getDefaultWindowSize(), std::make_pair (810, 630));
+    EXPECT_EQ (storedSettings(), defaultFolder + "|810|630");
+
+    // A UTF-8 XML document with header and CRLF line ends, attributes in this order.
+    const auto text = home.getSettingsFile().loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR presetLocation=\"" + defaultFolder + "\""));
+    EXPECT_TRUE (text.endsWith ("window_height=\"630\"/>\r\n"));
+    EXPECT_LT (text.indexOf ("window_width"), text.indexOf ("window_height"));
+}
+
+struct FileCase
+{
+    const char* label;
+    const char* content; // {location} stands for an existing folder
+    std::pair<int, int> size;
+    bool keepsLocation;
+};
+
+TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
+{
+    const FileCase cases[] {
+        { "sizes kept", R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="700"/>)", { 1000, 700 }, true },
+        { "any ratio inside the limits", R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="500"/>)",
+          { 1000, 500 }, true },
+        { "width 0", R"(<KESMAR presetLocation="{location}" window_width="0" window_height="700"/>)", { 810, 630 }, true },
+        { "negative width", R"(<KESMAR presetLocation="{location}" window_width="-5" window_height="700"/>)", { 810, 630 }, true },
+        { "no height", R"(<KESMAR presetLocation="{location}" window_width="1000"/>)", { 810, 630 }, true },
+        { "no sizes", R"(<KESMAR presetLocation="{location}"/>)", { 810, 630 }, true },
+        { "too large", R"(<KESMAR presetLocation="{location}" window_width="99999" window_height="99999"/>)", { 4050, 3150 }, true },
+        { "too small", R"(<KESMAR presetLocation="{location}" window_width="10" window_height="10"/>)", { 324, 252 }, true },
+        { "one side too large", R"(<KESMAR presetLocation="{location}" window_width="5000" window_height="700"/>)", { 4050, 700 }, true },
+        { "beyond int range", R"(<KESMAR presetLocation="{location}" window_width="4294968296" window_height="700"/>)",
+          { 4050, 700 }, true },
+        { "leading integers", R"(<KESMAR presetLocation="{location}" window_width=" 1000px" window_height="700.9"/>)",
+          { 1000, 700 }, true },
+        { "nan width", R"(<KESMAR presetLocation="{location}" window_width="nan" window_height="700"/>)", { 810, 630 }, true },
+        { "inf sizes", R"(<KESMAR presetLocation="{location}" window_width="inf" window_height="inf"/>)", { 810, 630 }, true },
+        { "other tag", R"(<SETTINGS presetLocation="{location}" window_width="1000" window_height="700"/>)", { 1000, 700 }, true },
+        { "missing folder", R"(<KESMAR presetLocation="{location}/gone" window_width="1000" window_height="700"/>)",
+          { 1000, 700 }, false },
+        { "relative folder", R"(<KESMAR presetLocation="presets" window_width="1000" window_height="700"/>)", { 1000, 700 }, false },
+        { "a file, not a folder", R"(<KESMAR presetLocation="{location}/file.txt" window_width="1000" window_height="700"/>)",
+          { 1000, 700 }, false },
+        { "no location", R"(<KESMAR window_width="1000" window_height="700"/>)", { 1000, 700 }, false },
+        { "nan location", R"(<KESMAR presetLocation="nan" window_width="1000" window_height="700"/>)", { 1000, 700 }, false },
+        { "empty file", "", { 810, 630 }, false },
+        { "garbage", "this is not a settings file <<<", { 810, 630 }, false },
+        { "truncated", R"(<?xml version="1.0" encoding="UTF-8"?><KESMAR presetLocation="{location}" window_wid)", { 810, 630 }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ScopedTemporaryHome caseHome; // a fresh folder for every case
+        const auto location = caseHome.getFolder().getChildFile ("My Presets");
+        location.createDirectory();
+        location.getChildFile ("file.txt").replaceWithText ("x");
+        caseHome.getSettingsFolder().createDirectory();
+        ASSERT_TRUE (caseHome.getSettingsFile().replaceWithText (juce::String (c.content).replace ("{location}", location.getFullPathName())));
+
+        TvPluginStateHandler handler;
+        handler.loadSettings();
+
+        const auto expectedLocation = c.keepsLocation ? location.getFullPathName() : caseHome.getDefaultPresetFolder().getFullPathName();
+        EXPECT_EQ (handler.getPresetLocation(), expectedLocation);
+        EXPECT_EQ (handler.getWindowSize(), c.size);
+
+        // The file left behind reads back as what the plug-in holds.
+        const auto root = juce::parseXML (caseHome.getSettingsFile().loadFileAsString());
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (root->getStringAttribute ("presetLocation"), expectedLocation);
+        EXPECT_EQ (root->getStringAttribute ("window_width"), juce::String (c.size.first));
+        EXPECT_EQ (root->getStringAttribute ("window_height"), juce::String (c.size.second));
+    }
+}
+
+TEST_F (SettingsTest, OtherAttributesOfTheFileSurvive)
+{
+    writeSettingsFile (R"(<KESMAR extra="kept" window_width="1000" window_height="700"/>)");
+    const auto handler = load();
+    handler->setWindowSize (900, 700);
+    handler->saveSettings();
+    ASSERT_TRUE (handler->setPresetLocation (makeFolder ("p").getFullPathName()));
+
+    EXPECT_EQ (readSettingsFile()->getStringAttribute ("extra"), "kept");
+}
+
+TEST_F (SettingsTest, AnUnreadableFileReadsAsAbsentAndConstructionGoesOn)
+{
+    // A folder where the file should be: it can be neither read nor replaced.
+    home.getSettingsFile().getChildFile ("inside").create();
+    const auto handler = load();
+
+    EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName());
+    EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630));
+    EXPECT_TRUE (home.getSettingsFile().getChildFile ("inside").existsAsFile());
+}
+
+TEST_F (SettingsTest, ResizeWritesTheSizeAndKeepsTheStoredFolder)
+{
+    const auto chosen = makeFolder ("chosen");
+    writeSettingsFile ("<KESMAR presetLocation=\"" + chosen.getFullPathName() + "\" window_width=\"1000\" window_height=\"700\"/>");
+    const auto handler = load();
+
+    handler->setWindowSize (1200, 840);
+    handler->saveSettings();
+    EXPECT_EQ (storedSettings(), chosen.getFullPathName() + "|1200|840");
+    EXPECT_EQ (handler->getWindowSize(), std::make_pair (1200, 840));
+}
+
+TEST_F (SettingsTest, ChoosingAFolderWritesItsPathAndLeavesTheSizesAlone)
+{
+    writeSettingsFile (R"(<KESMAR window_width="1000" window_height="700"/>)");
+    const auto handler = load();
+    const auto chosen = makeFolder ("Chosen Folder");
+
+    EXPECT_TRUE (handler->setPresetLocation (chosen.getFullPathName()));
+    EXPECT_EQ (handler->getPresetLocation(), chosen.getFullPathName());
+    EXPECT_EQ (storedSettings(), chosen.getFullPathName() + "|1000|700");
+    EXPECT_EQ (handler->getPresetFolderChooserStart(), home.getFolder());
+}
+
+TEST_F (SettingsTest, AFolderThatDoesNotExistIsNotStored)
+{
+    const auto handler = load();
+    const auto before = home.getSettingsFile().loadFileAsString();
+
+    for (const auto& path : { home.getFolder().getChildFile ("missing").getFullPathName(), juce::String ("relative/folder"),
+                              juce::String() })
+    {
+        EXPECT_FALSE (handler->setPresetLocation (path)) << path;
+        EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName());
+        EXPECT_EQ (home.getSettingsFile().loadFileAsString(), before);
+    }
+}
+
+TEST_F (SettingsTest, AVanishedFileIsRecreatedWithTheUsersFolderAndCurrentSize)
+{
+    const auto chosen = makeFolder ("chosen");
+    const auto handler = load();
+    ASSERT_TRUE (handler->setPresetLocation (chosen.getFullPathName()));
+    handler->setWindowSize (1000, 700);
+    handler->saveSettings();
+
+    // Resize after the file was deleted.
+    ASSERT_TRUE (home.getSettingsFile().deleteFile());
+    handler->setWindowSize (1100, 770);
+    handler->saveSettings();
+    EXPECT_EQ (storedSettings(), chosen.getFullPathName() + "|1100|770");
+    EXPECT_EQ (handler->getPresetLocation(), chosen.getFullPathName());
+
+    // Folder choice after the whole settings folder was deleted.
+    ASSERT_TRUE (home.getSettingsFolder().deleteRecursively());
+    const auto other = makeFolder ("other");
+    ASSERT_TRUE (handler->setPresetLocation (other.getFullPathName()));
+    EXPECT_EQ (storedSettings(), other.getFullPathName() + "|1100|770");
+}
+
+TEST_F (SettingsTest, AFailedWriteLeavesMemoryAsTheFileHoldsIt)
+{
+    const auto chosen = makeFolder ("chosen");
+    writeSettingsFile ("<KESMAR presetLocation=\"" + chosen.getFullPathName() + "\" window_width=\"1000\" window_height=\"700\"/>");
+    const auto handler = load();
+
+    // Replace the settings folder by a plain file: nothing can be written any more.
+    ASSERT_TRUE (home.getSettingsFolder().deleteRecursively());
+    ASSERT_TRUE (home.getSettingsFolder().replaceWithText ("not a folder"));
+
+    handler->setWindowSize (1200, 840);
+    handler->saveSettings();
+    EXPECT_EQ (handler->getWindowSize(), std::make_pair (1000, 700));
+
+    EXPECT_FALSE (handler->setPresetLocation (makeFolder ("other").getFullPathName()));
+    EXPECT_EQ (handler->getPresetLocation(), chosen.getFullPathName());
+    EXPECT_EQ (home.getSettingsFolder().loadFileAsString(), "not a folder");
+
+    // Once writing works again, the next resize stores the folder and size held in memory.
+    ASSERT_TRUE (home.getSettingsFolder().deleteFile());
+    handler->setWindowSize (1300, 910);
+    handler->saveSettings();
+    EXPECT_EQ (storedSettings(), chosen.getFullPathName() + "|1300|910");
+}
+
+TEST_F (SettingsTest, AFileThatCannotBeCreatedLeavesTheDefaults)
+{
+    home.getFolder().getChildFile (".config").createDirectory();
+    ASSERT_TRUE (home.getSettingsFolder().replaceWithText ("not a folder"));
+    const auto handler = load();
+
+    EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName());
+    EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630));
+    handler->setWindowSize (1000, 700);
+    handler->saveSettings();
+    EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630));
+}
+
+TEST_F (SettingsTest, PresetNameSetOnAnotherThreadReachesTheEditorsValueOnTheMessageThread)
+{
+    TvPluginStateHandler handler;
+    juce::Value label;
+    label.referTo (handler.getPresetNameValue());
+    EXPECT_EQ (label.toString(), "Preset");
+
+    std::thread hostThread ([&] { handler.setPresetName ("From the host"); });
+    hostThread.join();
+
+    // Not written from the host's thread; the name itself is already there for the next save.
+    EXPECT_EQ (label.toString(), "Preset");
+    EXPECT_EQ (handler.getPresetName(), "From the host");
+
+    pumpMessages (50);
+    EXPECT_EQ (label.toString(), "From the host");
+
+    // On the message thread the value follows at once.
+    handler.setPresetName ("init*");
+    EXPECT_EQ (label.toString(), "init*");
+    EXPECT_EQ (handler.getPresetName(), "init*");
+}
+
+TEST_F (SettingsTest, ANameSetOnTheMessageThreadIsNotOverwrittenByAnOlderPendingOne)
+{
+    TvPluginStateHandler handler;
+    std::thread hostThread ([&] { handler.setPresetName ("older"); });
+    hostThread.join();
+    handler.setPresetName ("newer");
+
+    pumpMessages (50);
+    EXPECT_EQ (handler.getPresetNameValue().toString(), "newer");
+}
+
+TEST_F (SettingsTest, CurrentPresetFileAndSaveFolderStartEmpty)
+{
+    const auto handler = load();
+    EXPECT_TRUE (handler->getCurrentPresetFile().isEmpty());
+    EXPECT_TRUE (handler->getLastSaveFolder().isEmpty());
+    EXPECT_EQ (handler->getPresetName(), "Preset");
+
+    handler->setCurrentPresetFile ("/a/b.tvpreset");
+    EXPECT_EQ (handler->getCurrentPresetFile(), "/a/b.tvpreset");
+    EXPECT_EQ (storedSettings().contains ("b.tvpreset"), false);
+}
+} // namespace
