@@ -2,6 +2,7 @@
 // factor (seconds of audio per second of CPU). Run it pinned to one core, e.g.
 //   taskset -c 3 kesmar_bench --benchmark_repetitions=5 --benchmark_out=run.json --benchmark_out_format=json
 // and compare two JSON files with Google Benchmark's tools/compare.py, or by the counters.
+// KESMAR_BENCH_VST3=<bundle> times another build of the plug-in.
 #include "EnginePatches.h"
 
 #if KESMAR_BENCH_PLUGIN
@@ -10,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -193,7 +196,10 @@ int main (int argc, char** argv)
 #if KESMAR_BENCH_PLUGIN
     juce::ScopedJuceInitialiser_GUI juce;
     juce::String error;
-    auto plugin = kesmar_host::loadPlugin (juce::File (KESMAR_VST3_PATH), 44100.0, 512, error);
+    // KESMAR_BENCH_VST3 names another bundle, e.g. an earlier build to compare with.
+    const auto* otherBundle = std::getenv ("KESMAR_BENCH_VST3");
+    const juce::File bundle (otherBundle != nullptr ? otherBundle : KESMAR_VST3_PATH);
+    auto plugin = kesmar_host::loadPlugin (bundle, 44100.0, 512, error);
     if (plugin == nullptr)
     {
         std::fprintf (stderr, "kesmar_bench: %s\n", error.toRawUTF8());
