@@ -1,111 +1,53 @@
 #pragma once
 
+#include "ParameterDispatch.h"
 #include "SynthEngine.h"
 
 #include <memory>
 #include <vector>
 
 /** Settings and performances that drive the engine the way the plug-in does, shared by the
-    benchmarks and the engine tests: every sound parameter with its default and range ends,
-    already converted the way the parameter dispatch converts them, two patches and a
-    performance that automates every parameter. */
+    benchmarks and the engine tests: the plug-in's parameters with their engine operations and
+    the dispatch's conversions, two patches, and a performance that automates every parameter. */
 namespace kesmar_patches
 {
 using Setter = void (SynthEngine::*) (float) noexcept;
 
-/** One sound parameter as the parameter dispatch drives the engine. */
+/** One sound parameter as the parameter dispatch drives the engine: its default and the two
+    ends of its range, each converted the way the dispatch converts it. */
 struct Parameter
 {
+    int index;
     const char* id;
     Setter setter;
     float defaultValue, low, high;
 };
 
-/** Every sound parameter, in the dispatch's order. Allocates on the first call. */
+/** Every parameter that reaches the engine, in the dispatch's order. Allocates on the first call. */
 inline const std::vector<Parameter>& parameters()
 {
-    static const std::vector<Parameter> table {
-        { "vco1_coarse", &SynthEngine::setVco1Coarse, 0.5f, 0.0f, 1.0f },
-        { "vco1_fine", &SynthEngine::setVco1Fine, 0.5f, 0.0f, 1.0f },
-        { "vco1_modDep", &SynthEngine::setVco1ModDepth, 0.5f, 0.0f, 1.0f },
-        { "vco1_pw", &SynthEngine::setVco1PulseWidth, 0.5f, 0.0f, 1.0f },
-        { "vco1_modSource", &SynthEngine::setVco1ModSource, 0.0f, 0.0f, 1.0f },
-        { "vcf_vco1", &SynthEngine::setVco1Level, 1.0f, 0.0f, 1.0f },
-        { "osc_sync", &SynthEngine::setOscSync, 0.0f, 0.0f, 1.0f },
-        { "vco2_coarse", &SynthEngine::setVco2Coarse, 0.5f, 0.0f, 1.0f },
-        { "vco2_fine", &SynthEngine::setVco2Fine, 0.5f, 0.0f, 1.0f },
-        { "vco2_modDep", &SynthEngine::setVco2ModDepth, 0.5f, 0.0f, 1.0f },
-        { "vco2_pw", &SynthEngine::setVco2PulseWidth, 0.5f, 0.0f, 1.0f },
-        { "vco2_modSource", &SynthEngine::setVco2ModSource, 0.0f, 0.0f, 1.0f },
-        { "vcf_vco2", &SynthEngine::setVco2Level, 0.5f, 0.0f, 1.0f },
-        { "subosc_waveform", &SynthEngine::setSubOscWaveform, 0.0f, 0.0f, 1.0f }, // 1 - v
-        { "vcf_sub", &SynthEngine::setSubLevel, 0.5f, 0.0f, 1.0f },
-        { "vcf_cf", &SynthEngine::setVcfCutoff, 1.0f, 0.0f, 1.0f },
-        { "vcf_reso", &SynthEngine::setVcfResonance, 0.0f, 0.0f, 1.0f },
-        { "vcf_mod", &SynthEngine::setVcfModDepth, 0.5f, 0.0f, 1.0f },
-        { "vcf_lphp", &SynthEngine::setVcfLpHp, 0.0f, 0.0f, 1.0f },
-        { "vcf_modSource", &SynthEngine::setVcfModSource, 0.0f, 0.0f, 1.0f },
-        { "vcf_bpSwitch", &SynthEngine::setVcfBandpass, 0.0f, 0.0f, 1.0f },
-        { "env1_atk", &SynthEngine::setEnv1Attack, 0.0f, 0.0f, 1.0f },
-        { "env1_dec", &SynthEngine::setEnv1Decay, 0.5f, 0.0f, 1.0f },
-        { "env1_sus", &SynthEngine::setEnv1Sustain, 0.9f, 0.0f, 1.0f },
-        { "env1_velo", &SynthEngine::setEnv1Velo, 0.0f, 0.0f, 1.0f },
-        { "env2_atk", &SynthEngine::setEnv2Attack, 0.0f, 0.0f, 1.0f },
-        { "env2_dec", &SynthEngine::setEnv2Decay, 0.5f, 0.0f, 1.0f },
-        { "env2_sus", &SynthEngine::setEnv2Sustain, 0.9f, 0.0f, 1.0f },
-        { "env2_velo", &SynthEngine::setEnv2Velo, 0.0f, 0.0f, 1.0f },
-        { "lfo_rate", &SynthEngine::setLfoRate, 0.3f, 0.0f, 1.0f },
-        { "lfo_phase", &SynthEngine::setLfoPhase, 0.0f, 0.0f, 1.0f },
-        { "delay_time", &SynthEngine::setDelayTime, 0.3f, 0.0f, 1.0f },
-        { "delay_mod", &SynthEngine::setDelayMod, 0.0f, 0.0f, 1.0f },
-        { "delay_fb", &SynthEngine::setDelayFeedback, 0.5f, 0.0f, 1.0f },
-        { "delay_hp", &SynthEngine::setDelayHighpass, 0.0f, 0.0f, 1.0f },
-        { "delay_lp", &SynthEngine::setDelayLowpass, 1.0f, 0.0f, 1.0f },
-        { "delay_mix", &SynthEngine::setDelayMix, 0.5f, 0.0f, 1.0f },
-        { "delay_sync", &SynthEngine::setDelaySync, 0.0f, 0.0f, 1.0f },
-        { "delay_onoff", &SynthEngine::setDelayOn, 0.0f, 0.0f, 1.0f },
-        { "delay_modSource", &SynthEngine::setDelayModSource, 0.0f, 0.0f, 1.0f },
-        { "delay_pan", &SynthEngine::setDelayPan, 0.5f, 0.0f, 1.0f },
-        { "out_pan", &SynthEngine::setPan, 0.5f, 0.0f, 1.0f },
-        { "out_drive", &SynthEngine::setDrive, 0.0f, 0.0f, 1.0f },
-        { "out_vol", &SynthEngine::setMasterVolume, 0.91f, 0.0f, 1.0f },
-        { "out_limiter", &SynthEngine::setLimiterOn, 1.0f, 0.0f, 1.0f },
-        { "bendrange", &SynthEngine::setBendRange, 11.0f, 0.0f, 11.0f },
-        { "notepriority", &SynthEngine::setNotePriority, 0.0f, 0.0f, 1.0f }, // steps 0, 0.5, 1
-        { "cmode_reTrig", &SynthEngine::setRetrigger, 0.0f, 0.0f, 1.0f },
-        { "cmode_filtTrk", &SynthEngine::setFilterTrack, 1.0f, 0.0f, 1.0f },
-        { "cmode_lfoReset", &SynthEngine::setLfoReset, 0.0f, 0.0f, 1.0f },
-        { "midiMod_source1", &SynthEngine::setMidiModSource1, 0.0f, 0.0f, 5.0f },
-        { "midiMod_source2", &SynthEngine::setMidiModSource2, 0.0f, 0.0f, 5.0f },
-        { "midiMod_target1", &SynthEngine::setMidiModTarget1, 0.0f, 0.0f, 6.0f / 7.0f }, // v / 7
-        { "midiMod_target2", &SynthEngine::setMidiModTarget2, 0.0f, 0.0f, 6.0f / 7.0f },
-        { "cc1_menu", &SynthEngine::setCc1Number, 0.0f, 0.0f, 127.0f },
-        { "cc2_menu", &SynthEngine::setCc2Number, 0.0f, 0.0f, 127.0f },
-        { "midiMod_dep1", &SynthEngine::setMidiModDepth1, 0.5f, 0.0f, 1.0f },
-        { "midiMod_dep2", &SynthEngine::setMidiModDepth2, 0.5f, 0.0f, 1.0f },
-        { "transp", &SynthEngine::setTranspose, 0.5f, 0.0f, 1.0f }, // steps 0, 0.25 .. 1
-        { "porta_onoff", &SynthEngine::setPortamentoOn, 0.0f, 0.0f, 1.0f },
-        { "porta_time", &SynthEngine::setPortamentoTime, 0.0f, 0.0f, 1.0f },
-    };
+    static const std::vector<Parameter> table = []
+    {
+        std::vector<Parameter> rows;
+        for (const auto& route : parameterRoutes<SynthEngine>)
+        {
+            const auto& row = parameterRows[(size_t) route.index];
+            const auto engineValue = [&] (float plain) { return ParameterDispatch::toEngineValue (route.index, plain); };
+            rows.push_back ({ route.index, row.id, route.setter, engineValue (row.defaultValue), engineValue (0.0f),
+                              engineValue (row.end) });
+        }
+        return rows;
+    }();
     return table;
 }
 
-/** The parameter with this ID; null for an unknown one. */
-inline const Parameter* find (const char* id)
+/** Sets one parameter by ID to a plain value (in range units), converted as the dispatch does. */
+inline void set (SynthEngine& engine, const char* id, float plainValue)
 {
-    for (const auto& p : parameters())
-        if (juce::String (p.id) == id)
-            return &p;
-    return nullptr;
-}
-
-/** Sets one parameter by ID, with the value as the engine takes it. */
-inline void set (SynthEngine& engine, const char* id, float engineValue)
-{
-    const auto* p = find (id);
-    jassert (p != nullptr);
-    if (p != nullptr)
-        (engine.*p->setter) (engineValue);
+    for (const auto& route : parameterRoutes<SynthEngine>)
+        if (juce::String (parameterRows[(size_t) route.index].id) == id)
+            return (engine.*route.setter) (ParameterDispatch::toEngineValue (route.index, plainValue));
+    jassertfalse;
 }
 
 /** The plug-in's initial setting: every default through its setter, in the dispatch's order. */
@@ -147,12 +89,12 @@ inline void applyPatch (SynthEngine& engine, Performance performance)
     if (performance != Performance::everythingOn)
         return;
 
-    struct Setting { const char* id; float value; };
+    struct Setting { const char* id; float plainValue; };
     const Setting settings[] {
         { "vco1_fine", 0.55f },      { "vco1_modDep", 0.8f },     { "vco1_modSource", 1.0f }, // PWM by the LFO
         { "vco1_pw", 0.4f },         { "vcf_vco1", 1.0f },        { "osc_sync", 1.0f },
         { "vco2_coarse", 0.75f },    { "vco2_fine", 0.45f },      { "vco2_modDep", 0.2f },    // pitch by ENV2
-        { "vcf_vco2", 0.2f },        { "subosc_waveform", 0.0f }, { "vcf_sub", 0.2f },
+        { "vcf_vco2", 0.2f },        { "subosc_waveform", 1.0f }, { "vcf_sub", 0.2f },       // square sub
         { "vcf_cf", 0.6f },          { "vcf_reso", 0.6f },        { "vcf_mod", 0.8f },
         { "vcf_lphp", 0.2f },        { "cmode_filtTrk", 1.0f },   { "env1_atk", 0.1f },
         { "env1_dec", 0.4f },        { "env1_sus", 0.7f },        { "env1_velo", 1.0f },
@@ -162,13 +104,13 @@ inline void applyPatch (SynthEngine& engine, Performance performance)
         { "delay_fb", 0.7f },        { "delay_hp", 0.2f },        { "delay_lp", 0.6f },
         { "delay_mix", 0.6f },       { "delay_pan", 0.3f },       { "out_drive", 0.35f },
         { "out_limiter", 1.0f },     { "cmode_reTrig", 1.0f },    { "midiMod_source1", 1.0f }, // velocity
-        { "midiMod_target1", 3.0f / 7.0f },                       { "midiMod_dep1", 0.8f },   // to the cutoff
+        { "midiMod_target1", 3.0f },                              { "midiMod_dep1", 0.8f },   // to the cutoff
         { "midiMod_source2", 4.0f }, { "cc1_menu", 1.0f },                                    // CC1
-        { "midiMod_target2", 4.0f / 7.0f },                       { "midiMod_dep2", 0.35f },  // to the amplifier
+        { "midiMod_target2", 4.0f },                              { "midiMod_dep2", 0.35f },  // to the amplifier
         { "porta_onoff", 1.0f },     { "porta_time", 0.3f },
     };
     for (const auto& s : settings)
-        set (engine, s.id, s.value);
+        set (engine, s.id, s.plainValue);
     engine.setPitchBend (0.1f);
 }
 
@@ -212,7 +154,8 @@ inline void beforeBlock (SynthEngine& engine, Performance performance, int block
             const auto& table = parameters();
             const auto& p = table[(size_t) block % table.size()];
             const int round = block / (int) table.size();
-            const float values[] { p.high, p.low, p.low + (p.high - p.low) * 0.37f, p.defaultValue };
+            const float middle = ParameterDispatch::toEngineValue (p.index, parameterRows[(size_t) p.index].end * 0.37f);
+            const float values[] { p.high, p.low, middle, p.defaultValue };
             (engine.*p.setter) (values[round % 4]);
 
             const auto noteFor = [] (int b) { return (juce::uint8) (24 + (b * 7) % 72); };

@@ -95,8 +95,8 @@ TEST (RenderRegression, EveryPerformanceRendersAsBefore)
         { Performance::everythingOn, 96000.0f, { 32 }, seconds (96000.0f, 32), 0x8e0ddfaf082ae244ull },
         { Performance::everythingOn, 96000.0f, { 512 }, seconds (96000.0f, 512), 0xadf9bf4d5661dee5ull },
         { Performance::everythingOn, 96000.0f, varying, 200, 0x904c0f4cb2ed4b13ull },
-        { Performance::automation, 44100.0f, { 256 }, fourRounds, 0xa61a3d1b77cce4e2ull },
-        { Performance::automation, 96000.0f, varying, fourRounds, 0xfe0d4ae34d48e054ull },
+        { Performance::automation, 44100.0f, { 256 }, fourRounds, 0x563bb303beb67421ull },
+        { Performance::automation, 96000.0f, varying, fourRounds, 0xcc80b4a610596084ull },
     };
 
     std::string table;
