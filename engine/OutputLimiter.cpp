@@ -1,6 +1,7 @@
 #include "OutputLimiter.h"
 
 #include <cmath>
+#include <limits>
 
 void OutputLimiter::FastEnvelope::updateCoefficient() noexcept
 {
@@ -75,6 +76,12 @@ void OutputLimiter::process (float* left, float* right, int numSamples) noexcept
     float peak = maxPeak;
     float smoothedPeak = envelope;
     int position = cursor;
+    float gain = threshold / smoothedPeak;
+
+    // Near its target the envelope stops moving in single precision. From there, while the held
+    // peak stays, every step would repeat the same envelope and gain, so none is computed.
+    float restingPeak = std::numeric_limits<float>::quiet_NaN();
+    float restingEnvelope = std::numeric_limits<float>::quiet_NaN();
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -94,9 +101,21 @@ void OutputLimiter::process (float* left, float* right, int numSamples) noexcept
             timer = 0;
         }
 
-        const float coefficient = peak > smoothedPeak ? attackCoefficient : releaseCoefficient;
-        smoothedPeak = (smoothedPeak - peak) * coefficient + peak;
-        const float gain = threshold / smoothedPeak;
+        if (peak != restingPeak || smoothedPeak != restingEnvelope)
+        {
+            const float coefficient = peak > smoothedPeak ? attackCoefficient : releaseCoefficient;
+            const float next = (smoothedPeak - peak) * coefficient + peak;
+            if (next != smoothedPeak)
+            {
+                gain = threshold / next;
+            }
+            else
+            {
+                restingPeak = peak;
+                restingEnvelope = next;
+            }
+            smoothedPeak = next;
+        }
 
         // Written before the read, so a look-ahead of 0 passes the sample straight through.
         delayedLeft[position] = inLeft;

@@ -103,7 +103,11 @@ void VcfCore::updateCoefficients (float cutoffInput) noexcept
         const float w = std::clamp (2.0f * f * 3.141592f * invSampleRate * 0.5f, 0.0f, 1.0f);
         g = 2.0f * sampleRate * kesmar::fastTan (w) * invSampleRate * 0.5f;
     }
-    R = 1.0f / (2.0f * q);
+    if (q != dampingQ)
+    {
+        dampingQ = q;
+        R = 1.0f / (2.0f * q);
+    }
 }
 
 void VcfCore::process (float* samples, const float* cutoffInputs, int numSamples) noexcept

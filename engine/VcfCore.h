@@ -81,10 +81,12 @@ private:
     // Per-sample step of the cutoff smoother, derived from the sample rate.
     float smoothingStep = 0.0f;
 
-    // The input on which the smoothed cutoff has come to rest (NaN while it moves), and the
-    // smoothed cutoff for which g was computed (NaN when g must be recomputed).
+    // The input on which the smoothed cutoff has come to rest (NaN while it moves), the
+    // smoothed cutoff for which g was computed (NaN when g must be recomputed) and the q for
+    // which R was.
     float settledInput = std::numeric_limits<float>::quiet_NaN();
     float gainCutoff = std::numeric_limits<float>::quiet_NaN();
+    float dampingQ = std::numeric_limits<float>::quiet_NaN();
 };
 
 inline VcfCore::Coefficients VcfCore::followCutoff (float cutoffInput) noexcept
