@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Cross-builds the 64-bit Windows deliverables with Debian's mingw-w64 and checks them under
+# Debian's Wine with the project's own host, cross-built too:
+#   - Kesmar_x64.vst3 (the VST3 bundle) and Kesmar_x64.dll (the VST 2 plug-in),
+#   - both import only DLLs that Windows itself ships,
+#   - `kesmar-host.exe check` under Wine against each: identity, parameter count, a rendered
+#     phrase (finite and not silent) and a state round trip.
+#
+#   bash windows/build-and-check.sh [build folder]      (default: build-win)
+#
+# Environment: KESMAR_JOBS (parallel jobs, default all cores), KESMAR_PARAMETERS (the plug-in's own
+# parameter count to expect, default 68). Installs missing Debian packages when run as root.
+set -euo pipefail
+
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="$(realpath -m "${1:-$source_dir/build-win}")"
+jobs="${KESMAR_JOBS:-$(nproc)}"
+parameters="${KESMAR_PARAMETERS:-68}"
+toolchain="$source_dir/windows/mingw-w64-x86_64.cmake"
+juce_dir=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5
+wine=/usr/lib/wine/wine64
+
+packages=(
+  cmake ninja-build dpkg-dev juce-modules-source juce-tools llvm-14
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
+)
+
+started=$SECONDS
+step() { echo "== [$((SECONDS - started)) s] $*"; }
+
+# quietly LOG COMMAND...: runs the command with its output appended to LOG; when it fails, shows
+# the log's errors (or its end).
+quietly() {
+  local log="$1"; shift
+  mkdir -p "$(dirname "$log")"
+  "$@" >>"$log" 2>&1 && return
+  grep -E -A4 'error|FAILED|Error' "$log" | head -n 80 || tail -n 40 "$log"
+  echo "failed: $* (log: $log)"
+  return 1
+}
+
+install_packages() {
+  local missing=()
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  step "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build_plugins_and_host() {
+  step "configuring and building the Windows deliverables and the host"
+  rm -f "$build_dir/kesmar.log"
+  quietly "$build_dir/kesmar.log" cmake -S "$source_dir" -B "$build_dir/kesmar" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DJUCE_DIR="$juce_dir" \
+    -DCMAKE_FIND_ROOT_PATH="$build_dir/deps"
+  quietly "$build_dir/kesmar.log" cmake --build "$build_dir/kesmar" -j "$jobs" --target Kesmar_VST3 Kesmar_VST kesmar-host
+}
+
+# Fails when a binary imports any DLL but those of Windows itself (no compiler runtime, no zlib).
+check_imports() {
+  local system_dlls=(
+    kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 comdlg32 comctl32 shlwapi version winmm
+    ws2_32 wsock32 wininet imm32 rpcrt4 msvcrt dwmapi opengl32 uxtheme setupapi crypt32 iphlpapi
+    winhttp d2d1 dwrite dxgi d3d11 usp10 shcore
+  )
+  local allowed=" ${system_dlls[*]/%/.dll} " failed=0 file dll imports
+  for file in "$@"; do
+    mapfile -t imports < <(x86_64-w64-mingw32-objdump -p "$file" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
+    echo "$(basename "$file") imports: ${imports[*]}"
+    [ ${#imports[@]} -gt 0 ] || { echo "  no imports found"; failed=1; }
+    for dll in "${imports[@]}"; do
+      [[ "$allowed" == *" $dll "* ]] || { echo "  not a Windows system DLL: $dll"; failed=1; }
+    done
+  done
+  return $failed
+}
+
+# A fresh Wine prefix in a temporary folder, removed (and its server stopped) on exit.
+wine_prefix=""
+remove_wine_prefix() {
+  [ -n "$wine_prefix" ] || return 0
+  WINEPREFIX="$wine_prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$wine_prefix"
+}
+trap remove_wine_prefix EXIT
+
+run_wine_checks() {
+  local host="$1" vst3="$2" vst2="$3"
+  wine_prefix="$(mktemp -d)"
+  # No console noise, no display, and no offer to install Mono or Gecko.
+  export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+  step "starting Wine ($($wine --version))"
+  "$wine" wineboot --init >/dev/null 2>&1
+
+  local failed=0 plugin
+  for plugin in "$vst3" "$vst2"; do
+    step "kesmar-host.exe check $(basename "$plugin") under Wine"
+    "$wine" "$host" check "$(winepath_of "$plugin")" --parameters "$parameters" || failed=1
+  done
+  return $failed
+}
+
+winepath_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+install_packages
+step "libpng and libjpeg-turbo for Windows"
+bash "$source_dir/windows/image-libraries.sh" "$build_dir" "$jobs"
+build_plugins_and_host
+
+artefacts="$build_dir/kesmar/plugin/Kesmar_artefacts/Release"
+vst3_bundle="$artefacts/VST3/Kesmar_x64.vst3"
+vst3_dll="$vst3_bundle/Contents/x86_64-win/Kesmar_x64.vst3"
+vst2_dll="$artefacts/VST/Kesmar_x64.dll"
+host="$build_dir/kesmar/tests/host/kesmar-host.exe"
+
+step "checking the imports"
+check_imports "$vst3_dll" "$vst2_dll" "$host" || { step "a binary imports a DLL that Windows does not ship"; exit 1; }
+
+# JUCE's VST3 hosting on Windows opens the DLL inside the bundle.
+if run_wine_checks "$host" "$vst3_dll" "$vst2_dll"; then
+  step "Windows deliverables built and checked:"
+  echo "  $vst3_bundle"
+  echo "  $vst2_dll"
+else
+  step "a check of the Windows deliverables failed"
+  exit 1
+fi
