@@ -13,6 +13,8 @@ KesmarAudioProcessor::KesmarAudioProcessor()
     state = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
     createParameters();
     applyParameterChangesAtOnce = false;
+    latencyReporter.publish (engine->getLatencySamples());
+    latencyReporter.reportNow();
     loadSettings();
 }
 
@@ -35,6 +37,10 @@ void KesmarAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
 
     sampleRate = (float) newSampleRate;
     engine->setSampleRate (sampleRate);
+
+    // The look-ahead follows the rate; hosts read the latency once preparation is done.
+    latencyReporter.publish (engine->getLatencySamples());
+    latencyReporter.reportNow();
 }
 
 void KesmarAudioProcessor::releaseResources() {}
@@ -65,6 +71,7 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     juce::ScopedNoDenormals noDenormals;
     // Changes made since the last block, host automation of this block included.
     parameterDispatch.applyTo (*engine);
+    latencyReporter.publish (engine->getLatencySamples());
 
     const int numSamples = buffer.getNumSamples();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LatencyReporter.h"
 #include "ParameterDispatch.h"
 #include "TvParamBase.h"
 #include "TvPluginStateHandler.h"
@@ -49,6 +50,8 @@ private:
     ParameterDispatch parameterDispatch;
     // Until construction ends there is no audio thread: the defaults reach the engine at once.
     bool applyParameterChangesAtOnce = true;
+    // The limiter's look-ahead, reported to the host.
+    LatencyReporter latencyReporter { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessor)
 };

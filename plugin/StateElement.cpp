@@ -224,7 +224,7 @@ std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
 {
     // Only regular files: opening a FIFO or device for reading could block the caller.
     std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+    if (! std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toRawUTF8()), error))
         return nullptr;
 
     // Parsed from text, without the file as input source, so that no entity pulls in other files.

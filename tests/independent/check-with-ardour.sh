@@ -56,7 +56,7 @@ check_one () {
     local format=$1 source=$2 label=$3
     local dir; dir=$(mktemp -d "$work/$format.XXXX")
     mkdir -p "$dir/config/ardour7/scripts" "$dir/cache" "$dir/data" "$dir/plugins"
-    export XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache XDG_DATA_HOME=$dir/data
+    export HOME=$dir XDG_CONFIG_HOME=$dir/config XDG_CACHE_HOME=$dir/cache XDG_DATA_HOME=$dir/data
     cp "$here/note_generator.lua" "$here/peak_catcher.lua" "$dir/config/ardour7/scripts/"
     local module="$source" past="@$(( $(date +%s) - 3600 ))"
     # Ardour trusts a scan's cache only when it is newer than the plug-in: date the copies back.
@@ -90,12 +90,16 @@ check_one () {
   </Config>
 </Ardour>
 EOF
-    local phase ok=0
+    local phase ok=0 preset_check=1
+    # Ardour's headless session tool hangs inside its own restartComponent when a VST3 preset is
+    # loaded into a running session (it waits for a GUI loop it does not have); for VST3 the
+    # session reload below checks the state instead.
+    [ "$format" = VST3 ] && preset_check=0
     for phase in create reload; do
-        timeout 180 "$lua" "$here/check.lua" "$phase" "$dir/session" "$format" "$module" \
+        KESMAR_PRESET_CHECK=$preset_check timeout 180 "$lua" "$here/check.lua" "$phase" "$dir/session" "$format" "$module" \
             "$listen" "$require_sound" "$min_peak" "$max_peak" "$expect_name" > "$dir/$phase.log" 2>&1
         rc=$?
-        sed -n 's/^KV \(param\|name\|maker\|parameter_count\|settable_parameters\|scan_unique_id\|scan_category\|state_check\|preset_mismatches\|reload_mismatches\|reload_checked_parameters\) /    \1 /p' "$dir/$phase.log"
+        sed -n 's/^KV \(param\|name\|maker\|parameter_count\|settable_parameters\|scan_unique_id\|scan_category\|state_check\|preset_check\|preset_mismatches\|reload_mismatches\|reload_mismatch\|reload_checked_parameters\) /    \1 /p' "$dir/$phase.log"
         sed -n 's/^KV \(render\|reload\)_peak_dbfs \(.*\)/    PEAK \1: \2 dBFS/p' "$dir/$phase.log"
         grep '^FAIL ' "$dir/$phase.log" | sed 's/^/    /'
         if ! grep -qx 'RESULT PASS' "$dir/$phase.log" || [ $rc -ne 0 ]; then

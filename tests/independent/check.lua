@@ -90,17 +90,12 @@ local function settable_params (plug)
 end
 
 -- A value clearly different from the current one, on the parameter's own grid.
+-- The far end of the range from the current value. An end is a legal value of every parameter,
+-- stepped ones included: a VST3 host keeps the value it sent, not the step the plug-in snaps to.
 local function other_value (d, cur)
 	local lo, hi = d.lower, d.upper
 	if hi <= lo then return nil end
-	local v = lo + 0.3 * (hi - lo)
-	if math.abs (cur - v) < 0.05 * (hi - lo) then v = lo + 0.7 * (hi - lo) end
-	if d.toggled then v = (cur > 0.5 * (lo + hi)) and lo or hi end
-	if d.integer_step or d.enumeration then
-		v = math.floor (v + 0.5)
-		if v == cur then v = (cur + 1 <= hi) and cur + 1 or cur - 1 end
-	end
-	return v
+	return (cur > 0.5 * (lo + hi)) and lo or hi
 end
 
 local function get_param (ins, which)
@@ -177,6 +172,14 @@ local function run ()
 	local wanted = {}
 	if #params == 0 then
 		kv ("state_check", "skipped: no settable parameters")
+	elseif os.getenv ("KESMAR_PRESET_CHECK") == "0" then
+		for _, p in ipairs (params) do
+			local v = other_value (p.d, get_param (ins, p.which))
+			if v then ARDOUR.LuaAPI.set_plugin_insert_param (ins, p.which, v) end
+		end
+		ARDOUR.LuaAPI.usleep (200000)
+		for _, p in ipairs (params) do wanted[p.which] = get_param (ins, p.which) end
+		kv ("preset_check", "skipped: the session reload checks the state")
 	else
 		for _, p in ipairs (params) do
 			local v = other_value (p.d, get_param (ins, p.which))
@@ -233,7 +236,10 @@ local function reload ()
 		local which, want, span = line:match ("^(%S+) (%S+) (%S+)$")
 		local got = get_param (chain3[i3]:to_insert (), tonumber (which))
 		n = n + 1
-		if not close_enough (got, tonumber (want), { lower = 0, upper = tonumber (span) }) then bad = bad + 1 end
+		if not close_enough (got, tonumber (want), { lower = 0, upper = tonumber (span) }) then
+			bad = bad + 1
+			kv ("reload_mismatch", string.format ("parameter %s: wanted %.9g, got %.9g", which, tonumber (want), got))
+		end
 	end
 	kv ("reload_checked_parameters", n)
 	kv ("reload_mismatches", bad)

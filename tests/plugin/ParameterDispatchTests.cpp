@@ -1,6 +1,7 @@
 // How parameter changes travel to the engine: conversions, routes, order and the hand-over
 // from other threads to the rendering thread.
 #include "KesmarAudioProcessor.h"
+#include "MessagePump.h"
 #include "ParameterDispatch.h"
 
 #include <gtest/gtest.h>
@@ -223,25 +224,65 @@ struct ProcessorDispatchTest : ::testing::Test
 
 TEST_F (ProcessorDispatchTest, ChangesReachTheEngineAtTheStartOfTheNextBlock)
 {
+    const auto lfoIncrement = [this] { return processor.getEngine().getVoice().getLfo().getIncrement(); };
+    const float defaultRateIncrement = lfoIncrement();
+
     processor.setPlayConfigDetails (0, 2, 44100.0, 64);
     processor.prepareToPlay (44100.0, 64);
 
     processor.setParameterValue (Param::outLimiter, 0.0f);
     processor.setParameterValue (Param::cc1Menu, 63.7f / 127.0f);
     processor.setParameterValue (Param::cc2Menu, 1.0f);
+    processor.setParameterValue (Param::lfoRate, 1.0f);
     EXPECT_TRUE (processor.getEngine().isLimiterOn()) << "nothing is applied between blocks";
+    EXPECT_EQ (lfoIncrement(), defaultRateIncrement);
     EXPECT_EQ (processor.getEngine().getCc1Number(), 0);
 
     renderBlock();
     EXPECT_FALSE (processor.getEngine().isLimiterOn());
     EXPECT_EQ (processor.getEngine().getCc1Number(), 63);
     EXPECT_EQ (processor.getEngine().getCc2Number(), 127);
+    EXPECT_GT (lfoIncrement(), defaultRateIncrement);
 
     // A change of a randomize switch has no engine operation; a host's NaN is not applied.
     processor.setParameterValue (Param::rndOnOffDelay, 0.0f);
     processor.getParameters()[Param::cc1Menu]->setValue (std::nanf (""));
     renderBlock();
     EXPECT_EQ (processor.getEngine().getCc1Number(), 63);
+}
+
+// The host hears the limiter's look-ahead (10 ms) as latency, on the message thread, while the
+// limiter is on.
+TEST_F (ProcessorDispatchTest, ReportsTheLimitersLatencyFromTheMessageThread)
+{
+    struct LatencyListener final : juce::AudioProcessorListener
+    {
+        std::vector<bool> onMessageThread;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged)
+                onMessageThread.push_back (juce::MessageManager::existsAndIsCurrentThread());
+        }
+    } listener;
+
+    EXPECT_EQ (processor.getLatencySamples(), 441);
+    processor.addListener (&listener);
+    processor.setPlayConfigDetails (0, 2, 44100.0, 64);
+    processor.prepareToPlay (44100.0, 64);
+
+    for (const float limiter : { 0.0f, 1.0f })
+    {
+        processor.setParameterValue (Param::outLimiter, limiter);
+        std::thread ([this] { renderBlock(); }).join();
+        pumpMessages (200);
+        EXPECT_EQ (processor.getLatencySamples(), limiter > 0.0f ? 441 : 0);
+    }
+    EXPECT_EQ (listener.onMessageThread, (std::vector<bool> { true, true }));
+
+    processor.prepareToPlay (96000.0, 64); // the look-ahead follows the rate
+    EXPECT_EQ (processor.getLatencySamples(), 960);
+    processor.removeListener (&listener);
 }
 
 // Another thread changes every parameter while blocks render; run under ThreadSanitizer

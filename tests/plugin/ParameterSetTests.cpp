@@ -1,4 +1,5 @@
 // The parameter set: index operations, randomize, reset, initialise, undo and redo.
+#include "MessagePump.h"
 #include "TvParamBase.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,6 @@
 #include <set>
 #include <thread>
 #include <vector>
-
-namespace juce
-{
-// The framework's own message pump (its public loop with a time limit needs modal loops).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -92,13 +87,7 @@ struct ParameterSetTest : ::testing::Test
     }
 
     // Long enough for the tree's timer to write changes into the undo history.
-    static void pumpMessages()
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 700;
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
+    static void pumpMessages() { ::pumpMessages (700); }
 
     // The host heard each changed parameter as one gesture, and nothing else.
     void expectHostHeardExactly (const Values& before, const Values& after)

@@ -224,7 +224,7 @@ struct TemporaryFolder
 TEST (StateElement, DocumentHasUtf8HeaderCrlfAndAttributesWrappedAfterSixtyCharacters)
 {
     TemporaryFolder temp;
-    const auto file = temp.folder.getChildFile ("a.tvpreset");
+    const auto file = temp.folder.getChildFile (juce::CharPointer_UTF8 ("B\xc3\xa4ss.tvpreset")); // non-ASCII name
     const juce::StringArray ids { "vco1_coarse", "vco1_fine" };
     const auto element = StateElement::create ("1.5.51", { "Preset", { 0.5f, 0.5f } }, ids);
 
