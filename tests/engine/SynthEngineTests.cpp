@@ -11,7 +11,13 @@
 // Every heap allocation of the process passes through malloc (JUCE's containers call it
 // directly, operator new through the C++ runtime), so counting here sees them all. Address and
 // thread sanitizers bring their own malloc, so the count is left to plain builds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// GCC says so with __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__; clang 14 only through __has_feature.
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define KESMAR_SANITIZER_MALLOC 1
+ #endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KESMAR_SANITIZER_MALLOC)
  #define KESMAR_COUNTS_ALLOCATIONS 0
 #else
  #define KESMAR_COUNTS_ALLOCATIONS 1
