@@ -46,7 +46,7 @@ public:
             state = release;
     }
 
-    /** Advances one sample and returns the level 0..1. */
+    /** Advances one sample and returns the level 0..1. Inline: the voice runs it every sample. */
     float process() noexcept;
 
     State getState() const noexcept { return state; }
@@ -76,3 +76,42 @@ private:
     float attackBase = 0.0f, decayBase = 0.0f, releaseBase = 0.0f;
     float sustainLevel = 0.9f;
 };
+
+inline float AdsrEnvelope::process() noexcept
+{
+    switch (state)
+    {
+        case attack:
+            output = attackBase + output * attackCoef;
+            if (output >= 1.0f)
+            {
+                output = 1.0f;
+                state = decay;
+            }
+            break;
+
+        case decay:
+            output = decayBase + output * decayCoef;
+            if (output <= sustainLevel)
+            {
+                output = sustainLevel;
+                state = sustain;
+            }
+            break;
+
+        case release:
+            output = releaseBase + output * releaseCoef;
+            if (output <= 0.0f)
+            {
+                output = 0.0f;
+                state = idle;
+            }
+            break;
+
+        case idle:
+        case sustain:
+            break;
+    }
+
+    return output;
+}

@@ -85,9 +85,9 @@ void DelayLine::clear() noexcept
     lowpass.reset();
 }
 
-float DelayLine::processSample (float input, float env1, float lfo, float timeOffset) noexcept
+float DelayLine::timeTarget (float env1, float lfo, float timeOffset) const noexcept
 {
-    // Time target; modulation and slot offsets are kept inside the reachable range.
+    // Modulation and slot offsets are kept inside the reachable range.
     float target = timeSeconds;
     if (modOn)
     {
@@ -100,39 +100,63 @@ float DelayLine::processSample (float input, float env1, float lfo, float timeOf
     {
         target = juce::jlimit (shortestModulatedTime, longestModulatedTime, timeSeconds + timeOffset);
     }
-
-    currentTime = timeSmoother.process (target);
-
-    // At least one sample, so the tap never reaches the slot about to be overwritten, which
-    // holds the oldest sample of the memory.
-    const float position = juce::jlimit (1.0f, (float) (length - 2), currentTime * sampleRate);
-    const int whole = (int) std::floor (position);
-    const float eta = 1.0f - (position - (float) whole);
-
-    int newer = writePosition - whole;
-    if (newer < 0)
-        newer += length;
-    const int older = newer == 0 ? length - 1 : newer - 1;
-
-    const float* memory = buffer.getRawDataPointer();
-    const float y = eta * (memory[newer] - allpassState) + memory[older];
-    allpassState = withDenormalGuard (y);
-
-    float z = y * feedback + input;
-
-    z = highpass.process (z);
-    if (lowpassOn)
-        z = lowpass.process (z);
-
-    buffer.getRawDataPointer()[writePosition] = withDenormalGuard (rationalTanh ((double) z));
-    if (++writePosition >= length)
-        writePosition = 0;
-
-    return y * mix;
+    return target;
 }
 
 void DelayLine::process (float* samples, int numSamples, float env1, float lfo, float timeOffset) noexcept
 {
+    // The modulation inputs are held for the block, and so is the time target.
+    const float target = timeTarget (env1, lfo, timeOffset);
+
+    // The running state is copied into locals for the block and written back after it: the
+    // writes to the memory and to samples could otherwise alias it, forcing every state through
+    // memory on every sample.
+    auto smoother = timeSmoother;
+    auto feedbackHighpass = highpass;
+    auto feedbackLowpass = lowpass;
+    float tapState = allpassState;
+    float time = currentTime;
+    int write = writePosition;
+    float* const memory = buffer.getRawDataPointer();
+    const float rate = sampleRate, feedbackGain = feedback, outputGain = mix;
+    const bool filterLowpass = lowpassOn;
+    // At least one sample, so the tap never reaches the slot about to be overwritten, which
+    // holds the oldest sample of the memory.
+    const float longestPosition = (float) (length - 2);
+
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = processSample (samples[i], env1, lfo, timeOffset);
+    {
+        time = smoother.process (target);
+
+        const float position = juce::jlimit (1.0f, longestPosition, time * rate);
+        const int whole = (int) position; // the floor, as the position is at least 1
+        const float eta = 1.0f - (position - (float) whole);
+
+        int newer = write - whole;
+        if (newer < 0)
+            newer += length;
+        const int older = newer == 0 ? length - 1 : newer - 1;
+
+        const float y = eta * (memory[newer] - tapState) + memory[older];
+        tapState = withDenormalGuard (y);
+
+        float z = y * feedbackGain + samples[i];
+
+        z = feedbackHighpass.process (z);
+        if (filterLowpass)
+            z = feedbackLowpass.process (z);
+
+        memory[write] = withDenormalGuard (rationalTanh ((double) z));
+        if (++write >= length)
+            write = 0;
+
+        samples[i] = y * outputGain;
+    }
+
+    timeSmoother = smoother;
+    highpass = feedbackHighpass;
+    lowpass = feedbackLowpass;
+    allpassState = tapState;
+    currentTime = time;
+    writePosition = write;
 }

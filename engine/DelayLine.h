@@ -51,11 +51,9 @@ public:
         the smoothed delay time stays where it stood. */
     void clear() noexcept;
 
-    /** One sample: returns the delayed signal times the mix. env1 is ENV1 (0..1), lfo the bipolar
-        LFO (-1..1), timeOffset a time offset in seconds (0 for none). */
-    float processSample (float input, float env1, float lfo, float timeOffset) noexcept;
-
-    /** processSample over a block in place, with the modulation inputs held for the block. */
+    /** Replaces each sample of the block by the delayed signal times the mix, feeding the sample
+        into the delay. env1 is ENV1 (0..1), lfo the bipolar LFO (-1..1), timeOffset a time offset
+        in seconds (0 for none), all held for the block. */
     void process (float* samples, int numSamples, float env1, float lfo, float timeOffset) noexcept;
 
     /** The smoothed delay time in seconds that the tap currently reads. */
@@ -63,6 +61,8 @@ public:
 
 private:
     void allocateBuffer();
+    /** The time the smoother moves towards, in seconds. */
+    float timeTarget (float env1, float lfo, float timeOffset) const noexcept;
 
     float sampleRate;
     bool sync = false;

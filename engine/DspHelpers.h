@@ -38,6 +38,18 @@ inline double rationalTanh (double y) noexcept
     decaying filters and smoothers never sink into the slow denormal range. */
 inline float withDenormalGuard (double x) noexcept
 {
+    // From 1e-8 up, 1e-25 is less than half a double ulp of x, so the sum is x itself: the
+    // branch gives the same result without the addition on the filters' recursive paths.
+    if (__builtin_expect (std::abs (x) >= 1.0e-8, 1))
+        return (float) x;
     return (float) (x + 1.0e-25);
+}
+
+/** The same for a single-precision state, which then usually passes through untouched. */
+inline float withDenormalGuard (float x) noexcept
+{
+    if (__builtin_expect (std::abs (x) >= 1.0e-8f, 1))
+        return x;
+    return (float) ((double) x + 1.0e-25);
 }
 } // namespace kesmar

@@ -38,16 +38,3 @@ void GlideSmoother::updateSteps() noexcept
     stepFactor = 1.0f / juce::jmax (1.0f, steps);
 }
 
-void GlideSmoother::process (float& out, float target) noexcept
-{
-    value = kesmar::withDenormalGuard ((double) (value + (target - value) * stepFactor));
-    out = value;
-}
-
-void GlideSmoother::processIfEnabled (float& out, float target, bool enabled) noexcept
-{
-    if (enabled)
-        process (out, target);
-    else
-        out = target;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspHelpers.h"
+
 /** Portamento slew: a one-pole lag whose time constant is a hundredth of its time setting, so the
     pitch glides quickly into each new note. */
 class GlideSmoother
@@ -34,3 +36,17 @@ private:
     float time;
     float stepFactor = 1.0f;
 };
+
+inline void GlideSmoother::process (float& out, float target) noexcept
+{
+    value = kesmar::withDenormalGuard (value + (target - value) * stepFactor);
+    out = value;
+}
+
+inline void GlideSmoother::processIfEnabled (float& out, float target, bool enabled) noexcept
+{
+    if (enabled)
+        process (out, target);
+    else
+        out = target;
+}

@@ -46,13 +46,6 @@ void Lfo::resetPhase() noexcept
     phase = phaseOffset;
 }
 
-void Lfo::advance() noexcept
-{
-    phase += increment;
-    if (phase > 1.0f)
-        phase -= 1.0f;
-}
-
 float Lfo::getValue() noexcept
 {
     if (phase > 1.0f)

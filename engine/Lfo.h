@@ -48,3 +48,10 @@ private:
     float phaseOffset = 0.0f;
     std::array<float, tableSize> table {};
 };
+
+inline void Lfo::advance() noexcept
+{
+    phase += increment;
+    if (phase > 1.0f)
+        phase -= 1.0f;
+}

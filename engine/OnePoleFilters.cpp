@@ -29,10 +29,3 @@ void OnePoleCore::setSampleRate (float newSampleRate) noexcept
     setCutoff (cutoff);
 }
 
-float OnePoleCore::lowpassStep (float x) noexcept
-{
-    const float u = (x - state) * G;
-    const float lowpassed = kesmar::withDenormalGuard ((double) (state + u));
-    state = lowpassed + u;
-    return lowpassed;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspHelpers.h"
+
 /** One-pole low-pass core in trapezoidal (zero-delay feedback) form, so its cutoff sits where
     it is set at any rate. The cutoff setting 0..1 spans a range of notes given by the filter
     that uses it. */
@@ -29,6 +31,14 @@ private:
     float cutoff;
     double lowestNote, noteSpan;
 };
+
+inline float OnePoleCore::lowpassStep (float x) noexcept
+{
+    const float u = (x - state) * G;
+    const float lowpassed = kesmar::withDenormalGuard (state + u);
+    state = lowpassed + u;
+    return lowpassed;
+}
 
 /** One-pole high-pass of the delay feedback path: cutoff setting 0..1 is 51.9 Hz to 1174.7 Hz. */
 class OnePoleHighpass : public OnePoleCore

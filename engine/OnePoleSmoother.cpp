@@ -27,8 +27,3 @@ void OnePoleSmoother::setSampleRate (float newSampleRate) noexcept
     setTime (time);
 }
 
-float OnePoleSmoother::process (float target) noexcept
-{
-    value = kesmar::withDenormalGuard ((double) (value + (target - value) * coefficient));
-    return value;
-}

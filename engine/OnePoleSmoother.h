@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspHelpers.h"
+
 /** One-pole lag that moves a control value towards its target, for slow parameters such as the
     delay time and the amplifier's velocity gain. Its lag is bounded to one sample .. one second,
     so it never overshoots. */
@@ -26,3 +28,9 @@ private:
     float coefficient = 1.0f;
     float time;
 };
+
+inline float OnePoleSmoother::process (float target) noexcept
+{
+    value = kesmar::withDenormalGuard (value + (target - value) * coefficient);
+    return value;
+}

@@ -6,14 +6,6 @@
 
 namespace
 {
-/** Note sums are limited to the MIDI range before they become frequencies; written so that a
-    NaN sum plays note 0 instead of stalling the oscillator cores. */
-inline float clampNote (float note) noexcept
-{
-    note = note > 0.0f ? note : 0.0f;
-    return note < 127.0f ? note : 127.0f;
-}
-
 // Single-precision constants of the level and fine laws, widened to double.
 constexpr double vcoLevelScale = (double) 0.8f;
 constexpr double subLevelScale = (double) 0.8f;
@@ -38,111 +30,6 @@ void OscillatorSection::setSampleRate (float newSampleRate)
     invSampleRate = 1.0f / sampleRate;
     squareSub.setSampleRate (sampleRate);
     triangleSub.setSampleRate (sampleRate);
-}
-
-void OscillatorSection::setNote (float note) noexcept
-{
-    vco1.note = note;
-    vco2.note = note;
-}
-
-OscillatorSection::VcoControl OscillatorSection::control (const VcoSettings& vco, float baseNote, float envelope,
-                                                          float lfo, float midiMod,
-                                                          bool envelopeScalesPulseWidth) noexcept
-{
-    // Without modulation the MIDI amount shifts the pitch unclamped; with pulse-width modulation
-    // it is not applied at all.
-    if (!vco.modOn)
-        return { baseNote + 12.0f * midiMod, vco.pulseWidth, false };
-
-    if (!vco.modToPulseWidth)
-    {
-        const float source = vco.modSourceLfo ? lfo : envelope;
-        const float amount = juce::jlimit (-1.0f, 1.0f, vco.pitchModDepth * source + midiMod);
-        return { baseNote + 12.0f * amount, vco.pulseWidth, true };
-    }
-
-    // Pulse-width modulation keeps the width within 0.1..0.9.
-    if (vco.modSourceLfo)
-    {
-        const double width = (juce::jlimit (-1.0, 1.0, (double) lfo * (double) vco.pwModDepth) * 0.5 + 0.5) * 0.8 + 0.1;
-        return { baseNote, (float) width, false };
-    }
-
-    const float width = envelopeScalesPulseWidth ? (vco.pulseWidth + envelope) * vco.pwModDepth
-                                                 : vco.pulseWidth + envelope * vco.pwModDepth;
-    return { baseNote, juce::jlimit (0.0f, 1.0f, width) * 0.8f + 0.1f, false };
-}
-
-float OscillatorSection::increment (float note) const noexcept
-{
-    return (float) ((double) kesmar::noteToFrequency (clampNote (note)) * (double) invSampleRate);
-}
-
-float OscillatorSection::noiseStep() noexcept
-{
-    const double y = noiseState * noiseState;
-    const int whole = (int) std::floor ((float) y);
-    const double r = y - whole; // a hair below 0 when rounding to float lifts y to the next integer
-    noiseState = r + 19.0;
-    return (float) (r - 0.5);
-}
-
-void OscillatorSection::renderSample (float& out, float env1, float env2, float lfo, float pitchBend, float midiModVco1,
-                                      float midiModVco2) noexcept
-{
-    const float bend = pitchBend * bendRange;
-    const float base1 = vco1.note + vco1.coarse + vco1.fine + transpose + bend;
-    const auto control1 = control (vco1, base1, env1, lfo, midiModVco1, true);
-    const float increment1 = increment (control1.note);
-
-    // Hard sync: VCO2 restarts on every sample while VCO1 is in the low part of its cycle.
-    if (sync && core1.wrapped)
-        core2.reset();
-
-    const float base2 = vco2.note + vco2.coarse + vco2.fine + transpose + bend;
-    const auto control2 = control (vco2, base2, env2, lfo, midiModVco2, false);
-    const float increment2 = increment (control2.note);
-
-    float vco1Sample = 0.0f, vco2Sample = 0.0f;
-    bool vco1ZeroPhase = false, vco2ZeroPhase = false;
-
-    if (sync)
-    {
-        // A silent VCO1 still runs while VCO2 needs it as the sync master.
-        if (vco1.enabled || vco2.enabled)
-            core1.step (vco1Sample, increment1, control1.pulseWidth, vco1ZeroPhase, false);
-        if (vco2.enabled)
-            core2.step (vco2Sample, increment2, control2.pulseWidth, vco2ZeroPhase, vco1ZeroPhase);
-    }
-    else
-    {
-        if (vco1.enabled)
-            core1.step (vco1Sample, increment1, control1.pulseWidth, vco1ZeroPhase, false);
-        if (vco2.enabled)
-            core2.step (vco2Sample, increment2, control2.pulseWidth, vco2ZeroPhase, false);
-    }
-
-    float subSample = 0.0f;
-
-    if (subOn)
-    {
-        if (noiseSelected == 1)
-        {
-            subSample = noiseStep();
-        }
-        else
-        {
-            // The sub follows VCO1's base note, not its envelope or LFO pitch modulation.
-            const float subNote = control1.pitchModulated ? base1 : control1.note;
-            auto& sub = activeSub();
-            sub.setFrequency (kesmar::noteToFrequency (clampNote (subNote)) * 0.5f);
-            subSample = sub.read (subType); // square: two-tap difference read; triangle: plain read
-            sub.advance();
-        }
-    }
-
-    out = vco2Sample * vco2.level + vco1Sample * vco1.level + subSample * subLevel * subGain;
 }
 
 void OscillatorSection::setCoarse (VcoSettings& vco, float value) noexcept

@@ -3,6 +3,8 @@
 #include "VcoCore.h"
 #include "WavetableOscillator.h"
 
+#include "DspHelpers.h"
+
 /** The voice's sound source: two band-limited oscillators VCO1 and VCO2 (ramp or pulse, with
     pitch or pulse-width modulation from an envelope, the LFO or the MIDI-modulation slots, and
     hard sync of VCO2 to VCO1), a square or triangle sub-oscillator one octave below VCO1, and a
@@ -45,6 +47,22 @@ public:
     void renderSample (float& out, float env1, float env2, float lfo, float pitchBend, float midiModVco1,
                        float midiModVco2) noexcept;
 
+    /** The pitch and pulse-width side of one sample, which no oscillator state enters. */
+    struct Controls
+    {
+        float increment1, pulseWidth1; // VCO1: cycles per sample, pulse width
+        float increment2, pulseWidth2; // VCO2
+        float subFrequency;            // Hz, when the sub-oscillator plays
+    };
+
+    /** The controls of one sample, from renderSample's inputs. renderSample is controls, then
+        step; a block may compute the controls of many samples first, so that the exponentials
+        run apart from the oscillators' and the filter's per-sample paths. */
+    Controls controls (float env1, float env2, float lfo, float pitchBend, float midiModVco1, float midiModVco2) noexcept;
+
+    /** Moves every oscillator on by one sample with its controls and returns the mix. */
+    float step (const Controls& c) noexcept;
+
     // Parameter setters, each taking the parameter's value (0..1 unless noted).
     void setVco1Coarse (float value) noexcept;
     void setVco2Coarse (float value) noexcept;
@@ -80,9 +98,27 @@ private:
         bool pitchModulated; // the envelope / LFO modulates the pitch
     };
 
+    /** The frequency of the last note asked for, kept while the note stays: a held or settled
+        note costs no exponential. */
+    struct FrequencyMemo
+    {
+        float note = -1.0f; // no clamped note is negative
+        float frequency = 0.0f;
+
+        float frequencyOf (float clampedNote) noexcept;
+    };
+
     static VcoControl control (const VcoSettings& vco, float baseNote, float envelope, float lfo, float midiMod,
                                bool envelopeScalesPulseWidth) noexcept;
-    float increment (float note) const noexcept;
+    float increment (FrequencyMemo& memo, float note) const noexcept;
+    /** Note sums are limited to the MIDI range before they become frequencies; written so that a
+        NaN sum plays note 0 instead of stalling the oscillator cores. */
+    static float clampNote (float note) noexcept
+    {
+        note = note > 0.0f ? note : 0.0f;
+        return note < 127.0f ? note : 127.0f;
+    }
+    /** One value -0.5..0.5 of the noise generator. */
     float noiseStep() noexcept;
     WavetableOscillator& activeSub() noexcept { return subType == 2 ? triangleSub : squareSub; }
 
@@ -105,6 +141,143 @@ private:
     VcoCore core1, core2;
     double noiseState = 1900.0 / 99.0;
     WavetableOscillator squareSub, triangleSub;
+    FrequencyMemo vco1Frequency, vco2Frequency, subReferenceFrequency;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscillatorSection)
 };
+
+// Inline: the voice runs these every sample.
+inline void OscillatorSection::setNote (float note) noexcept
+{
+    vco1.note = note;
+    vco2.note = note;
+}
+
+inline OscillatorSection::VcoControl OscillatorSection::control (const VcoSettings& vco, float baseNote, float envelope,
+                                                          float lfo, float midiMod,
+                                                          bool envelopeScalesPulseWidth) noexcept
+{
+    // Without modulation the MIDI amount shifts the pitch unclamped; with pulse-width modulation
+    // it is not applied at all.
+    if (!vco.modOn)
+        return { baseNote + 12.0f * midiMod, vco.pulseWidth, false };
+
+    if (!vco.modToPulseWidth)
+    {
+        const float source = vco.modSourceLfo ? lfo : envelope;
+        const float amount = juce::jlimit (-1.0f, 1.0f, vco.pitchModDepth * source + midiMod);
+        return { baseNote + 12.0f * amount, vco.pulseWidth, true };
+    }
+
+    // Pulse-width modulation keeps the width within 0.1..0.9.
+    if (vco.modSourceLfo)
+    {
+        const double width = (juce::jlimit (-1.0, 1.0, (double) lfo * (double) vco.pwModDepth) * 0.5 + 0.5) * 0.8 + 0.1;
+        return { baseNote, (float) width, false };
+    }
+
+    const float width = envelopeScalesPulseWidth ? (vco.pulseWidth + envelope) * vco.pwModDepth
+                                                 : vco.pulseWidth + envelope * vco.pwModDepth;
+    return { baseNote, juce::jlimit (0.0f, 1.0f, width) * 0.8f + 0.1f, false };
+}
+
+inline float OscillatorSection::FrequencyMemo::frequencyOf (float clampedNote) noexcept
+{
+    if (clampedNote != note)
+    {
+        note = clampedNote;
+        frequency = kesmar::noteToFrequency (clampedNote);
+    }
+    return frequency;
+}
+
+inline float OscillatorSection::increment (FrequencyMemo& memo, float note) const noexcept
+{
+    return (float) ((double) memo.frequencyOf (clampNote (note)) * (double) invSampleRate);
+}
+
+inline OscillatorSection::Controls OscillatorSection::controls (float env1, float env2, float lfo, float pitchBend,
+                                                        float midiModVco1, float midiModVco2) noexcept
+{
+    const float bend = pitchBend * bendRange;
+    const float base1 = vco1.note + vco1.coarse + vco1.fine + transpose + bend;
+    const auto control1 = control (vco1, base1, env1, lfo, midiModVco1, true);
+    const float increment1 = increment (vco1Frequency, control1.note);
+
+    const float base2 = vco2.note + vco2.coarse + vco2.fine + transpose + bend;
+    const auto control2 = control (vco2, base2, env2, lfo, midiModVco2, false);
+    const float increment2 = increment (vco2Frequency, control2.note);
+
+    float subHz = 0.0f;
+    if (subOn && noiseSelected != 1)
+    {
+        // The sub follows VCO1's base note, not its envelope or LFO pitch modulation.
+        const float subNote = clampNote (control1.pitchModulated ? base1 : control1.note);
+        const float reference = subNote == vco1Frequency.note ? vco1Frequency.frequency
+                                                               : subReferenceFrequency.frequencyOf (subNote);
+        subHz = reference * 0.5f;
+    }
+
+    return { increment1, control1.pulseWidth, increment2, control2.pulseWidth, subHz };
+}
+
+inline float OscillatorSection::noiseStep() noexcept
+{
+    const double y = noiseState * noiseState;
+    // The state stays within 19..20, so y is positive and truncation is the floor.
+    const int whole = (int) (float) y;
+    const double r = y - whole; // a hair below 0 when rounding to float lifts y to the next integer
+    noiseState = r + 19.0;
+    return (float) (r - 0.5);
+}
+
+inline float OscillatorSection::step (const Controls& c) noexcept
+{
+    // Hard sync: VCO2 restarts on every sample while VCO1 is in the low part of its cycle.
+    if (sync && core1.wrapped)
+        core2.reset();
+
+    float vco1Sample = 0.0f, vco2Sample = 0.0f;
+    bool vco1ZeroPhase = false, vco2ZeroPhase = false;
+
+    if (sync)
+    {
+        // A silent VCO1 still runs while VCO2 needs it as the sync master.
+        if (vco1.enabled || vco2.enabled)
+            core1.step (vco1Sample, c.increment1, c.pulseWidth1, vco1ZeroPhase, false);
+        if (vco2.enabled)
+            core2.step (vco2Sample, c.increment2, c.pulseWidth2, vco2ZeroPhase, vco1ZeroPhase);
+    }
+    else
+    {
+        if (vco1.enabled)
+            core1.step (vco1Sample, c.increment1, c.pulseWidth1, vco1ZeroPhase, false);
+        if (vco2.enabled)
+            core2.step (vco2Sample, c.increment2, c.pulseWidth2, vco2ZeroPhase, false);
+    }
+
+    float subSample = 0.0f;
+
+    if (subOn)
+    {
+        if (noiseSelected == 1)
+        {
+            subSample = noiseStep();
+        }
+        else
+        {
+            auto& sub = activeSub();
+            sub.setFrequency (c.subFrequency);
+            subSample = sub.read (subType); // square: two-tap difference read; triangle: plain read
+            sub.advance();
+        }
+    }
+
+    return vco2Sample * vco2.level + vco1Sample * vco1.level + subSample * subLevel * subGain;
+}
+
+inline void OscillatorSection::renderSample (float& out, float env1, float env2, float lfo, float pitchBend,
+                                             float midiModVco1, float midiModVco2) noexcept
+{
+    out = step (controls (env1, env2, lfo, pitchBend, midiModVco1, midiModVco2));
+}

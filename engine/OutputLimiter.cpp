@@ -1,6 +1,7 @@
 #include "OutputLimiter.h"
 
 #include <cmath>
+#include <limits>
 
 void OutputLimiter::FastEnvelope::updateCoefficient() noexcept
 {
@@ -69,6 +70,19 @@ void OutputLimiter::process (float* left, float* right, int numSamples) noexcept
     const float attackCoefficient = attack.getCoefficient();
     const float releaseCoefficient = release.getCoefficient();
 
+    // The running state in locals for the block, so that the writes to the look-ahead memory and
+    // the output cannot force it through memory on every sample.
+    int timer = holdTimer;
+    float peak = maxPeak;
+    float smoothedPeak = envelope;
+    int position = cursor;
+    float gain = threshold / smoothedPeak;
+
+    // Near its target the envelope stops moving in single precision. From there, while the held
+    // peak stays, every step would repeat the same envelope and gain, so none is computed.
+    float restingPeak = std::numeric_limits<float>::quiet_NaN();
+    float restingEnvelope = std::numeric_limits<float>::quiet_NaN();
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float inLeft = left[i];
@@ -76,27 +90,44 @@ void OutputLimiter::process (float* left, float* right, int numSamples) noexcept
         const float key = juce::jmax (threshold, juce::jmax (std::abs (inLeft), std::abs (inRight)));
 
         // Hold the peak for the look-ahead time, then follow the key again.
-        if (++holdTimer >= peakHold)
+        if (++timer >= peakHold)
         {
-            maxPeak = key;
-            holdTimer = 0;
+            peak = key;
+            timer = 0;
         }
-        else if (key > maxPeak)
+        else if (key > peak)
         {
-            maxPeak = key;
-            holdTimer = 0;
+            peak = key;
+            timer = 0;
         }
 
-        const float coefficient = maxPeak > envelope ? attackCoefficient : releaseCoefficient;
-        envelope = (envelope - maxPeak) * coefficient + maxPeak;
-        const float gain = threshold / envelope;
+        if (peak != restingPeak || smoothedPeak != restingEnvelope)
+        {
+            const float coefficient = peak > smoothedPeak ? attackCoefficient : releaseCoefficient;
+            const float next = (smoothedPeak - peak) * coefficient + peak;
+            if (next != smoothedPeak)
+            {
+                gain = threshold / next;
+            }
+            else
+            {
+                restingPeak = peak;
+                restingEnvelope = next;
+            }
+            smoothedPeak = next;
+        }
 
         // Written before the read, so a look-ahead of 0 passes the sample straight through.
-        delayedLeft[cursor] = inLeft;
-        delayedRight[cursor] = inRight;
-        const int read = (cursor - peakHold) & mask;
+        delayedLeft[position] = inLeft;
+        delayedRight[position] = inRight;
+        const int read = (position - peakHold) & mask;
         left[i] = delayedLeft[read] * gain;
         right[i] = delayedRight[read] * gain;
-        cursor = (cursor + 1) & mask;
+        position = (position + 1) & mask;
     }
+
+    holdTimer = timer;
+    maxPeak = peak;
+    envelope = smoothedPeak;
+    cursor = position;
 }

@@ -176,35 +176,57 @@ std::array<float, SynthVoice::numTargets> SynthVoice::sumModSlots() const noexce
     return sums;
 }
 
-void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept
+void SynthVoice::renderBlock (float* __restrict dry, float* wet, float& panMod, int numSamples) noexcept
 {
     const auto mod = sumModSlots();
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float e1 = env1.process();
-        const float e2 = env2.process();
+    // Chunk by chunk in two passes. The first moves the envelopes, the LFO and the glide and
+    // derives every sample's oscillator controls and filter coefficients (where the
+    // exponentials are); the second steps the oscillators, the filter and the amplifier. No
+    // stage of the first pass hears one of the second, so the passes give the per-sample
+    // order's results, while the filter's long recursive path runs beside the oscillators' work
+    // instead of behind the exponentials. dry is restrict: its writes leave the states in
+    // registers.
+    constexpr int chunk = 64;
+    float envelope1[chunk];
+    OscillatorSection::Controls controls[chunk];
+    VcfCore::Coefficients coefficients[chunk];
+    auto& filter = vcf.getCore();
 
-        lfo.advance();
-        if (--lfoHoldCounter <= 0)
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int n = juce::jmin (chunk, numSamples - start);
+
+        for (int i = 0; i < n; ++i)
         {
-            lfoHeld = lfo.getValue();
-            lfoHoldCounter = 128;
+            const float e1 = env1.process();
+            const float e2 = env2.process();
+
+            lfo.advance();
+            if (--lfoHoldCounter <= 0)
+            {
+                lfoHeld = lfo.getValue();
+                lfoHoldCounter = 128;
+            }
+
+            float pitch;
+            glide.processIfEnabled (pitch, note, portamentoOn);
+
+            osc.setNote (pitch);
+            controls[i] = osc.controls (e1, e2, lfoHeld, pitchBend, mod[vco1], mod[vco2]);
+
+            const float filterEnv = env2Velo ? e2 * velocity : e2;
+            coefficients[i] = filter.followCutoff (vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]));
+            envelope1[i] = e1;
         }
 
-        float pitch;
-        glide.processIfEnabled (pitch, note, portamentoOn);
-
-        osc.setNote (pitch);
-        float s = 0.0f;
-        osc.renderSample (s, e1, e2, lfoHeld, pitchBend, mod[vco1], mod[vco2]);
-
-        const float filterEnv = env2Velo ? e2 * velocity : e2;
-        vcf.getCore().process (s, vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]));
-
-        vca.process (s, e1, mod[amplifier], velocity, env1Velo);
-
-        dry[i] = s;
+        float* out = dry + start;
+        for (int i = 0; i < n; ++i)
+        {
+            float s = filter.filter (osc.step (controls[i]), coefficients[i]);
+            vca.process (s, envelope1[i], mod[amplifier], velocity, env1Velo);
+            out[i] = s;
+        }
     }
 
     if (driveOn)

@@ -1,7 +1,5 @@
 #include "VcaModule.h"
 
-#include <juce_core/juce_core.h>
-
 namespace
 {
 constexpr float gainSmoothingSeconds = 0.009f;
@@ -17,16 +15,13 @@ void VcaModule::setSampleRate (float newSampleRate) noexcept
     gainSmoother.setSampleRate (newSampleRate);
 }
 
-void VcaModule::process (float& sample, float envGain, float mod, float velocity, bool velocityOn) noexcept
+void VcaModule::process (float* samples, const float* envGains, float mod, float velocity, bool velocityOn,
+                         int numSamples) noexcept
 {
-    if (! velocityOn && mod == 0.0f)
-    {
-        // The smoother holds its value, so the next modulated sample continues from there.
-        sample = envGain * sample;
-        return;
-    }
-
-    const float base = velocityOn ? velocity : 1.0f;
-    const float target = (mod != 0.0f) ? juce::jlimit (0.0f, 1.0f, mod + base) : base;
-    sample = envGain * gainSmoother.process (target) * sample;
+    // The smoother in a local for the block, so that the writes to samples cannot force its
+    // value through memory on every sample.
+    auto smoother = gainSmoother;
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = gainStep (samples[i], envGains[i], mod, velocity, velocityOn, smoother);
+    gainSmoother = smoother;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kesmar
 {
@@ -58,6 +59,7 @@ void VcfCore::setSampleRate (float newSampleRate) noexcept
 
     // The integrator gain depends on the rate: recompute it even if the cutoff rests.
     updating = true;
+    gainCutoff = std::numeric_limits<float>::quiet_NaN();
 }
 
 void VcfCore::setResonance (float value) noexcept
@@ -82,33 +84,53 @@ void VcfCore::setBandpass (bool shouldOutputBandpass) noexcept
 
 void VcfCore::updateCoefficients (float cutoffInput) noexcept
 {
+    const float previous = smoothed;
     smoothed = kesmar::withDenormalGuard (smoothed + smoothingStep * (cutoffInput - smoothed));
     updating = std::abs (cutoffInput - smoothed) >= 0.001f;
 
-    const float note = smoothed * 96.0f + 22.0f;
-    const float f = kesmar::noteToFrequency (note);
+    // Within a few ulps of its target the smoothed cutoff stops moving in single precision: an
+    // update with the same input would then repeat every result, so it is skipped until the
+    // input changes.
+    settledInput = (smoothed == previous && ! updating) ? cutoffInput : std::numeric_limits<float>::quiet_NaN();
 
-    const float w = std::clamp (2.0f * f * 3.141592f * invSampleRate * 0.5f, 0.0f, 1.0f);
-    g = 2.0f * sampleRate * kesmar::fastTan (w) * invSampleRate * 0.5f;
-    R = 1.0f / (2.0f * q);
+    // The integrator gain depends only on the smoothed cutoff and the rate.
+    if (smoothed != gainCutoff)
+    {
+        gainCutoff = smoothed;
+        const float note = smoothed * 96.0f + 22.0f;
+        const float f = kesmar::noteToFrequency (note);
+
+        const float w = std::clamp (2.0f * f * 3.141592f * invSampleRate * 0.5f, 0.0f, 1.0f);
+        g = 2.0f * sampleRate * kesmar::fastTan (w) * invSampleRate * 0.5f;
+    }
+    if (q != dampingQ)
+    {
+        dampingQ = q;
+        R = 1.0f / (2.0f * q);
+    }
 }
 
-void VcfCore::process (float& sample, float cutoffInput) noexcept
+void VcfCore::process (float* samples, const float* cutoffInputs, int numSamples) noexcept
 {
-    const float x = sample;
+    // Two passes per chunk: the coefficients of every sample first, then the filter.
+    constexpr int chunk = 64;
+    Coefficients coefficients[chunk];
+    float state1 = s1, state2 = s2;
+    const float lowpassGain = lpGain, highpassGain = hpGain;
+    const bool bandpassOut = bandpass;
 
-    if (smoothed != cutoffInput || updating)
-        updateCoefficients (cutoffInput);
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const int n = std::min (chunk, numSamples - start);
+        for (int i = 0; i < n; ++i)
+            coefficients[i] = followCutoff (cutoffInputs[start + i]);
 
-    const float hp = (x - (2.0f * R + g) * s1 - s2) / (1.0f + 2.0f * R * g + g * g);
-    const float u1 = g * hp;
-    const float bp = u1 + s1;
-    const float sat = (float) kesmar::rationalTanh (bp);
-    const float u2 = g * sat;
-    const float lp = u2 + s2;
+        float* block = samples + start;
+        for (int i = 0; i < n; ++i)
+            block[i] = step (block[i], coefficients[i].gain, coefficients[i].damping, lowpassGain, highpassGain,
+                             bandpassOut, state1, state2);
+    }
 
-    sample = bandpass ? sat : lp * lpGain + hp * hpGain;
-
-    s1 = kesmar::withDenormalGuard (u1 + sat);
-    s2 = kesmar::withDenormalGuard (u2 + lp);
+    s1 = state1;
+    s2 = state2;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "DspHelpers.h"
+
+#include <limits>
+
 /** Two-pole state-variable filter in the trapezoidal (zero-delay-feedback) form, with a
     saturator in the band-pass path that bounds the resonance, a one-pole smoothed cutoff
     (halving its distance to the target every 15 ms), a crossfade between the low-pass and
@@ -25,8 +29,26 @@ public:
     /** true: the output is the saturated band-pass signal instead of the crossfade. */
     void setBandpass (bool shouldOutputBandpass) noexcept;
 
-    /** Filters one sample in place; cutoffInput 0..1. Called once per sample. */
+    /** Filters one sample in place; cutoffInput 0..1. */
     void process (float& sample, float cutoffInput) noexcept;
+
+    /** Filters a block in place, sample i with cutoffInputs[i] (0..1): the results of process
+        sample by sample. */
+    void process (float* samples, const float* cutoffInputs, int numSamples) noexcept;
+
+    /** The integrator gain and damping that one sample is filtered with. */
+    struct Coefficients
+    {
+        float gain, damping;
+    };
+
+    /** The first half of process: moves the smoothed cutoff on by one sample of this input
+        (0..1) and returns the coefficients for that sample. A block may take those of many
+        samples first, so that the costly updates run apart from the filter's recursive path. */
+    Coefficients followCutoff (float cutoffInput) noexcept;
+
+    /** The second half of process: filters one sample with its coefficients. */
+    float filter (float x, Coefficients c) noexcept { return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2); }
 
     float getQ() const noexcept { return q; }
     float getDamping() const noexcept { return R; }
@@ -38,6 +60,11 @@ public:
 
 private:
     void updateCoefficients (float cutoffInput) noexcept;
+
+    /** One filter step of x with its sample's integrator gain and damping; the states are passed
+        in so that a block keeps them in registers. Returns the output sample. */
+    static float step (float x, float gain, float damping, float lowpassGain, float highpassGain, bool bandpassOut,
+                       float& state1, float& state2) noexcept;
 
     float sampleRate = 44100.0f;
     float invSampleRate = 1.0f / 44100.0f;
@@ -53,7 +80,42 @@ private:
 
     // Per-sample step of the cutoff smoother, derived from the sample rate.
     float smoothingStep = 0.0f;
+
+    // The input on which the smoothed cutoff has come to rest (NaN while it moves), the
+    // smoothed cutoff for which g was computed (NaN when g must be recomputed) and the q for
+    // which R was.
+    float settledInput = std::numeric_limits<float>::quiet_NaN();
+    float gainCutoff = std::numeric_limits<float>::quiet_NaN();
+    float dampingQ = std::numeric_limits<float>::quiet_NaN();
 };
+
+inline VcfCore::Coefficients VcfCore::followCutoff (float cutoffInput) noexcept
+{
+    // A NaN settledInput never equals the input.
+    if (updating || (smoothed != cutoffInput && cutoffInput != settledInput))
+        updateCoefficients (cutoffInput);
+    return { g, R };
+}
+
+inline float VcfCore::step (float x, float gain, float damping, float lowpassGain, float highpassGain,
+                            bool bandpassOut, float& state1, float& state2) noexcept
+{
+    const float hp = (x - (2.0f * damping + gain) * state1 - state2) / (1.0f + 2.0f * damping * gain + gain * gain);
+    const float u1 = gain * hp;
+    const float bp = u1 + state1;
+    const float sat = (float) kesmar::rationalTanh (bp);
+    const float u2 = gain * sat;
+    const float lp = u2 + state2;
+
+    state1 = kesmar::withDenormalGuard (u1 + sat);
+    state2 = kesmar::withDenormalGuard (u2 + lp);
+    return bandpassOut ? sat : lp * lowpassGain + hp * highpassGain;
+}
+
+inline void VcfCore::process (float& sample, float cutoffInput) noexcept
+{
+    sample = filter (sample, followCutoff (cutoffInput));
+}
 
 namespace kesmar
 {

@@ -68,12 +68,3 @@ void VcfModule::setKeyTrack (float value) noexcept
     keyTrack = value;
 }
 
-float VcfModule::getCutoffInput (float env2, float lfo, float glidedNote, float midiModAmount) const noexcept
-{
-    float m = 0.0f;
-    if (modOn)
-        m = modSource == 1 ? lfo * 0.5f + 0.5f : env2;
-
-    const float c = m * modDepth + cutoff + (glidedNote - 72.0f) * keyTrackFactor * keyTrack + 0.7f * midiModAmount;
-    return std::clamp (c, 0.0f, 1.0f);
-}

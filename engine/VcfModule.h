@@ -2,6 +2,8 @@
 
 #include "VcfCore.h"
 
+#include <algorithm>
+
 /** The voice's filter: its settings (cutoff, modulation source and depth, key tracking, output
     mix) and the filter core. The voice forms the cutoff input of every sample from these
     settings with getCutoffInput and filters with getCore().process. */
@@ -56,3 +58,13 @@ private:
     bool modOn = false;
     VcfCore core;
 };
+
+inline float VcfModule::getCutoffInput (float env2, float lfo, float glidedNote, float midiModAmount) const noexcept
+{
+    float m = 0.0f;
+    if (modOn)
+        m = modSource == 1 ? lfo * 0.5f + 0.5f : env2;
+
+    const float c = m * modDepth + cutoff + (glidedNote - 72.0f) * keyTrackFactor * keyTrack + 0.7f * midiModAmount;
+    return std::clamp (c, 0.0f, 1.0f);
+}

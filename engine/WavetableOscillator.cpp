@@ -90,17 +90,6 @@ void WavetableOscillator::reset() noexcept
     bank.setIncrement (0.0);
 }
 
-void WavetableOscillator::setFrequency (float hz) noexcept
-{
-    frequency = hz;
-    bank.setIncrement (frequency / sampleRate);
-}
-
-float WavetableOscillator::read (int mode) const noexcept
-{
-    return mode == 1 ? bank.readDifference() : bank.read();
-}
-
 void WavetableOscillator::buildTables()
 {
     jassert (sampleRate > 0.0f);

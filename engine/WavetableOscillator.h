@@ -55,3 +55,14 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableOscillator)
 };
+
+inline void WavetableOscillator::setFrequency (float hz) noexcept
+{
+    frequency = hz;
+    bank.setIncrement (frequency / sampleRate);
+}
+
+inline float WavetableOscillator::read (int mode) const noexcept
+{
+    return mode == 1 ? bank.readDifference() : bank.read();
+}

@@ -1,58 +1,14 @@
 #include "OscillatorSection.h"
 
+#include "AllocationCounter.h"
 #include "DspHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <vector>
-
-// Counts heap calls made on this thread while a test asks for it. Weak, so that another
-// replacement of the global operators elsewhere wins; the test then skips instead of passing.
-namespace
-{
-thread_local bool countingAllocations = false;
-std::atomic<int> allocationCount{ 0 };
-
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocationCount = 0;
-        countingAllocations = true;
-    }
-    ~AllocationCounter() { countingAllocations = false; }
-    int count() const { return allocationCount.load(); }
-};
-} // namespace
-
-__attribute__ ((weak)) void* operator new (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-__attribute__ ((weak)) void operator delete (void* p) noexcept
-{
-    if (countingAllocations && p != nullptr)
-        ++allocationCount;
-    std::free (p);
-}
-
-__attribute__ ((weak)) void operator delete (void* p, std::size_t) noexcept
-{
-    if (countingAllocations && p != nullptr)
-        ++allocationCount;
-    std::free (p);
-}
 
 namespace
 {
@@ -665,12 +621,7 @@ TEST (OscillatorSection, NonFinitePitchInputsPlayTheLowestNote)
 
 TEST (OscillatorSection, SettersAndRenderingNeverAllocate)
 {
-    {
-        AllocationCounter counter;
-        ::operator delete (::operator new (16)); // explicit calls: never elided
-        if (counter.count() == 0)
-            GTEST_SKIP() << "the global allocation operators are replaced elsewhere";
-    }
+    ASSERT_TRUE (AllocationCounter::seesHeapCalls());
 
     OscillatorSection osc ((float) rate);
     osc.setNote (45.0f);

@@ -1,159 +1,20 @@
 #include "SynthEngine.h"
 
+#include "AllocationCounter.h"
+#include "EnginePatches.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <vector>
 
-// Every heap allocation of the process passes through malloc (JUCE's containers call it
-// directly, operator new through the C++ runtime), so counting here sees them all. Address and
-// thread sanitizers bring their own malloc, so the count is left to plain builds.
-// GCC says so with __SANITIZE_ADDRESS__ and __SANITIZE_THREAD__; clang 14 only through __has_feature.
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define KESMAR_SANITIZER_MALLOC 1
- #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KESMAR_SANITIZER_MALLOC)
- #define KESMAR_COUNTS_ALLOCATIONS 0
-#else
- #define KESMAR_COUNTS_ALLOCATIONS 1
-#endif
-
 namespace
 {
-std::atomic<bool> countingAllocations { false };
-std::atomic<int> allocationsCounted { 0 };
-
-/** Counts the heap allocations made while it exists. */
-struct AllocationCounter
-{
-    AllocationCounter() { allocationsCounted = 0; countingAllocations = true; }
-    ~AllocationCounter() { countingAllocations = false; }
-    int count() const { return allocationsCounted; }
-};
-} // namespace
-
-#if KESMAR_COUNTS_ALLOCATIONS
-extern "C"
-{
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-
-void* malloc (size_t size)
-{
-    if (countingAllocations)
-        ++allocationsCounted;
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size)
-{
-    if (countingAllocations)
-        ++allocationsCounted;
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* block, size_t size)
-{
-    if (countingAllocations)
-        ++allocationsCounted;
-    return __libc_realloc (block, size);
-}
-}
-#endif
-
-namespace
-{
-using Setter = void (SynthEngine::*) (float) noexcept;
-
-/** One sound parameter as the parameter dispatch drives the engine: the default and the two
-    ends of its range, each already converted the way the dispatch converts it. */
-struct Parameter
-{
-    const char* id;
-    Setter setter;
-    float defaultValue, low, high;
-};
-
-const std::vector<Parameter>& parameters()
-{
-    static const std::vector<Parameter> table {
-        { "vco1_coarse", &SynthEngine::setVco1Coarse, 0.5f, 0.0f, 1.0f },
-        { "vco1_fine", &SynthEngine::setVco1Fine, 0.5f, 0.0f, 1.0f },
-        { "vco1_modDep", &SynthEngine::setVco1ModDepth, 0.5f, 0.0f, 1.0f },
-        { "vco1_pw", &SynthEngine::setVco1PulseWidth, 0.5f, 0.0f, 1.0f },
-        { "vco1_modSource", &SynthEngine::setVco1ModSource, 0.0f, 0.0f, 1.0f },
-        { "vcf_vco1", &SynthEngine::setVco1Level, 1.0f, 0.0f, 1.0f },
-        { "osc_sync", &SynthEngine::setOscSync, 0.0f, 0.0f, 1.0f },
-        { "vco2_coarse", &SynthEngine::setVco2Coarse, 0.5f, 0.0f, 1.0f },
-        { "vco2_fine", &SynthEngine::setVco2Fine, 0.5f, 0.0f, 1.0f },
-        { "vco2_modDep", &SynthEngine::setVco2ModDepth, 0.5f, 0.0f, 1.0f },
-        { "vco2_pw", &SynthEngine::setVco2PulseWidth, 0.5f, 0.0f, 1.0f },
-        { "vco2_modSource", &SynthEngine::setVco2ModSource, 0.0f, 0.0f, 1.0f },
-        { "vcf_vco2", &SynthEngine::setVco2Level, 0.5f, 0.0f, 1.0f },
-        { "subosc_waveform", &SynthEngine::setSubOscWaveform, 0.0f, 0.0f, 1.0f }, // 1 - v
-        { "vcf_sub", &SynthEngine::setSubLevel, 0.5f, 0.0f, 1.0f },
-        { "vcf_cf", &SynthEngine::setVcfCutoff, 1.0f, 0.0f, 1.0f },
-        { "vcf_reso", &SynthEngine::setVcfResonance, 0.0f, 0.0f, 1.0f },
-        { "vcf_mod", &SynthEngine::setVcfModDepth, 0.5f, 0.0f, 1.0f },
-        { "vcf_lphp", &SynthEngine::setVcfLpHp, 0.0f, 0.0f, 1.0f },
-        { "vcf_modSource", &SynthEngine::setVcfModSource, 0.0f, 0.0f, 1.0f },
-        { "vcf_bpSwitch", &SynthEngine::setVcfBandpass, 0.0f, 0.0f, 1.0f },
-        { "env1_atk", &SynthEngine::setEnv1Attack, 0.0f, 0.0f, 1.0f },
-        { "env1_dec", &SynthEngine::setEnv1Decay, 0.5f, 0.0f, 1.0f },
-        { "env1_sus", &SynthEngine::setEnv1Sustain, 0.9f, 0.0f, 1.0f },
-        { "env1_velo", &SynthEngine::setEnv1Velo, 0.0f, 0.0f, 1.0f },
-        { "env2_atk", &SynthEngine::setEnv2Attack, 0.0f, 0.0f, 1.0f },
-        { "env2_dec", &SynthEngine::setEnv2Decay, 0.5f, 0.0f, 1.0f },
-        { "env2_sus", &SynthEngine::setEnv2Sustain, 0.9f, 0.0f, 1.0f },
-        { "env2_velo", &SynthEngine::setEnv2Velo, 0.0f, 0.0f, 1.0f },
-        { "lfo_rate", &SynthEngine::setLfoRate, 0.3f, 0.0f, 1.0f },
-        { "lfo_phase", &SynthEngine::setLfoPhase, 0.0f, 0.0f, 1.0f },
-        { "delay_time", &SynthEngine::setDelayTime, 0.3f, 0.0f, 1.0f },
-        { "delay_mod", &SynthEngine::setDelayMod, 0.0f, 0.0f, 1.0f },
-        { "delay_fb", &SynthEngine::setDelayFeedback, 0.5f, 0.0f, 1.0f },
-        { "delay_hp", &SynthEngine::setDelayHighpass, 0.0f, 0.0f, 1.0f },
-        { "delay_lp", &SynthEngine::setDelayLowpass, 1.0f, 0.0f, 1.0f },
-        { "delay_mix", &SynthEngine::setDelayMix, 0.5f, 0.0f, 1.0f },
-        { "delay_sync", &SynthEngine::setDelaySync, 0.0f, 0.0f, 1.0f },
-        { "delay_onoff", &SynthEngine::setDelayOn, 0.0f, 0.0f, 1.0f },
-        { "delay_modSource", &SynthEngine::setDelayModSource, 0.0f, 0.0f, 1.0f },
-        { "delay_pan", &SynthEngine::setDelayPan, 0.5f, 0.0f, 1.0f },
-        { "out_pan", &SynthEngine::setPan, 0.5f, 0.0f, 1.0f },
-        { "out_drive", &SynthEngine::setDrive, 0.0f, 0.0f, 1.0f },
-        { "out_vol", &SynthEngine::setMasterVolume, 0.91f, 0.0f, 1.0f },
-        { "out_limiter", &SynthEngine::setLimiterOn, 1.0f, 0.0f, 1.0f },
-        { "bendrange", &SynthEngine::setBendRange, 11.0f, 0.0f, 11.0f },
-        { "notepriority", &SynthEngine::setNotePriority, 0.0f, 0.0f, 1.0f }, // steps 0, 0.5, 1
-        { "cmode_reTrig", &SynthEngine::setRetrigger, 0.0f, 0.0f, 1.0f },
-        { "cmode_filtTrk", &SynthEngine::setFilterTrack, 1.0f, 0.0f, 1.0f },
-        { "cmode_lfoReset", &SynthEngine::setLfoReset, 0.0f, 0.0f, 1.0f },
-        { "midiMod_source1", &SynthEngine::setMidiModSource1, 0.0f, 0.0f, 5.0f },
-        { "midiMod_source2", &SynthEngine::setMidiModSource2, 0.0f, 0.0f, 5.0f },
-        { "midiMod_target1", &SynthEngine::setMidiModTarget1, 0.0f, 0.0f, 6.0f / 7.0f }, // v / 7
-        { "midiMod_target2", &SynthEngine::setMidiModTarget2, 0.0f, 0.0f, 6.0f / 7.0f },
-        { "cc1_menu", &SynthEngine::setCc1Number, 0.0f, 0.0f, 127.0f },
-        { "cc2_menu", &SynthEngine::setCc2Number, 0.0f, 0.0f, 127.0f },
-        { "midiMod_dep1", &SynthEngine::setMidiModDepth1, 0.5f, 0.0f, 1.0f },
-        { "midiMod_dep2", &SynthEngine::setMidiModDepth2, 0.5f, 0.0f, 1.0f },
-        { "transp", &SynthEngine::setTranspose, 0.5f, 0.0f, 1.0f }, // steps 0, 0.25 .. 1
-        { "porta_onoff", &SynthEngine::setPortamentoOn, 0.0f, 0.0f, 1.0f },
-        { "porta_time", &SynthEngine::setPortamentoTime, 0.0f, 0.0f, 1.0f },
-    };
-    return table;
-}
-
-/** The plug-in's initial setting: every default through its setter, in the dispatch's order. */
-void applyDefaults (SynthEngine& engine)
-{
-    for (const auto& p : parameters())
-        (engine.*p.setter) (p.defaultValue);
-}
+using kesmar_patches::applyDefaults;
+using kesmar_patches::parameters;
 
 /** An engine at the plug-in's defaults and the given rate, with the output ramps ended so that
     pan and gain sit at their targets, and the limiter off unless asked for. */
@@ -655,42 +516,33 @@ TEST (SynthEngine, EverySetterAtItsExtremesGivesFiniteLimitedOutput)
 
 TEST (SynthEngine, NothingAllocatesAfterPreparation)
 {
-    if (! KESMAR_COUNTS_ALLOCATIONS)
-        GTEST_SKIP() << "allocations are counted in builds without address or thread sanitizer";
+    ASSERT_TRUE (AllocationCounter::seesHeapCalls());
 
-    SynthEngine engine (44100.0f);
-    applyDefaults (engine);
-    engine.setSampleRate (96000.0f);
-    engine.prepareBlockCapacity (6000);
-    std::vector<float> left (20000), right (20000);
-    const auto& table = parameters();
+    // Four rounds of automation through every parameter, with notes, legato notes, bends,
+    // controllers and tempo changes, at block sizes up to the prepared largest; then one block
+    // beyond it, which is rendered in pieces.
+    constexpr int largestBlock = 4096;
+    const int sizes[] { 1, 32, 64, 100, 511, 512, 513, 1024, 2048, largestBlock, 0 };
+    const int numBlocks = 4 * (int) parameters().size() * (int) std::size (sizes);
+    std::vector<float> left (3 * largestBlock), right (3 * largestBlock);
 
+    for (const float rate : { 44100.0f, 96000.0f })
     {
-        AllocationCounter probe; // the counter sees the framework's allocations
-        juce::AudioBuffer<float> buffer (1, 16);
-        EXPECT_GT (probe.count(), 0);
-    }
+        auto engine = kesmar_patches::makeEngine (kesmar_patches::Performance::automation, rate, largestBlock);
 
-    AllocationCounter counter;
-    for (const int block : { 64, 512, 513, 6000, 300, 20000, 0, 1 })
-    {
-        engine.setBlockSize (block);
-        for (const auto& p : table)
+        AllocationCounter counter;
+        for (int block = 0; block < numBlocks; ++block)
         {
-            (engine.*p.setter) (p.high);
-            engine.noteOn (60, 1.0f);
-            engine.setPitchBend (-1.0f);
-            engine.setCcValues (127, 127, 0);
-            engine.setAftertouch (127);
-            engine.renderBlock (left.data(), right.data(), block);
-            (engine.*p.setter) (p.low);
-            engine.noteOff (60);
-            engine.renderBlock (left.data(), right.data(), block);
+            const int size = sizes[(size_t) block % std::size (sizes)];
+            engine->setBlockSize (size);
+            kesmar_patches::beforeBlock (*engine, kesmar_patches::Performance::automation, block);
+            engine->renderBlock (left.data(), right.data(), size);
         }
-        engine.setBpm (90.0f + (float) block);
-        EXPECT_GE (engine.getLatencySamples(), 0);
+        engine->setBlockSize ((int) left.size());
+        engine->renderBlock (left.data(), right.data(), (int) left.size());
+        EXPECT_GE (engine->getLatencySamples(), 0);
+        EXPECT_EQ (counter.count(), 0) << rate;
     }
-    EXPECT_EQ (counter.count(), 0);
 }
 
 TEST (SynthEngine, PortamentoGlidesOnALagOfAHundredthOfItsTime)

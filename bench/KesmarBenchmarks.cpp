@@ -1,0 +1,225 @@
+// kesmar_bench: the cost of rendering, per case in nanoseconds per sample and as a real-time
+// factor (seconds of audio per second of CPU). Run it pinned to one core, e.g.
+//   taskset -c 3 kesmar_bench --benchmark_repetitions=5 --benchmark_out=run.json --benchmark_out_format=json
+// and compare two JSON files with Google Benchmark's tools/compare.py, or by the counters.
+// KESMAR_BENCH_VST3=<bundle> times another build of the plug-in.
+#include "EnginePatches.h"
+
+#if KESMAR_BENCH_PLUGIN
+ #include "PluginHost.h"
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kesmar_patches::Performance;
+
+constexpr double secondsPerIteration = 1.0;
+
+/** CPU time of the calling thread in seconds. */
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+}
+
+/** Measures the CPU time of the timed loop itself, so that both figures come out as plain
+    numbers: nanoseconds per sample (per stereo pair) and seconds of audio per CPU second. */
+class RateCounter
+{
+public:
+    explicit RateCounter (double rate) : sampleRate (rate) {}
+
+    void start() { if (startSeconds < 0.0) startSeconds = threadCpuSeconds(); }
+    void add (double numSamples) { samples += numSamples; }
+
+    void report (benchmark::State& state) const
+    {
+        const double seconds = threadCpuSeconds() - startSeconds;
+        if (samples <= 0.0 || seconds <= 0.0)
+            return;
+        state.counters["ns_per_sample"] = 1.0e9 * seconds / samples;
+        state.counters["realtime_factor"] = samples / sampleRate / seconds;
+    }
+
+private:
+    double sampleRate;
+    double startSeconds = -1.0;
+    double samples = 0.0;
+};
+
+/** The engine alone, as the processor drives it: the performance's events before each block. */
+void renderEngine (benchmark::State& state, Performance performance, float sampleRate, int blockSize)
+{
+    auto engine = kesmar_patches::makeEngine (performance, sampleRate, blockSize);
+    engine->setBlockSize (blockSize);
+    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+
+    const int blocksPerIteration = (int) (secondsPerIteration * sampleRate) / blockSize;
+    int block = 0;
+    RateCounter rate (sampleRate);
+
+    for (auto _ : state)
+    {
+        rate.start();
+        for (int i = 0; i < blocksPerIteration; ++i, ++block)
+        {
+            kesmar_patches::beforeBlock (*engine, performance, block);
+            engine->renderBlock (left.data(), right.data(), blockSize);
+        }
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        benchmark::ClobberMemory();
+        rate.add ((double) blocksPerIteration * blockSize);
+    }
+
+    rate.report (state);
+}
+
+/** The default patch holding a note that was released long ago: the cost of a silent tail,
+    which denormal numbers in any state would raise far above that of a sounding block. */
+void renderReleasedTail (benchmark::State& state, float sampleRate, int blockSize)
+{
+    auto engine = kesmar_patches::makeEngine (Performance::defaultHeld, sampleRate, blockSize);
+    kesmar_patches::set (*engine, "delay_onoff", 1.0f);
+    kesmar_patches::set (*engine, "env1_dec", 0.0f);
+    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+
+    engine->noteOn (60, 1.0f);
+    for (int i = 0; i < (int) (0.5f * sampleRate) / blockSize; ++i)
+        engine->renderBlock (left.data(), right.data(), blockSize);
+    engine->noteOff (60);
+    for (int i = 0; i < (int) (20.0f * sampleRate) / blockSize; ++i)
+        engine->renderBlock (left.data(), right.data(), blockSize);
+
+    const int blocksPerIteration = (int) (secondsPerIteration * sampleRate) / blockSize;
+    RateCounter rate (sampleRate);
+    for (auto _ : state)
+    {
+        rate.start();
+        for (int i = 0; i < blocksPerIteration; ++i)
+            engine->renderBlock (left.data(), right.data(), blockSize);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::ClobberMemory();
+        rate.add ((double) blocksPerIteration * blockSize);
+    }
+
+    rate.report (state);
+}
+
+#if KESMAR_BENCH_PLUGIN
+/** The built VST3 through the project's host: the wrapper's cost on top of the engine's. */
+void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+{
+    plugin.releaseResources();
+    plugin.prepareToPlay (sampleRate, blockSize);
+
+    // A fixed sequence: a new note every quarter of a second, each replacing the last.
+    const int blocksPerIteration = (int) (secondsPerIteration * sampleRate) / blockSize;
+    const int samplesPerNote = (int) (0.25 * sampleRate);
+    std::vector<juce::MidiBuffer> sequence ((size_t) blocksPerIteration);
+    int previousNote = -1;
+    for (int position = 0, n = 0; position < blocksPerIteration * blockSize; position += samplesPerNote, ++n)
+    {
+        const int note = 48 + (n * 5) % 24;
+        auto& midi = sequence[(size_t) (position / blockSize)];
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (64 + n * 9 % 64)), position % blockSize);
+        if (previousNote >= 0)
+            midi.addEvent (juce::MidiMessage::noteOff (1, previousNote), position % blockSize);
+        previousNote = note;
+    }
+
+    juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    RateCounter rate (sampleRate);
+
+    for (auto _ : state)
+    {
+        rate.start();
+        for (const auto& events : sequence)
+        {
+            // The plug-in may write its MIDI output into the buffer, so it gets a fresh copy.
+            midi.clear();
+            midi.addEvents (events, 0, -1, 0);
+            plugin.processBlock (buffer, midi);
+        }
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+        rate.add ((double) blocksPerIteration * blockSize);
+    }
+
+    rate.report (state);
+
+    // Note-offs of every note, so that the next case starts from silence.
+    midi.clear();
+    for (int note = 0; note < 128; ++note)
+        midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+    plugin.processBlock (buffer, midi);
+}
+#endif
+
+const float sampleRates[] { 44100.0f, 96000.0f };
+const int blockSizes[] { 32, 512 };
+
+std::string caseName (const char* what, const char* patch, float rate, int blockSize)
+{
+    return std::string (what) + "/" + patch + "/" + std::to_string ((int) rate) + "/" + std::to_string (blockSize);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    for (const auto performance : { Performance::defaultHeld, Performance::everythingOn })
+        for (const float rate : sampleRates)
+            for (const int block : blockSizes)
+                benchmark::RegisterBenchmark (caseName ("engine", kesmar_patches::nameOf (performance), rate, block).c_str(),
+                                              [=] (benchmark::State& state) { renderEngine (state, performance, rate, block); })
+                    ->Unit (benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark (caseName ("engine", "released_tail", 44100.0f, 512).c_str(),
+                                  [] (benchmark::State& state) { renderReleasedTail (state, 44100.0f, 512); })
+        ->Unit (benchmark::kMillisecond);
+
+#if KESMAR_BENCH_PLUGIN
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::String error;
+    // KESMAR_BENCH_VST3 names another bundle, e.g. an earlier build to compare with.
+    const auto* otherBundle = std::getenv ("KESMAR_BENCH_VST3");
+    const juce::File bundle (otherBundle != nullptr ? otherBundle : KESMAR_VST3_PATH);
+    auto plugin = kesmar_host::loadPlugin (bundle, 44100.0, 512, error);
+    if (plugin == nullptr)
+    {
+        std::fprintf (stderr, "kesmar_bench: %s\n", error.toRawUTF8());
+        return 1;
+    }
+
+    for (const float rate : sampleRates)
+        for (const int block : blockSizes)
+            benchmark::RegisterBenchmark (caseName ("vst3", "default", rate, block).c_str(),
+                                          [&plugin, rate, block] (benchmark::State& state)
+                                          { renderPlugin (state, *plugin, (double) rate, block); })
+                ->Unit (benchmark::kMillisecond);
+#endif
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+#if KESMAR_BENCH_PLUGIN
+    plugin->releaseResources();
+    plugin.reset();
+#endif
+    return 0;
+}
