@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,14 +64,22 @@ struct Outcome
     float peak = 0.0f;
 };
 
-/** Renders seconds of audio at a rate in blocks of the given sizes, used in turn, with an event
-    of the sequence every eventMs; between blocks, once every callMs of audio, calls
-    betweenBlocks. Stops at the first sample that is not finite or lies above the ceiling. */
+/** How much longer than in the test suite every sweep plays: KESMAR_SWEEP_SCALE in the
+    environment (for a fuller sweep, e.g. 20), else 1. */
+inline double lengthScale()
+{
+    const char* text = std::getenv ("KESMAR_SWEEP_SCALE");
+    return text != nullptr ? juce::jmax (1.0, juce::String (text).getDoubleValue()) : 1.0;
+}
+
+/** Renders seconds of audio (times lengthScale) at a rate in blocks of the given sizes, used in
+    turn, with an event of the sequence every eventMs; between blocks, once every callMs of audio,
+    calls betweenBlocks. Stops at the first sample that is not finite or lies above the ceiling. */
 template <typename Call>
 Outcome render (juce::AudioProcessor& processor, double rate, const std::vector<int>& sizes, double seconds,
                 double eventMs, double callMs, Call&& betweenBlocks, float ceiling = limiterCeiling)
 {
-    const int total = (int) (seconds * rate);
+    const int total = (int) (seconds * lengthScale() * rate);
     const int eventSpacing = juce::jmax (1, (int) (eventMs * 0.001 * rate));
     const int callSpacing = juce::jmax (1, (int) (callMs * 0.001 * rate));
     const int numChannels = juce::jmax (2, processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());

@@ -59,6 +59,12 @@ TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
 
     for (const auto& pattern : Sweep::blockPatterns)
     {
+        // Both formats bind the host to the largest block it announced, and JUCE's wrappers
+        // render into memory of that size: here the announcement covers every block. (Blocks
+        // beyond it reach the processor directly in its own sweep.)
+        const int announced = juce::jmax (Sweep::announcedMaximum,
+                                          *std::max_element (pattern.sizes.begin(), pattern.sizes.end()));
+
         // One instance for the whole pattern: the rate changes between prepares.
         auto plugin = load();
         ASSERT_NE (plugin, nullptr);
@@ -67,14 +73,20 @@ TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
         for (const double rate : Sweep::rates)
         {
             plugin->releaseResources();
-            plugin->prepareToPlay (rate, Sweep::announcedMaximum);
+            plugin->prepareToPlay (rate, announced);
 
-            const auto outcome = Sweep::render (*plugin, rate, pattern.sizes, 0.15, 25.0, 10.0,
+            const auto outcome = Sweep::render (*plugin, rate, pattern.sizes, 0.4, 25.0, 10.0,
                                                 [&] { setRandomValues (*plugin, random); });
-
             EXPECT_EQ (outcome.failure, "") << "blocks " << pattern.label << " at " << rate << " Hz";
-            EXPECT_GT (outcome.peak, 1.0e-3f) << "blocks " << pattern.label << " at " << rate << " Hz";
         }
+
+        // Back at the defaults, after all that, the plug-in still plays.
+        for (int i = 0; i < Param::count; ++i)
+            plugin->getParameters()[i]->setValue (parameterRows[(size_t) i].defaultValue / parameterRows[(size_t) i].end);
+        const auto outcome = Sweep::render (*plugin, Sweep::rates[std::size (Sweep::rates) - 1], pattern.sizes, 0.1,
+                                            25.0, 1000.0, [] {});
+        EXPECT_EQ (outcome.failure, "") << "blocks " << pattern.label << " at the defaults";
+        EXPECT_GT (outcome.peak, 0.05f) << "blocks " << pattern.label << " at the defaults";
         plugin->releaseResources();
     }
 }
@@ -83,6 +95,7 @@ TEST_P (SweepTest, NonFiniteValuesFromTheHostLeaveTheSoundFiniteAndTheStateLoada
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (44100.0, 256);
     const auto& parameters = plugin->getParameters();
     juce::Random random (1);
 
@@ -102,6 +115,7 @@ TEST_P (SweepTest, NonFiniteValuesFromTheHostLeaveTheSoundFiniteAndTheStateLoada
         plugin->getStateInformation (state);
         auto fresh = load();
         ASSERT_NE (fresh, nullptr);
+        fresh->prepareToPlay (44100.0, 256);
         fresh->setStateInformation (state.getData(), (int) state.getSize());
         for (int i = 0; i < Param::count; ++i)
         {
