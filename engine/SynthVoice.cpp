@@ -220,8 +220,7 @@ void SynthVoice::renderBlock (float* __restrict dry, float* wet, float& panMod, 
             envelope1[i] = e1;
         }
 
-        for (int i = 0; i < n; ++i)
-            coefficients[i] = filter.followCutoff (cutoffInputs[i]);
+        filter.followCutoff (cutoffInputs, coefficients, n);
 
         float* out = dry + start;
         for (int i = 0; i < n; ++i)
