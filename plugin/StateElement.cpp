@@ -1,5 +1,6 @@
 #include "StateElement.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -98,13 +99,16 @@ double readLegacyValue (const juce::XmlElement& element, const juce::String& id,
 
 /** The framework's parser returns the part of an element that it read when the text ends
     inside the element's start tag: a truncated state would then set every parameter after the
-    cut to 0. Such text is refused. */
+    cut to 0. Such text is refused.
+    Everything the element carries is in its start tag, so only that is read: the parser walks
+    nested elements recursively, and corrupt data nested deeply enough would overflow the stack
+    of the thread that restores. */
 std::unique_ptr<juce::XmlElement> parseWholeElement (const juce::String& text)
 {
     if (! text.trimEnd().endsWithChar ('>'))
         return nullptr;
 
-    return juce::parseXML (text);
+    return juce::XmlDocument (text).getDocumentElement (true);
 }
 
 float toNormalised (double value)
@@ -125,8 +129,18 @@ juce::String formatValue (float normalisedValue)
 
 double readNumber (const juce::String& text)
 {
-    const auto value = text.getDoubleValue();
-    return std::isfinite (value) ? value : 0.0;
+    // Not the framework's reader: it counts exponent digits in an int that overflows, so a long
+    // exponent wraps round into a plausible value. The standard one reports it as out of range,
+    // and ignores the locale as well.
+    const auto trimmed = text.trimStart();
+    const char* start = trimmed.toRawUTF8();
+    const char* end = start + trimmed.getNumBytesAsUTF8();
+    if (*start == '+' && start[1] != '-')
+        ++start;
+
+    double value = 0.0;
+    const auto result = std::from_chars (start, end, value);
+    return result.ec == std::errc() && std::isfinite (value) ? value : 0.0;
 }
 
 void write (juce::XmlElement& element, const juce::String& pluginVersion, const Contents& contents,

@@ -58,7 +58,8 @@ void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
 /** The element of a host block; null when the block is too short, has another magic, a length
     that is not positive, or text that is not valid UTF-8, does not parse as XML or ends before
     the element does. The text ends at the length field, at the end of the data or at a 0 byte,
-    whichever comes first. */
+    whichever comes first. Only the element's start tag is read: anything nested in it is
+    ignored. */
 std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes);
 
 /** Writes an element as an XML document: UTF-8 declaration and an empty line, attributes wrapped
@@ -67,7 +68,7 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
 bool writeDocument (const juce::XmlElement& element, const juce::File& file);
 
 /** The root element of an XML document file; null when the file is missing, is not a regular
-    file, or its text does not parse or ends before the element does. External entities are
-    not resolved. */
+    file, or its text does not parse or ends before the element does. Only the root's start tag
+    is read; external entities are not resolved. */
 std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);
 } // namespace StateElement

@@ -31,3 +31,14 @@ kesmar_configure() {
   local dir="$1"; shift
   cmake -S "$KESMAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
 }
+
+# quietly LOG COMMAND...: runs the command with its output appended to LOG; when it fails, shows
+# the log's errors (or its end).
+quietly() {
+  local log="$1"; shift
+  mkdir -p "$(dirname "$log")"
+  "$@" >>"$log" 2>&1 && return
+  grep -E -A4 'error|FAILED|Error' "$log" | head -n 80 || tail -n 40 "$log"
+  echo "failed: $* (log: $log)"
+  return 1
+}

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs the whole test suite:
 #   1. the main build (plug-ins, unit and integration tests, the independent-host check);
-#   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (clang).
+#   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (clang), and
+#      the fuzz targets for outside data (host state, preset files, settings file), a minute each;
+#   3. the plug-in tests under ThreadSanitizer (parameter changes from other threads);
+#   4. the Windows deliverables, cross-built and checked under Wine.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 kesmar_apt_install "${KESMAR_BUILD_PACKAGES[@]}" "${KESMAR_TEST_PACKAGES[@]}"
@@ -16,12 +19,22 @@ step_done "main build"
 
 sanitized="$KESMAR_ROOT/build/test-asan"
 CC=clang CXX=clang++ kesmar_configure "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKESMAR_BUILD_PLUGINS=OFF -DKESMAR_SANITIZE=address,undefined
+  -DKESMAR_BUILD_PLUGINS=OFF -DKESMAR_SANITIZE=address,undefined -DKESMAR_FUZZ=ON
 cmake --build "$sanitized" -j "$KESMAR_JOBS"
 step_done "sanitizer build"
 
 (cd "$sanitized" && ctest --output-on-failure -j "$KESMAR_JOBS")
-step_done "tests under sanitizers"
+step_done "tests and fuzzing under sanitizers"
+
+threaded="$KESMAR_ROOT/build/test-tsan"
+kesmar_configure "$threaded" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKESMAR_BUILD_PLUGINS=OFF -DKESMAR_SANITIZE=thread
+cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1
+step_done "plug-in tests under ThreadSanitizer"
+
+bash "$KESMAR_ROOT/windows/build-and-check.sh" "$KESMAR_ROOT/build/windows"
+step_done "Windows build and Wine checks"
 
 # Last, so that its summary closes the run.
 (cd "$main" && ctest --output-on-failure -j "$KESMAR_JOBS")

@@ -10,9 +10,9 @@
 #
 # Environment: KESMAR_JOBS (parallel jobs, default all cores), KESMAR_PARAMETERS (the plug-in's own
 # parameter count to expect, default 68). Installs missing Debian packages when run as root.
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source_dir="$KESMAR_ROOT"
 build_dir="$(realpath -m "${1:-$source_dir/build-win}")"
 jobs="${KESMAR_JOBS:-$(nproc)}"
 parameters="${KESMAR_PARAMETERS:-68}"
@@ -27,29 +27,6 @@ packages=(
 
 started=$SECONDS
 step() { echo "== [$((SECONDS - started)) s] $*"; }
-
-# quietly LOG COMMAND...: runs the command with its output appended to LOG; when it fails, shows
-# the log's errors (or its end).
-quietly() {
-  local log="$1"; shift
-  mkdir -p "$(dirname "$log")"
-  "$@" >>"$log" 2>&1 && return
-  grep -E -A4 'error|FAILED|Error' "$log" | head -n 80 || tail -n 40 "$log"
-  echo "failed: $* (log: $log)"
-  return 1
-}
-
-install_packages() {
-  local missing=()
-  for package in "${packages[@]}"; do
-    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed || missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return
-  step "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
 
 build_plugins_and_host() {
   step "configuring and building the Windows deliverables and the host"
@@ -106,7 +83,7 @@ run_wine_checks() {
 
 winepath_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
-install_packages
+kesmar_apt_install "${packages[@]}"
 step "libpng and libjpeg-turbo for Windows"
 bash "$source_dir/windows/image-libraries.sh" "$build_dir" "$jobs"
 build_plugins_and_host

@@ -7,24 +7,13 @@
 #
 # Sources go to BUILD_FOLDER/src, libraries and headers to BUILD_FOLDER/deps/{lib,include}.
 # Fetching the sources needs root the first time (it may add a deb-src entry for bookworm).
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 build_dir="$(realpath -m "$1")"
 jobs="${2:-$(nproc)}"
 windows_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 toolchain="$windows_dir/mingw-w64-x86_64.cmake"
 sources="$build_dir/src" deps="$build_dir/deps" work="$build_dir/image-libraries"
-
-# quietly LOG COMMAND...: runs the command with its output appended to LOG; when it fails, shows
-# the log's errors (or its end).
-quietly() {
-  local log="$1"; shift
-  mkdir -p "$(dirname "$log")"
-  "$@" >>"$log" 2>&1 && return
-  grep -E -A4 'error|FAILED|Error' "$log" | head -n 80 || tail -n 40 "$log"
-  echo "failed: $* (log: $log)"
-  return 1
-}
 
 fetch_sources() {
   if compgen -G "$sources/libpng1.6-*/CMakeLists.txt" >/dev/null &&

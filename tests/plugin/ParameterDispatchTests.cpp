@@ -224,19 +224,25 @@ struct ProcessorDispatchTest : ::testing::Test
 
 TEST_F (ProcessorDispatchTest, ChangesReachTheEngineAtTheStartOfTheNextBlock)
 {
+    const auto lfoIncrement = [this] { return processor.getEngine().getVoice().getLfo().getIncrement(); };
+    const float defaultRateIncrement = lfoIncrement();
+
     processor.setPlayConfigDetails (0, 2, 44100.0, 64);
     processor.prepareToPlay (44100.0, 64);
 
     processor.setParameterValue (Param::outLimiter, 0.0f);
     processor.setParameterValue (Param::cc1Menu, 63.7f / 127.0f);
     processor.setParameterValue (Param::cc2Menu, 1.0f);
+    processor.setParameterValue (Param::lfoRate, 1.0f);
     EXPECT_TRUE (processor.getEngine().isLimiterOn()) << "nothing is applied between blocks";
+    EXPECT_EQ (lfoIncrement(), defaultRateIncrement);
     EXPECT_EQ (processor.getEngine().getCc1Number(), 0);
 
     renderBlock();
     EXPECT_FALSE (processor.getEngine().isLimiterOn());
     EXPECT_EQ (processor.getEngine().getCc1Number(), 63);
     EXPECT_EQ (processor.getEngine().getCc2Number(), 127);
+    EXPECT_GT (lfoIncrement(), defaultRateIncrement);
 
     // A change of a randomize switch has no engine operation; a host's NaN is not applied.
     processor.setParameterValue (Param::rndOnOffDelay, 0.0f);

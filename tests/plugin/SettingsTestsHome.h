@@ -1,27 +1,12 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "MessagePump.h"
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace juce
-{
-// The framework's own message pump (its public loop with a time limit needs modal loops).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
-/** Dispatches the message thread's pending messages for the given time. */
-inline void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
 
 /** A new, empty folder in the temporary folder; created atomically, so that test processes
     running side by side never share one. */
