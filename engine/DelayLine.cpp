@@ -124,33 +124,68 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
     // holds the oldest sample of the memory.
     const float longestPosition = (float) (length - 2);
 
-    for (int i = 0; i < numSamples; ++i)
+    // Chunk by chunk, the taps of a run of samples are read first and their feedback written
+    // after, so that the short recursive paths of the tap and of the feedback filters each run
+    // on their own instead of queueing behind the saturation of every sample. A run ends where
+    // a tap would reach a sample of the run not yet written (only at delays shorter than the
+    // run), which keeps every read in the per-sample order.
+    constexpr int chunk = 64;
+    float taps[chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        time = smoother.process (target);
+        const int n = juce::jmin (chunk, numSamples - start);
+        float* block = samples + start;
 
-        const float position = juce::jlimit (1.0f, longestPosition, time * rate);
-        const int whole = (int) position; // the floor, as the position is at least 1
-        const float eta = 1.0f - (position - (float) whole);
+        const auto writeFeedback = [&] (int from, int to)
+        {
+            for (int i = from; i < to; ++i)
+            {
+                float z = taps[i] * feedbackGain + block[i];
 
-        int newer = write - whole;
-        if (newer < 0)
-            newer += length;
-        const int older = newer == 0 ? length - 1 : newer - 1;
+                z = feedbackHighpass.process (z);
+                if (filterLowpass)
+                    z = feedbackLowpass.process (z);
 
-        const float y = eta * (memory[newer] - tapState) + memory[older];
-        tapState = withDenormalGuard (y);
+                memory[write] = withDenormalGuard (rationalTanh ((double) z));
+                if (++write >= length)
+                    write = 0;
 
-        float z = y * feedbackGain + samples[i];
+                block[i] = taps[i] * outputGain;
+            }
+        };
 
-        z = feedbackHighpass.process (z);
-        if (filterLowpass)
-            z = feedbackLowpass.process (z);
+        int runStart = 0;
+        int tapWrite = write; // the slot that sample i writes
 
-        memory[write] = withDenormalGuard (rationalTanh ((double) z));
-        if (++write >= length)
-            write = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            time = smoother.process (target);
 
-        samples[i] = y * outputGain;
+            const float position = juce::jlimit (1.0f, longestPosition, time * rate);
+            const int whole = (int) position; // the floor, as the position is at least 1
+            const float eta = 1.0f - (position - (float) whole);
+
+            if (whole <= i - runStart)
+            {
+                writeFeedback (runStart, i);
+                runStart = i;
+            }
+
+            int newer = tapWrite - whole;
+            if (newer < 0)
+                newer += length;
+            const int older = newer == 0 ? length - 1 : newer - 1;
+
+            const float y = eta * (memory[newer] - tapState) + memory[older];
+            tapState = withDenormalGuard (y);
+            taps[i] = y;
+
+            if (++tapWrite >= length)
+                tapWrite = 0;
+        }
+
+        writeFeedback (runStart, n);
     }
 
     timeSmoother = smoother;

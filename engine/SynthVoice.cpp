@@ -180,15 +180,15 @@ void SynthVoice::renderBlock (float* __restrict dry, float* wet, float& panMod, 
 {
     const auto mod = sumModSlots();
 
-    // Chunk by chunk in two passes. The first moves the envelopes, the LFO and the glide and
-    // derives every sample's oscillator controls and filter coefficients (where the
-    // exponentials are); the second steps the oscillators, the filter and the amplifier. No
-    // stage of the first pass hears one of the second, so the passes give the per-sample
-    // order's results, while the filter's long recursive path runs beside the oscillators' work
-    // instead of behind the exponentials. dry is restrict: its writes leave the states in
-    // registers.
+    // Chunk by chunk in passes. The first moves the envelopes, the LFO and the glide and
+    // derives every sample's oscillator controls and cutoff input, the next the filter
+    // coefficients (the exponentials are in these two), the last steps the oscillators, the
+    // filter and the amplifier. No stage of an earlier pass hears one of a later pass, so the
+    // passes give the per-sample order's results, while each keeps few long paths in flight:
+    // the filter's recursive path runs beside the oscillators' work instead of behind the
+    // exponentials. dry is restrict: its writes leave the states in registers.
     constexpr int chunk = 64;
-    float envelope1[chunk];
+    float envelope1[chunk], cutoffInputs[chunk];
     OscillatorSection::Controls controls[chunk];
     VcfCore::Coefficients coefficients[chunk];
     auto& filter = vcf.getCore();
@@ -216,9 +216,11 @@ void SynthVoice::renderBlock (float* __restrict dry, float* wet, float& panMod, 
             controls[i] = osc.controls (e1, e2, lfoHeld, pitchBend, mod[vco1], mod[vco2]);
 
             const float filterEnv = env2Velo ? e2 * velocity : e2;
-            coefficients[i] = filter.followCutoff (vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]));
+            cutoffInputs[i] = vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]);
             envelope1[i] = e1;
         }
+
+        filter.followCutoff (cutoffInputs, coefficients, n);
 
         float* out = dry + start;
         for (int i = 0; i < n; ++i)

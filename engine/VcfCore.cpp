@@ -82,55 +82,70 @@ void VcfCore::setBandpass (bool shouldOutputBandpass) noexcept
     bandpass = shouldOutputBandpass;
 }
 
-void VcfCore::updateCoefficients (float cutoffInput) noexcept
+void VcfCore::followCutoff (const float* cutoffInputs, Coefficients* coefficients, int numSamples) noexcept
 {
-    const float previous = smoothed;
-    smoothed = kesmar::withDenormalGuard (smoothed + smoothingStep * (cutoffInput - smoothed));
-    updating = std::abs (cutoffInput - smoothed) >= 0.001f;
-
-    // Within a few ulps of its target the smoothed cutoff stops moving in single precision: an
-    // update with the same input would then repeat every result, so it is skipped until the
-    // input changes.
-    settledInput = (smoothed == previous && ! updating) ? cutoffInput : std::numeric_limits<float>::quiet_NaN();
-
-    // The integrator gain depends only on the smoothed cutoff and the rate.
-    if (smoothed != gainCutoff)
-    {
-        gainCutoff = smoothed;
-        const float note = smoothed * 96.0f + 22.0f;
-        const float f = kesmar::noteToFrequency (note);
-
-        const float w = std::clamp (2.0f * f * 3.141592f * invSampleRate * 0.5f, 0.0f, 1.0f);
-        g = 2.0f * sampleRate * kesmar::fastTan (w) * invSampleRate * 0.5f;
-    }
-    if (q != dampingQ)
-    {
-        dampingQ = q;
-        R = 1.0f / (2.0f * q);
-    }
-}
-
-void VcfCore::process (float* samples, const float* cutoffInputs, int numSamples) noexcept
-{
-    // Two passes per chunk: the coefficients of every sample first, then the filter.
+    // First the smoothed cutoff of every sample, noting where the integrator gain must change;
+    // then those gains, the exponentials and the tangents each in a pass of their own, so that
+    // many of them are in flight at once; then every sample's gain.
     constexpr int chunk = 64;
-    Coefficients coefficients[chunk];
-    float state1 = s1, state2 = s2;
-    const float lowpassGain = lpGain, highpassGain = hpGain;
-    const bool bandpassOut = bandpass;
+    int changedAt[chunk];
+    float changedCutoff[chunk], frequencies[chunk], gains[chunk];
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const int n = std::min (chunk, numSamples - start);
-        for (int i = 0; i < n; ++i)
-            coefficients[i] = followCutoff (cutoffInputs[start + i]);
+        const float* inputs = cutoffInputs + start;
+        Coefficients* out = coefficients + start;
+        int numChanged = 0;
 
-        float* block = samples + start;
         for (int i = 0; i < n; ++i)
-            block[i] = step (block[i], coefficients[i].gain, coefficients[i].damping, lowpassGain, highpassGain,
-                             bandpassOut, state1, state2);
+        {
+            const float input = inputs[i];
+
+            // A NaN settledInput never equals the input.
+            if (updating || (smoothed != input && input != settledInput))
+            {
+                const float previous = smoothed;
+                smoothed = kesmar::withDenormalGuard (smoothed + smoothingStep * (input - smoothed));
+                updating = std::abs (input - smoothed) >= 0.001f;
+
+                // Within a few ulps of its target the smoothed cutoff stops moving in single
+                // precision: an update with the same input would then repeat every result, so
+                // it is skipped until the input changes.
+                settledInput = (smoothed == previous && ! updating) ? input : std::numeric_limits<float>::quiet_NaN();
+
+                // The integrator gain depends only on the smoothed cutoff and the rate.
+                if (smoothed != gainCutoff)
+                {
+                    gainCutoff = smoothed;
+                    changedAt[numChanged] = i;
+                    changedCutoff[numChanged++] = smoothed;
+                }
+
+                if (q != dampingQ)
+                {
+                    dampingQ = q;
+                    R = 1.0f / (2.0f * q);
+                }
+            }
+            out[i].damping = R;
+        }
+
+        // The cutoff input 0..1 spans notes 22 to 118.
+        for (int k = 0; k < numChanged; ++k)
+            frequencies[k] = kesmar::noteToFrequency (changedCutoff[k] * 96.0f + 22.0f);
+
+        for (int k = 0; k < numChanged; ++k)
+        {
+            const float w = std::clamp (2.0f * frequencies[k] * 3.141592f * invSampleRate * 0.5f, 0.0f, 1.0f);
+            gains[k] = 2.0f * sampleRate * kesmar::fastTan (w) * invSampleRate * 0.5f;
+        }
+
+        for (int i = 0, k = 0; i < n; ++i)
+        {
+            if (k < numChanged && changedAt[k] == i)
+                g = gains[k++];
+            out[i].gain = g;
+        }
     }
-
-    s1 = state1;
-    s2 = state2;
 }

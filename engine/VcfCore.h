@@ -32,20 +32,17 @@ public:
     /** Filters one sample in place; cutoffInput 0..1. */
     void process (float& sample, float cutoffInput) noexcept;
 
-    /** Filters a block in place, sample i with cutoffInputs[i] (0..1): the results of process
-        sample by sample. */
-    void process (float* samples, const float* cutoffInputs, int numSamples) noexcept;
-
     /** The integrator gain and damping that one sample is filtered with. */
     struct Coefficients
     {
         float gain, damping;
     };
 
-    /** The first half of process: moves the smoothed cutoff on by one sample of this input
-        (0..1) and returns the coefficients for that sample. A block may take those of many
-        samples first, so that the costly updates run apart from the filter's recursive path. */
-    Coefficients followCutoff (float cutoffInput) noexcept;
+    /** The first half of process, for a run of samples: moves the smoothed cutoff on by one
+        sample of each input (0..1) and writes that sample's coefficients. A block takes those
+        of many samples first, so that the costly updates run apart from the filter's recursive
+        path. */
+    void followCutoff (const float* cutoffInputs, Coefficients* coefficients, int numSamples) noexcept;
 
     /** The second half of process: filters one sample with its coefficients. */
     float filter (float x, Coefficients c) noexcept { return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2); }
@@ -59,7 +56,6 @@ public:
     bool isBandpass() const noexcept { return bandpass; }
 
 private:
-    void updateCoefficients (float cutoffInput) noexcept;
 
     /** One filter step of x with its sample's integrator gain and damping; the states are passed
         in so that a block keeps them in registers. Returns the output sample. */
@@ -89,14 +85,6 @@ private:
     float dampingQ = std::numeric_limits<float>::quiet_NaN();
 };
 
-inline VcfCore::Coefficients VcfCore::followCutoff (float cutoffInput) noexcept
-{
-    // A NaN settledInput never equals the input.
-    if (updating || (smoothed != cutoffInput && cutoffInput != settledInput))
-        updateCoefficients (cutoffInput);
-    return { g, R };
-}
-
 inline float VcfCore::step (float x, float gain, float damping, float lowpassGain, float highpassGain,
                             bool bandpassOut, float& state1, float& state2) noexcept
 {
@@ -114,7 +102,9 @@ inline float VcfCore::step (float x, float gain, float damping, float lowpassGai
 
 inline void VcfCore::process (float& sample, float cutoffInput) noexcept
 {
-    sample = filter (sample, followCutoff (cutoffInput));
+    Coefficients c;
+    followCutoff (&cutoffInput, &c, 1);
+    sample = filter (sample, c);
 }
 
 namespace kesmar
