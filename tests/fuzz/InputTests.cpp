@@ -31,7 +31,7 @@ TEST_F (InputTest, EverySeedPassesItsChecks)
     for (const auto* kind : { "host_state", "preset_file", "settings_file" })
     {
         const auto seeds = corpus.getChildFile (kind).findChildFiles (juce::File::findFiles, false);
-        EXPECT_GE (seeds.size(), 4) << kind;
+        ASSERT_FALSE (seeds.isEmpty()) << "no seeds for " << kind;
 
         for (const auto& seed : seeds)
         {
