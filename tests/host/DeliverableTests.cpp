@@ -1,4 +1,5 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
+#include "DeliverableFixture.h"
 #include "PluginHost.h"
 #include "../plugin/SettingsTestsHome.h"
 #include "../plugin/StateTestsFixtures.h"
@@ -16,24 +17,8 @@ namespace Vst2
 
 namespace
 {
-struct Deliverable
+class DeliverableTest : public DeliverableFixture
 {
-    const char* label;
-    const char* path;
-};
-
-void PrintTo (const Deliverable& deliverable, std::ostream* os) { *os << deliverable.label; }
-
-class DeliverableTest : public ::testing::TestWithParam<Deliverable>
-{
-protected:
-    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
-    {
-        juce::String error;
-        auto plugin = kesmar_host::loadPlugin (juce::File (GetParam().path), rate, block, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
 };
 
 TEST_P (DeliverableTest, DeclaresItsIdentity)
@@ -288,10 +273,7 @@ TEST_P (DeliverableTest, HeldNote69SoundsAt440HzUnderTheAmplifierEnvelope)
     EXPECT_LT (rms (audio.getNumSamples() - window, window), 1.0e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, DeliverableTest,
-                          ::testing::Values (Deliverable { "VST3", KESMAR_VST3_PATH },
-                                             Deliverable { "VST2", KESMAR_VST2_PATH }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (DeliverableTest);
 } // namespace
 
 int main (int argc, char** argv)

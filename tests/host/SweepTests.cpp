@@ -2,6 +2,7 @@
 // sizes, the rate changing between prepares, random parameter values (at and beyond their ends
 // too) set through the host's parameter interface while notes play; and many instances loaded,
 // played and unloaded one after the other.
+#include "DeliverableFixture.h"
 #include "PluginHost.h"
 #include "SweepSettings.h"
 #include "../plugin/SettingsTestsHome.h"
@@ -12,24 +13,8 @@
 
 namespace
 {
-struct Deliverable
+class SweepTest : public DeliverableFixture
 {
-    const char* label;
-    const char* path;
-};
-
-void PrintTo (const Deliverable& deliverable, std::ostream* os) { *os << deliverable.label; }
-
-class SweepTest : public ::testing::TestWithParam<Deliverable>
-{
-protected:
-    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
-    {
-        juce::String error;
-        auto plugin = kesmar_host::loadPlugin (juce::File (GetParam().path), rate, block, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
 };
 
 /** A value for the host to set: mostly inside the range, often at an end, sometimes beyond. */
@@ -158,10 +143,7 @@ TEST_P (SweepTest, InstancesLoadedPlayedAndUnloadedInTurnSoundAlike)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, SweepTest,
-                          ::testing::Values (Deliverable { "VST3", KESMAR_VST3_PATH },
-                                             Deliverable { "VST2", KESMAR_VST2_PATH }),
-                          [] (const auto& info) { return std::string (info.param.label); });
+KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (SweepTest);
 
 /** The plug-ins write the per-user settings file: HOME is a temporary folder for every test. */
 class TemporaryHomeForAllTests final : public ::testing::Environment
