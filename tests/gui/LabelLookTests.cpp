@@ -118,8 +118,10 @@ TEST (LabelLooks, PanelTitleFillsItsBarAndParamLabelLetsThePanelShowThrough)
 TEST (LabelLooks, PanelTitleReservesABottomMarginOfThreePercent)
 {
     // The text is centred in (0, 0, W, H - trunc(0.03 H)): no margin at 20, one pixel at 40.
-    for (const auto [height, margin] : {std::pair{20, 0}, std::pair{40, 1}, std::pair{100, 3}})
+    for (const auto& heightAndMargin : {std::pair{20, 0}, std::pair{40, 1}, std::pair{100, 3}})
     {
+        const auto height = heightAndMargin.first;
+        const auto margin = heightAndMargin.second;
         LabelFixture f (Look::panel);
         f.label.setSize (300, height);
         f.label.setJustificationType (juce::Justification::centred);

@@ -107,7 +107,7 @@ TEST (TypefaceMapping, EveryCallMakesANewTypefaceOfTheSameFace)
     EXPECT_EQ (first->getStyle (), second->getStyle ());
 }
 
-TEST (TypefaceMapping, TextIsDrawnInTheDefaultLooksFacesWhateverLookDrawsIt)
+TEST (TypefaceMapping, TextIsDrawnInTheDefaultLooksFaces)
 {
     CustomLookAndFeel_dial1 defaultLook;
     GuiHarness::ScopedDefaultLook scoped (defaultLook);
