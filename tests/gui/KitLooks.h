@@ -55,3 +55,10 @@ namespace PanelColours
 const juce::Colour section{0xffe5e5e5};
 const juce::Colour main{0xff1a1a1a};
 } // namespace PanelColours
+
+/** True when each channel of the two colours differs by at most the tolerance. */
+inline bool coloursClose (juce::Colour a, juce::Colour b, int tolerance = 2)
+{
+    return std::abs (a.getRed () - b.getRed ()) <= tolerance && std::abs (a.getGreen () - b.getGreen ()) <= tolerance &&
+           std::abs (a.getBlue () - b.getBlue ()) <= tolerance && std::abs (a.getAlpha () - b.getAlpha ()) <= tolerance;
+}
