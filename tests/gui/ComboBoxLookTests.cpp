@@ -123,12 +123,24 @@ TEST (PopupMenuLook, ItemTextIsSizedFromTheItemHeightAndStartsBelowItsTop)
         EXPECT_EQ (run.font.getTypefaceStyle (), "Bold");
         EXPECT_EQ (run.colour, juce::Colour (0xff080808));
         EXPECT_EQ (run.glyphs, 6);
-        // Left of the text: the 1-pixel margin and the icon column of 5/4 the inner height.
-        EXPECT_GE (run.bounds.getX (), 1.0f + (float)((5 * (c.height - 2)) / 4));
-        EXPECT_GE (run.bounds.getY (), (float)c.textTop);
-        // Centred in the text area (textTop .. height - 1), not in the item.
-        const auto areaCentre = (float)c.textTop + (float)(c.height - 2 - c.textTop) / 2.0f + 1.0f;
-        EXPECT_NEAR (run.bounds.getCentreY (), areaCentre, 0.2f * c.fontHeight);
+        // Drawn as the same text fitted into the rectangle right of the 1-pixel margin and the icon
+        // column (5/4 of the inner height), from textTop to the inner bottom, less 5 % on the right.
+        const auto left = 1 + (5 * (c.height - 2)) / 4;
+        const juce::Rectangle<int> textArea (left, c.textTop, 199 - (int)(0.05f * 200) - left,
+                                             c.height - 2 - c.textTop);
+        const auto expected =
+            GuiHarness::record (200, c.height,
+                                [&] (juce::Graphics& g)
+                                {
+                                    g.setFont (juce::Font ("Robot Medium", "Bold", c.fontHeight));
+                                    g.drawFittedText ("Preset", textArea, juce::Justification::centredLeft, 1, 0.01f);
+                                });
+        ASSERT_EQ (expected.texts.size (), 1u);
+        const auto want = expected.texts[0].bounds;
+        EXPECT_NEAR (run.bounds.getX (), want.getX (), 0.01f);
+        EXPECT_NEAR (run.bounds.getY (), want.getY (), 0.01f);
+        EXPECT_NEAR (run.bounds.getRight (), want.getRight (), 0.01f);
+        EXPECT_NEAR (run.bounds.getBottom (), want.getBottom (), 0.01f);
     }
 }
 
