@@ -35,9 +35,10 @@ public:
     void renderBlock (float* left, float* right, int numSamples) noexcept;
 
     /** Starts a block of numSamples samples for the two output channels, to be rendered by
-        renderUpTo. Takes the once-per-block steps: the output fade, pan and drive smoothers
-        move one step and the modulation slots are summed from the inputs given so far, so
-        the events at the block's first sample must come before this call. Writes no audio. */
+        renderUpTo. The once-per-block values (output gain and pan, drive amount, slot sums)
+        hold for the whole block, however many ranges render it; the slot sums are formed here
+        from the inputs given so far, so the events at the block's first sample must come
+        before this call. Writes no audio. */
     void startBlock (float* left, float* right, int numSamples) noexcept;
 
     /** Renders the started block up to, not including, sample endSample (clamped to the
