@@ -4,6 +4,7 @@
 // and compare two JSON files with Google Benchmark's tools/compare.py, or by the counters.
 // KESMAR_BENCH_VST3=<bundle> times another build of the plug-in.
 #include "EnginePatches.h"
+#include "MidiInput.h"
 
 #if KESMAR_BENCH_PLUGIN
  #include "PluginHost.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -56,32 +58,116 @@ private:
     double samples = 0.0;
 };
 
-/** The engine alone, as the processor drives it: the performance's events before each block. */
-void renderEngine (benchmark::State& state, Performance performance, float sampleRate, int blockSize)
-{
-    auto engine = kesmar_patches::makeEngine (performance, sampleRate, blockSize);
-    engine->setBlockSize (blockSize);
-    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+int blocksPerIteration (float sampleRate, int blockSize) { return (int) (secondsPerIteration * sampleRate) / blockSize; }
 
-    const int blocksPerIteration = (int) (secondsPerIteration * sampleRate) / blockSize;
+/** Times the rendering of blocks: renderOne (block number, left, right) renders one, counting
+    on from 0 over every iteration. */
+template <typename RenderOne>
+void timeBlocks (benchmark::State& state, float sampleRate, int blockSize, RenderOne&& renderOne)
+{
+    std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+    const int blocks = blocksPerIteration (sampleRate, blockSize);
     int block = 0;
     RateCounter rate (sampleRate);
 
     for (auto _ : state)
     {
         rate.start();
-        for (int i = 0; i < blocksPerIteration; ++i, ++block)
-        {
-            kesmar_patches::beforeBlock (*engine, performance, block);
-            engine->renderBlock (left.data(), right.data(), blockSize);
-        }
+        for (int i = 0; i < blocks; ++i, ++block)
+            renderOne (block, left.data(), right.data());
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
         benchmark::ClobberMemory();
-        rate.add ((double) blocksPerIteration * blockSize);
+        rate.add ((double) blocks * blockSize);
     }
 
     rate.report (state);
+}
+
+/** The engine alone, as the processor drives it: the performance's events before each block. */
+void renderEngine (benchmark::State& state, Performance performance, float sampleRate, int blockSize)
+{
+    auto engine = kesmar_patches::makeEngine (performance, sampleRate, blockSize);
+    engine->setBlockSize (blockSize);
+
+    timeBlocks (state, sampleRate, blockSize, [&] (int block, float* left, float* right)
+    {
+        kesmar_patches::beforeBlock (*engine, performance, block);
+        engine->renderBlock (left, right, blockSize);
+    });
+}
+
+/** One MIDI event of a phrase, at its sample in the block. */
+struct PhraseEvent
+{
+    int position;
+    juce::uint8 bytes[3];
+};
+
+/** A bass line with a controller and a bend stream, cut into blocks: a new note every 1/32 at
+    120 BPM, legato over the last, which is released a few samples later, and a controller or
+    bend message every 256 samples, each event inside its block. Allocates. */
+std::vector<std::vector<PhraseEvent>> phraseBlocks (float sampleRate, int blockSize, int numBlocks)
+{
+    std::vector<std::vector<PhraseEvent>> blocks ((size_t) numBlocks);
+    const int length = numBlocks * blockSize;
+    const auto add = [&] (int at, int b0, int b1, int b2)
+    {
+        if (at < length)
+            blocks[(size_t) (at / blockSize)].push_back ({ at % blockSize, { (juce::uint8) b0, (juce::uint8) b1, (juce::uint8) b2 } });
+    };
+
+    const int noteLength = (int) (sampleRate * 0.0625f);
+    for (int at = 0, n = 0; at < length; at += noteLength, ++n)
+    {
+        add (at + 37, 0x90, 36 + (n * 7) % 24, 64 + (n * 13) % 64);
+        if (n > 0)
+            add (at + 41, 0x80, 36 + ((n - 1) * 7) % 24, 0);
+    }
+    for (int at = 100, n = 0; at < length; at += 256, ++n)
+    {
+        if (n % 2 == 0)
+            add (at, 0xB0, 1, (n * 5) % 128);
+        else
+            add (at, 0xE0, 0, 64 + (n * 3) % 32);
+    }
+
+    for (auto& block : blocks)
+        std::stable_sort (block.begin(), block.end(), [] (const auto& a, const auto& b) { return a.position < b.position; });
+    return blocks;
+}
+
+/** The phrase as the processor plays it, each event at its sample (split), or with every event
+    of a block applied before the whole block is rendered (the cost to compare with). */
+void renderPhrase (benchmark::State& state, Performance performance, float sampleRate, int blockSize, bool split)
+{
+    auto engine = kesmar_patches::makeEngine (performance, sampleRate, blockSize);
+    engine->setBlockSize (blockSize);
+    const auto phrase = phraseBlocks (sampleRate, blockSize, blocksPerIteration (sampleRate, blockSize));
+    const auto apply = [&] (const PhraseEvent& e) { applyMidiMessage (*engine, e.bytes, 3); };
+
+    timeBlocks (state, sampleRate, blockSize, [&] (int block, float* left, float* right)
+    {
+        const auto& events = phrase[(size_t) block % phrase.size()];
+        if (! split)
+        {
+            for (const auto& e : events)
+                apply (e);
+            engine->renderBlock (left, right, blockSize);
+            return;
+        }
+
+        auto e = events.begin();
+        for (; e != events.end() && e->position == 0; ++e)
+            apply (*e);
+        engine->startBlock (left, right, blockSize);
+        for (; e != events.end(); ++e)
+        {
+            engine->renderUpTo (e->position);
+            apply (*e);
+        }
+        engine->renderUpTo (blockSize);
+    });
 }
 
 /** The default patch holding a note that was released long ago: the cost of a silent tail,
@@ -187,6 +273,14 @@ int main (int argc, char** argv)
             for (const int block : blockSizes)
                 benchmark::RegisterBenchmark (caseName ("engine", kesmar_patches::nameOf (performance), rate, block).c_str(),
                                               [=] (benchmark::State& state) { renderEngine (state, performance, rate, block); })
+                    ->Unit (benchmark::kMillisecond);
+
+    for (const auto performance : { Performance::defaultHeld, Performance::everythingOn })
+        for (const int block : blockSizes)
+            for (const bool split : { false, true })
+                benchmark::RegisterBenchmark (caseName (split ? "phrase_split" : "phrase_whole", kesmar_patches::nameOf (performance),
+                                                        44100.0f, block).c_str(),
+                                              [=] (benchmark::State& state) { renderPhrase (state, performance, 44100.0f, block, split); })
                     ->Unit (benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark (caseName ("engine", "released_tail", 44100.0f, 512).c_str(),

@@ -78,19 +78,61 @@ void SynthEngine::setBlockSize (int numSamples) noexcept
 
 void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexcept
 {
-    // A block longer than the work buffers is rendered in pieces rather than past their end.
-    const int capacity = dry.getNumSamples();
-    if (numSamples > capacity)
-    {
-        for (int start = 0; start < numSamples; start += capacity)
-            renderBlock (left + start, right + start, juce::jmin (capacity, numSamples - start));
-        return;
-    }
+    startBlock (left, right, numSamples);
+    renderUpTo (numSamples);
+}
 
-    const float g = masterGain.getNextValue();
+void SynthEngine::startBlock (float* left, float* right, int numSamples) noexcept
+{
+    blockLeft = left;
+    blockRight = right;
+    blockLength = juce::jmax (0, numSamples);
+    blockPosition = 0;
+    startSegment (0);
+}
+
+void SynthEngine::startSegment (int start) noexcept
+{
+    // A block longer than the work buffers is rendered in parts rather than past their end,
+    // each part with its own once-per-block steps.
+    segmentStart = start;
+    segmentEnd = juce::jmin (blockLength, start + dry.getNumSamples());
+    segmentOpen = true;
+
+    segmentGain = masterGain.getNextValue();
+    voice.startBlock();
+}
+
+void SynthEngine::renderUpTo (int endSample) noexcept
+{
+    const int end = juce::jmin (endSample, blockLength);
+
+    // An empty block too finishes its (empty) part.
+    while (segmentOpen)
+    {
+        const int stop = juce::jmin (end, segmentEnd);
+        if (stop > blockPosition)
+        {
+            voice.renderSamples (dry.getWritePointer (0) + (blockPosition - segmentStart), stop - blockPosition);
+            blockPosition = stop;
+        }
+
+        if (blockPosition < segmentEnd)
+            return;
+
+        finishSegment();
+        if (segmentEnd < blockLength)
+            startSegment (segmentEnd);
+    }
+}
+
+void SynthEngine::finishSegment() noexcept
+{
+    segmentOpen = false;
+    const int numSamples = segmentEnd - segmentStart;
 
     float panMod = 0.0f;
-    voice.renderBlock (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
+    voice.finishBlock (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
 
     const float p = juce::jlimit (0.0f, 1.0f, pan.getNextValue() + panMod);
 
@@ -108,8 +150,8 @@ void SynthEngine::renderBlock (float* left, float* right, int numSamples) noexce
     if (limiterOn)
         limiter.process (wetL, wetR, numSamples);
 
-    juce::FloatVectorOperations::copyWithMultiply (left, wetL, g, numSamples);
-    juce::FloatVectorOperations::copyWithMultiply (right, wetR, g, numSamples);
+    juce::FloatVectorOperations::copyWithMultiply (blockLeft + segmentStart, wetL, segmentGain, numSamples);
+    juce::FloatVectorOperations::copyWithMultiply (blockRight + segmentStart, wetR, segmentGain, numSamples);
 }
 
 void SynthEngine::noteOn (juce::uint8 note, float velocity) noexcept

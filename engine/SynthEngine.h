@@ -30,8 +30,23 @@ public:
         the reserved memory is rendered in pieces. */
     void setBlockSize (int numSamples) noexcept;
 
-    /** Writes numSamples samples into each of the two output channels. */
+    /** Writes numSamples samples into each of the two output channels: startBlock, then
+        renderUpTo the block's end. */
     void renderBlock (float* left, float* right, int numSamples) noexcept;
+
+    /** Starts a block of numSamples samples for the two output channels, to be rendered by
+        renderUpTo. The once-per-block values (output gain and pan, drive amount, slot sums)
+        hold for the whole block, however many ranges render it; the slot sums are formed here
+        from the inputs given so far, so the events at the block's first sample must come
+        before this call. Writes no audio. */
+    void startBlock (float* left, float* right, int numSamples) noexcept;
+
+    /** Renders the started block up to, not including, sample endSample (clamped to the
+        block's end); does nothing for samples already rendered. Note and controller inputs
+        given since the previous call act from the first sample rendered here, so rendering up
+        to an event's position and then applying it plays it at that sample. The output
+        channels receive the block once its last sample is rendered. */
+    void renderUpTo (int endSample) noexcept;
 
     // MIDI inputs; note 0..127, velocity 0..1.
     void noteOn (juce::uint8 note, float velocity) noexcept;
@@ -143,6 +158,21 @@ private:
     juce::LinearSmoothedValue<float> pan, masterGain;
     juce::AudioBuffer<float> dry, wet;
     int workCapacity = 0;
+
+    /** Opens the next part of the started block that fits the work buffers (the whole block
+        unless it is longer than they are), with its own once-per-block steps. */
+    void startSegment (int start) noexcept;
+    /** The output stage of the part just rendered, into the output channels. */
+    void finishSegment() noexcept;
+
+    // The block in progress: its channels and length, the next sample to render, and the part
+    // of it that the work buffers hold.
+    float* blockLeft = nullptr;
+    float* blockRight = nullptr;
+    int blockLength = 0, blockPosition = 0;
+    int segmentStart = 0, segmentEnd = 0;
+    bool segmentOpen = false;
+    float segmentGain = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngine)
 };

@@ -176,9 +176,17 @@ std::array<float, SynthVoice::numTargets> SynthVoice::sumModSlots() const noexce
     return sums;
 }
 
-void SynthVoice::renderBlock (float* __restrict dry, float* wet, float& panMod, int numSamples) noexcept
+void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept
 {
-    const auto mod = sumModSlots();
+    startBlock();
+    renderSamples (dry, numSamples);
+    finishBlock (dry, wet, panMod, numSamples);
+}
+
+void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
+{
+    // A local copy, so that the sums stay in registers beside the writes to dry.
+    const auto mod = blockMod;
 
     // Chunk by chunk in passes. The first moves the envelopes, the LFO and the glide and
     // derives every sample's oscillator controls and cutoff input, the next the filter
@@ -230,6 +238,11 @@ void SynthVoice::renderBlock (float* __restrict dry, float* wet, float& panMod, 
             out[i] = s;
         }
     }
+}
+
+void SynthVoice::finishBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept
+{
+    const auto& mod = blockMod;
 
     if (driveOn)
         drive.process (dry, numSamples);

@@ -32,8 +32,22 @@ public:
     void setSampleRate (float newSampleRate);
 
     /** Writes the voice after the drive stage into dry and the delay return into wet
-        (numSamples each), and the pan modulation of the slots (0 when none) into panMod. */
+        (numSamples each), and the pan modulation of the slots (0 when none) into panMod.
+        The same as startBlock, renderSamples over the whole block and finishBlock. */
     void renderBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept;
+
+    /** Starts a block: the slot sums are formed from the inputs given so far and held until
+        the next start. */
+    void startBlock() noexcept { blockMod = sumModSlots(); }
+
+    /** Writes the next numSamples samples of the started block into dry, before the drive
+        stage. Note and controller inputs given since the previous call act from the first of
+        them; envelopes, LFO, glide, oscillators and filter run on from where they stood. */
+    void renderSamples (float* dry, int numSamples) noexcept;
+
+    /** Ends the started block, whose numSamples samples dry holds: drive stage in place, the
+        delay return into wet, the pan modulation of the slots into panMod. */
+    void finishBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept;
 
     /** Note gate. A note-on resets the LFO phase when LFO reset is on, and starts both envelopes
         unless legato (a note was already held); a legato note restarts them only when retrigger
@@ -190,6 +204,8 @@ private:
     int cc1Number = 0, cc2Number = 0;
     int lastCcValue = 0, aftertouch = 0, cc1Value = 0, cc2Value = 0;
     float velocity = 0.0f; // read by a velocity slot before the first note: no modulation
+
+    std::array<float, numTargets> blockMod {}; // the slot sums of the started block
 
     int lfoHoldCounter = 256;
     float lfoHeld = 0.0f;

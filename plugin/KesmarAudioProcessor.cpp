@@ -112,10 +112,21 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
 
-    for (int s = 0; s < numSamples; ++s)
-        handleMidiUpTo (next, end, s);
+    // Events at the first sample come before the block's once-per-block values are fixed;
+    // every later event takes effect at its own sample, the block being rendered up to it
+    // first. An empty block has no sample for any event to act on.
+    if (numSamples > 0)
+        handleMidiUpTo (next, end, 0);
 
-    engine->renderBlock (left, right, numSamples);
+    engine->startBlock (left, right, numSamples);
+
+    while (numSamples > 0 && hasMidiEvent && midiEventSamplePos < numSamples)
+    {
+        engine->renderUpTo (midiEventSamplePos);
+        handleMidiUpTo (next, end, midiEventSamplePos);
+    }
+
+    engine->renderUpTo (numSamples);
 }
 
 double KesmarAudioProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -42,7 +42,8 @@ public:
     SynthEngine& getEngine() noexcept { return *engine; }
 
 private:
-    /** Applies every pending event of the block whose position is not after samplePosition. */
+    /** Applies every pending event of the block whose position is not after samplePosition,
+        in buffer order. */
     void handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int samplePosition) noexcept;
     void readNextMidiEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end) noexcept;
 

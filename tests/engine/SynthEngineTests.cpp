@@ -574,3 +574,86 @@ TEST (SynthEngine, PortamentoGlidesOnALagOfAHundredthOfItsTime)
         EXPECT_NEAR (crossings, cycles, 1.5) << rate;
     }
 }
+
+TEST (SynthEngine, BlockRenderedInRangesEqualsTheWholeBlock)
+{
+    // The voice, the LFO hold, the smoothers, the delay and the limiter run on from one range
+    // to the next, and the once-per-block steps come once per block: with nothing between the
+    // ranges, every block comes out to the bit as rendered whole. A block beyond the reserved
+    // memory, repeated and backward range ends are among the cases.
+    using kesmar_patches::Performance;
+    struct Blocks
+    {
+        int size;
+        std::vector<int> rangeEnds;
+    };
+    const Blocks blocks[] { { 512, { 1, 37, 64, 300, 300, 200, 511 } },
+                            { 4096, { 100, 2047, 4095 } },
+                            { 9000, { 1, 4000, 4096, 4097, 8192, 8999 } },
+                            { 0, { 0 } },
+                            { 7, { 3 } } };
+    constexpr int reserved = 4096;
+
+    for (const auto performance : { Performance::defaultHeld, Performance::everythingOn, Performance::automation })
+    {
+        auto whole = kesmar_patches::makeEngine (performance, 44100.0f, reserved);
+        auto ranges = kesmar_patches::makeEngine (performance, 44100.0f, reserved);
+        std::vector<float> wholeLeft (9000), wholeRight (9000), left (9000), right (9000);
+
+        for (int block = 0; block < 60; ++block)
+        {
+            const auto& b = blocks[(size_t) block % std::size (blocks)];
+            SCOPED_TRACE (testing::Message() << kesmar_patches::nameOf (performance) << ", block " << block << " of " << b.size);
+
+            for (auto* engine : { whole.get(), ranges.get() })
+            {
+                engine->setBlockSize (b.size);
+                kesmar_patches::beforeBlock (*engine, performance, block);
+            }
+            whole->renderBlock (wholeLeft.data(), wholeRight.data(), b.size);
+
+            ranges->startBlock (left.data(), right.data(), b.size);
+            for (const int end : b.rangeEnds)
+                ranges->renderUpTo (end);
+            ranges->renderUpTo (b.size);
+
+            ASSERT_TRUE (std::equal (left.begin(), left.begin() + b.size, wholeLeft.begin()));
+            ASSERT_TRUE (std::equal (right.begin(), right.begin() + b.size, wholeRight.begin()));
+        }
+    }
+}
+
+TEST (SynthEngine, ModulationSlotsTakeTheInputsOncePerBlock)
+{
+    // CC1 opens the cutoff through a slot. Moved inside a block, it changes nothing in that
+    // block and acts from the next one, as the slot sums are formed at the block's start.
+    const auto setUp = [] (SynthEngine& e)
+    {
+        kesmar_patches::set (e, "midiMod_source1", 4.0f);
+        kesmar_patches::set (e, "cc1_menu", 1.0f);
+        kesmar_patches::set (e, "midiMod_target1", 3.0f);
+        kesmar_patches::set (e, "midiMod_dep1", 1.0f);
+        kesmar_patches::set (e, "vcf_cf", 0.2f);
+    };
+    auto moved = settledEngine (44100.0f, setUp);
+    auto still = settledEngine (44100.0f, setUp);
+    constexpr int blockSize = 512;
+    for (auto* engine : { moved.get(), still.get() })
+    {
+        engine->noteOn (48, 1.0f);
+        render (*engine, 4 * blockSize, blockSize);
+    }
+
+    std::vector<float> movedLeft (blockSize), movedRight (blockSize);
+    moved->startBlock (movedLeft.data(), movedRight.data(), blockSize);
+    moved->renderUpTo (100);
+    moved->setCcValues (127, 127, 0);
+    moved->renderUpTo (blockSize);
+    const auto stillBlock = render (*still, blockSize, blockSize);
+    EXPECT_EQ (movedLeft, stillBlock.left);
+    EXPECT_EQ (movedRight, stillBlock.right);
+
+    const auto movedNext = render (*moved, blockSize, blockSize);
+    const auto stillNext = render (*still, blockSize, blockSize);
+    EXPECT_NE (movedNext.left, stillNext.left);
+}

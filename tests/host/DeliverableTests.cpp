@@ -273,6 +273,30 @@ TEST_P (DeliverableTest, HeldNote69SoundsAt440HzUnderTheAmplifierEnvelope)
     EXPECT_LT (rms (audio.getNumSamples() - window, window), 1.0e-5f);
 }
 
+TEST_P (DeliverableTest, ShortNoteInsideOneBlockSoundsFromItsSample)
+{
+    // A 100-sample note whose note-on and note-off fall in one block of 512.
+    const double rate = 44100.0;
+    constexpr int blockSize = 512, noteOnAt = 2 * blockSize + 300, noteOffAt = noteOnAt + 100;
+    auto plugin = load (rate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+
+    kesmar_host::RenderSettings settings;
+    settings.sampleRate = rate;
+    settings.blockSizes = { blockSize };
+    settings.totalSamples = noteOffAt + (int) rate;
+    const auto rendered = kesmar_host::render (*plugin, settings,
+                                               { { noteOnAt, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100) },
+                                                 { noteOffAt, juce::MidiMessage::noteOff (1, 60) } });
+    ASSERT_TRUE (rendered.allFinite);
+
+    // The limiter is on: the output comes its look-ahead late, as the host is told.
+    const int latency = plugin->getLatencySamples();
+    EXPECT_GT (latency, 0);
+    EXPECT_EQ (kesmar_host::firstNonZeroSample (rendered.audio), noteOnAt + latency);
+    EXPECT_GT (rendered.peak, 0.01f);
+}
+
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (DeliverableTest);
 } // namespace
 

@@ -46,7 +46,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, d
     return manager.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
 }
 
-Rendered render (juce::AudioPluginInstance& plugin, const RenderSettings& settings,
+Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings,
                  std::vector<TimedMidi> events)
 {
     std::stable_sort (events.begin(), events.end(),
@@ -103,6 +103,15 @@ Rendered render (juce::AudioPluginInstance& plugin, const RenderSettings& settin
 
     plugin.setPlayHead (nullptr);
     return result;
+}
+
+int firstNonZeroSample (const juce::AudioBuffer<float>& audio, int startSample)
+{
+    for (int i = startSample; i < audio.getNumSamples(); ++i)
+        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+            if (audio.getSample (channel, i) != 0.0f)
+                return i;
+    return -1;
 }
 
 double zeroCrossingFrequency (const juce::AudioBuffer<float>& audio, int channel, double sampleRate,

@@ -40,9 +40,14 @@ struct Rendered
     bool allFinite = true;
 };
 
-/** Renders settings.totalSamples samples, delivering each event in the block that holds it. */
-Rendered render (juce::AudioPluginInstance& plugin, const RenderSettings& settings,
+/** Renders settings.totalSamples samples, delivering each event in the block that holds it.
+    Takes a loaded plug-in, or the project's processor driven directly once it has been given
+    its channels as a wrapper would give them. */
+Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings,
                  std::vector<TimedMidi> events);
+
+/** Index of the first sample from startSample on that is not zero in any channel; -1 for silence. */
+int firstNonZeroSample (const juce::AudioBuffer<float>& audio, int startSample = 0);
 
 /** Frequency estimate from the rising zero crossings of a channel, after skipping skipSamples. */
 double zeroCrossingFrequency (const juce::AudioBuffer<float>& audio, int channel, double sampleRate,

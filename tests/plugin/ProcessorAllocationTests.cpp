@@ -19,6 +19,7 @@ TEST (KesmarAudioProcessor, RenderingWithAutomationAndMidiNeverTouchesTheHeap)
 
     // The host's side, made before counting: the buffer, and a cycle of MIDI patterns (notes,
     // a legato note, releases, bends, controllers, aftertouch) copied into a reserved buffer.
+    // The events lie at the block's start and inside it, where they split the rendering.
     // Sized by setSize, whose reckoning of the memory later sizes reuse (the constructor's is
     // smaller, so growing back to it would allocate).
     juce::AudioBuffer<float> buffer;
@@ -28,16 +29,17 @@ TEST (KesmarAudioProcessor, RenderingWithAutomationAndMidiNeverTouchesTheHeap)
     {
         auto& midi = patterns[(size_t) p];
         const int note = 36 + 7 * p % 48;
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (20 + 9 * p)), 0);
+        const auto at = [p] (int k) { return p % 4 == 0 ? 0 : (p * 53 + k * 29) % 160; };
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) (20 + 9 * p)), at (0));
         if (p % 3 == 1)
-            midi.addEvent (juce::MidiMessage::noteOn (1, note + 5, (juce::uint8) 90), 0);
-        midi.addEvent (juce::MidiMessage::pitchWheel (1, (p * 1400) % 16384), 0);
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, p % 3, (p * 23) % 128), 0);
-        midi.addEvent (juce::MidiMessage::aftertouchChange (1, note, (p * 31) % 128), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, note + 5, (juce::uint8) 90), at (1));
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, (p * 1400) % 16384), at (2));
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, p % 3, (p * 23) % 128), at (3));
+        midi.addEvent (juce::MidiMessage::aftertouchChange (1, note, (p * 31) % 128), at (4));
         if (p % 2 == 1)
-            midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), at (5));
         if (p % 3 == 2)
-            midi.addEvent (juce::MidiMessage::noteOff (1, note - 2), 0);
+            midi.addEvent (juce::MidiMessage::noteOff (1, note - 2), at (6));
     }
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
