@@ -125,10 +125,8 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
     const float longestPosition = (float) (length - 2);
 
     // Chunk by chunk, the taps of a run of samples are read first and their feedback written
-    // after, so that the short recursive paths of the tap and of the feedback filters each run
-    // on their own instead of queueing behind the saturation of every sample. A run ends where
-    // a tap would reach a sample of the run not yet written (only at delays shorter than the
-    // run), which keeps every read in the per-sample order.
+    // after. A run ends where a tap would reach a sample of the run not yet written (only at
+    // delays shorter than the run), which keeps every read in the per-sample order.
     constexpr int chunk = 64;
     float taps[chunk];
 
