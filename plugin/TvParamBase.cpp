@@ -130,12 +130,16 @@ void TvParamBase::resetToDefaults()
 
 void TvParamBase::undo()
 {
+    recordPendingChanges();
+
     if (undoManager.canUndo())
         undoManager.undo();
 }
 
 void TvParamBase::redo()
 {
+    recordPendingChanges();
+
     if (undoManager.canRedo())
         undoManager.redo();
 }

@@ -36,6 +36,7 @@ public:
     /** The user's initialise: every parameter up to "porta_time" to its default. */
     void resetToDefaults();
 
+    /** Undo and redo of the user's edits; an edit not yet recorded counts as the latest step. */
     void undo();
     void redo();
 

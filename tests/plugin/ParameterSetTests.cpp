@@ -262,6 +262,35 @@ TEST_F (ParameterSetTest, UndoAndRedoFollowTheGestures)
     EXPECT_EQ (values(), randomized);
 }
 
+TEST_F (ParameterSetTest, UndoRightAfterAnEditRevertsThatEditOnly)
+{
+    auto& cutoff = *paramSet.getParameters()[Param::vcfCutoff];
+    auto& resonance = *paramSet.getParameters()[Param::vcfResonance];
+    paramSet.getUndoManager().beginNewTransaction();
+    cutoff.setValueNotifyingHost (0.2f);
+    pumpMessages();
+
+    // No time for the tree's timer: the edit is still pending when undo comes.
+    paramSet.getUndoManager().beginNewTransaction();
+    resonance.setValueNotifyingHost (0.7f);
+    paramSet.undo();
+    EXPECT_EQ (resonance.getValue(), 0.0f);
+    EXPECT_EQ (cutoff.getValue(), 0.2f);
+
+    paramSet.redo();
+    EXPECT_EQ (resonance.getValue(), 0.7f);
+    EXPECT_EQ (cutoff.getValue(), 0.2f);
+
+    // The same for redo: an edit after an undo, not yet recorded, is the step that counts.
+    paramSet.undo();
+    paramSet.getUndoManager().beginNewTransaction();
+    cutoff.setValueNotifyingHost (0.4f);
+    paramSet.redo();
+    EXPECT_EQ (cutoff.getValue(), 0.4f);
+    EXPECT_EQ (resonance.getValue(), 0.0f);
+    EXPECT_FALSE (paramSet.getUndoManager().canRedo()) << "the new edit replaced the undone step";
+}
+
 TEST_F (ParameterSetTest, UndoAfterARestoreKeepsTheRestoredValues)
 {
     for (const bool fromAnotherThread : { false, true })
