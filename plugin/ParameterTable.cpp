@@ -14,10 +14,7 @@ const juce::StringArray& ids()
     return list;
 }
 
-int indexOf (const juce::String& id)
-{
-    return ids().indexOf (id);
-}
+int indexOf (const juce::String& id) { return ids().indexOf (id); }
 
 juce::NormalisableRange<float> rangeOf (Param::Index index)
 {

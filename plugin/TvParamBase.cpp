@@ -1,9 +1,6 @@
 #include "TvParamBase.h"
 
-TvParamBase::TvParamBase()
-{
-    random.setSeedRandomly();
-}
+TvParamBase::TvParamBase() { random.setSeedRandomly(); }
 
 TvParamBase::~TvParamBase()
 {
@@ -56,10 +53,7 @@ void TvParamBase::getParameterValue (float& normalisedValue, int index) const
     normalisedValue = asHostParameter (index).getValue();
 }
 
-float TvParamBase::getParameterDefault (int index) const
-{
-    return parameters[(size_t) index]->getDefaultValue();
-}
+float TvParamBase::getParameterDefault (int index) const { return parameters[(size_t) index]->getDefaultValue(); }
 
 void TvParamBase::setParameterValueAsUserEdit (int index, float normalisedValue)
 {
@@ -76,27 +70,26 @@ void TvParamBase::setParameterValueAsUserEdit (int index, float normalisedValue)
 void TvParamBase::randomize()
 {
     random.setSeedRandomly();
-    constexpr RandomGroup groups[] { RandomGroup::vco1, RandomGroup::vco2, RandomGroup::vcf, RandomGroup::env1,
-                                     RandomGroup::env2, RandomGroup::lfo,  RandomGroup::delay };
+    constexpr int firstGroup = (int) RandomGroup::vco1, numGroups = (int) RandomGroup::delay - firstGroup + 1;
 
     // All switches are read before anything changes.
-    std::array<bool, std::size (groups)> groupOn {};
-    for (size_t g = 0; g < groupOn.size(); ++g)
+    std::array<bool, numGroups> groupOn {};
+    for (int g = 0; g < numGroups; ++g)
     {
         float value = 0.0f;
-        getParameterValue (value, randomizeSwitchOf (groups[g]));
-        groupOn[g] = value > 0.0f;
+        getParameterValue (value, randomizeSwitchOf ((RandomGroup) (firstGroup + g)));
+        groupOn[(size_t) g] = value > 0.0f;
     }
 
-    for (size_t g = 0; g < groupOn.size(); ++g)
+    for (int g = 0; g < numGroups; ++g)
     {
-        if (! groupOn[g])
+        if (! groupOn[(size_t) g])
             continue;
 
         for (int i = 0; i < Param::count; ++i)
         {
             const auto& row = parameterRows[(size_t) i];
-            if (row.randomGroup != groups[g])
+            if (row.randomGroup != (RandomGroup) (firstGroup + g))
                 continue;
 
             const float draw = random.nextFloat();
