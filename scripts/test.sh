@@ -28,9 +28,7 @@ step_done "tests and fuzzing under sanitizers"
 threaded="$KESMAR_ROOT/build/test-tsan"
 kesmar_configure test-tsan
 cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests
-# The heap-call count needs the plain allocator; the main build runs it.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1 \
-  --gtest_filter="-*TouchesTheHeap*"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1
 step_done "plug-in tests under ThreadSanitizer"
 
 bash "$KESMAR_ROOT/windows/build-and-check.sh" "$KESMAR_ROOT/build/windows"
