@@ -108,9 +108,7 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
     // The modulation inputs are held for the block, and so is the time target.
     const float target = timeTarget (env1, lfo, timeOffset);
 
-    // The running state is copied into locals for the block and written back after it: the
-    // writes to the memory and to samples could otherwise alias it, forcing every state through
-    // memory on every sample.
+    // The running state in locals for the block, written back after it.
     auto smoother = timeSmoother;
     auto feedbackHighpass = highpass;
     auto feedbackLowpass = lowpass;
