@@ -5,7 +5,7 @@
 #include "DeliverableFixture.h"
 #include "PluginHost.h"
 #include "SweepSettings.h"
-#include "TemporaryHome.h"
+#include "TemporaryHomeForAllTests.h"
 
 #include "ParameterTable.h"
 

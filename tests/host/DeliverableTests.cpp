@@ -1,7 +1,7 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "DeliverableFixture.h"
 #include "PluginHost.h"
-#include "TemporaryHome.h"
+#include "TemporaryHomeForAllTests.h"
 #include "StateFixtures.h"
 
 #include "ParameterTable.h"

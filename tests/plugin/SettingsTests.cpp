@@ -1,6 +1,6 @@
 // The per-user settings file, run against temporary HOME folders.
 #include "MessagePump.h"
-#include "TemporaryHome.h"
+#include "TemporaryHomeForAllTests.h"
 #include "TvPluginStateHandler.h"
 
 #include <gtest/gtest.h>

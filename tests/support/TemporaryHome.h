@@ -1,10 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,19 +62,4 @@ private:
 
     juce::File folder;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
-
-/** Every test of a program with HOME in one temporary folder: register it once per program with
-    ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests). */
-class TemporaryHomeForAllTests final : public ::testing::Environment
-{
-public:
-    void SetUp() override { home = std::make_unique<ScopedTemporaryHome>(); }
-    void TearDown() override { home.reset(); }
-
-    /** The folder of the running tests. */
-    static const ScopedTemporaryHome& get() { return *home; }
-
-private:
-    static inline std::unique_ptr<ScopedTemporaryHome> home;
 };
