@@ -57,7 +57,6 @@ float AdsrEnvelope::computeCoefficient (float rate, float ratio) noexcept
 
 void AdsrEnvelope::setAttackRate (float samples) noexcept
 {
-    attackRate = samples;
     attackCoef = computeCoefficient (samples, attackTargetRatio);
     attackBase = (float) ((1.0 + (double) attackTargetRatio) * (1.0 - (double) attackCoef));
 }
@@ -71,7 +70,6 @@ void AdsrEnvelope::setDecayRate (float samples) noexcept
 
 void AdsrEnvelope::setReleaseRate (float samples) noexcept
 {
-    releaseRate = samples;
     releaseCoef = computeCoefficient (samples, decayReleaseTargetRatio);
     releaseBase = (float) (-(double) decayReleaseTargetRatio * (1.0 - (double) releaseCoef));
 }

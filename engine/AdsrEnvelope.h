@@ -71,7 +71,7 @@ private:
     float sampleRate;
     double attackSeconds, decaySeconds;
 
-    float attackRate = 0.0f, decayRate = 0.0f, releaseRate = 0.0f;
+    float decayRate = 0.0f; // the release follows it
     float attackCoef = 0.0f, decayCoef = 0.0f, releaseCoef = 0.0f;
     float attackBase = 0.0f, decayBase = 0.0f, releaseBase = 0.0f;
     float sustainLevel = 0.9f;

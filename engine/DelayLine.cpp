@@ -108,9 +108,7 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
     // The modulation inputs are held for the block, and so is the time target.
     const float target = timeTarget (env1, lfo, timeOffset);
 
-    // The running state is copied into locals for the block and written back after it: the
-    // writes to the memory and to samples could otherwise alias it, forcing every state through
-    // memory on every sample.
+    // The running state in locals for the block, written back after it.
     auto smoother = timeSmoother;
     auto feedbackHighpass = highpass;
     auto feedbackLowpass = lowpass;
@@ -125,10 +123,8 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
     const float longestPosition = (float) (length - 2);
 
     // Chunk by chunk, the taps of a run of samples are read first and their feedback written
-    // after, so that the short recursive paths of the tap and of the feedback filters each run
-    // on their own instead of queueing behind the saturation of every sample. A run ends where
-    // a tap would reach a sample of the run not yet written (only at delays shorter than the
-    // run), which keeps every read in the per-sample order.
+    // after. A run ends where a tap would reach a sample of the run not yet written (only at
+    // delays shorter than the run), which keeps every read in the per-sample order.
     constexpr int chunk = 64;
     float taps[chunk];
 

@@ -12,19 +12,6 @@ inline float noteToFrequency (double note) noexcept
     return (float) (440.0 * std::exp ((note - 69.0) * 0.057762265));
 }
 
-/** Maps v from a..b onto c..d through a sign-preserving power curve. */
-inline double curvedJmap (double v, double a, double b, double c, double d, double curve) noexcept
-{
-    double t = (v - a) * (b == a ? 0.0 : 1.0 / (b - a));
-
-    if (t > 0.0)
-        t = std::pow (t, curve);
-    else if (t < 0.0)
-        t = -std::pow (-t, curve);
-
-    return t * (d - c) + c;
-}
-
 /** Odd rational saturator close to tanh: slope 0.99937 at 0, tends to +-1.00219. */
 inline double rationalTanh (double y) noexcept
 {

@@ -148,12 +148,12 @@ void OscillatorSection::setSync (float value) noexcept
     sync = value > 0.0f;
 }
 
-void OscillatorSection::setSubOscWaveform (float value) noexcept
+void OscillatorSection::setSubWaveform (WavetableOscillator::Type waveform) noexcept
 {
     // Both banks already exist: switching only chooses one and restarts it.
-    subType = value > 0.0f ? 2 : 1;
+    subWaveform = waveform;
     activeSub().reset();
-    subGain = noiseSelected == 1 ? 1.0f : (subType == 1 ? 0.5f : 1.5f);
+    subGain = subSource == SubSource::noise ? 1.0f : (subWaveform == WavetableOscillator::square ? 0.5f : 1.5f);
 }
 
 void OscillatorSection::setSubLevel (float value) noexcept
@@ -167,29 +167,20 @@ void OscillatorSection::setSubLevel (float value) noexcept
     else if (value < 0.5f)
     {
         subLevel = (float) (subLevelScale * (1.0 - 2.0 * (double) value));
-        noiseSelected = 0;
+        subSource = SubSource::oscillator;
         subOn = true;
     }
     else if (value > 0.5f)
     {
         subLevel = (float) (noiseLevelScale * (2.0 * (double) value - 1.0));
-        noiseSelected = 1;
+        subSource = SubSource::noise;
         subOn = true;
     }
 }
 
-void OscillatorSection::setTranspose (float value) noexcept
+void OscillatorSection::setTranspose (float semitones) noexcept
 {
-    if (value == 0.0f)
-        transpose = -24.0f;
-    else if (value == 0.25f)
-        transpose = -12.0f;
-    else if (value == 0.5f)
-        transpose = 0.0f;
-    else if (value == 0.75f)
-        transpose = 12.0f;
-    else if (value == 1.0f)
-        transpose = 24.0f;
+    transpose = semitones;
 }
 
 void OscillatorSection::setBendRange (float value) noexcept

@@ -81,12 +81,12 @@ public:
     void setVco2PulseWidth (float value) noexcept;
     /** Hard sync of VCO2 to VCO1, on above 0. */
     void setSync (float value) noexcept;
-    /** Triangle above 0, else square; the chosen sub-oscillator restarts at phase 0. */
-    void setSubOscWaveform (float value) noexcept;
+    /** Square or triangle; the chosen sub-oscillator restarts at phase 0. */
+    void setSubWaveform (WavetableOscillator::Type waveform) noexcept;
     /** Left of 0.5 the sub-oscillator, right of it noise, louder away from the centre; 0.5 is off. */
     void setSubLevel (float value) noexcept;
-    /** Exactly 0, 0.25, 0.5, 0.75 or 1 for -24, -12, 0, +12, +24 semitones; other values are ignored. */
-    void setTranspose (float value) noexcept;
+    /** Transposition of both VCOs and the sub-oscillator in semitones. */
+    void setTranspose (float semitones) noexcept;
     /** 0..11: bend range of value + 1 semitones. */
     void setBendRange (float value) noexcept;
 
@@ -120,7 +120,10 @@ private:
     }
     /** One value -0.5..0.5 of the noise generator. */
     float noiseStep() noexcept;
-    WavetableOscillator& activeSub() noexcept { return subType == 2 ? triangleSub : squareSub; }
+    WavetableOscillator& activeSub() noexcept
+    {
+        return subWaveform == WavetableOscillator::triangle ? triangleSub : squareSub;
+    }
 
     static void setCoarse (VcoSettings& vco, float value) noexcept;
     static void setFine (VcoSettings& vco, float value) noexcept;
@@ -134,9 +137,14 @@ private:
     float transpose = 0.0f;
     VcoSettings vco1, vco2;
     float subLevel = 0.0f;
-    int subType = 1;      // 1 square, 2 triangle
+    WavetableOscillator::Type subWaveform = WavetableOscillator::square;
     float subGain = 0.5f; // evens out the levels of square, triangle and noise
-    int noiseSelected = 0;
+    enum class SubSource
+    {
+        oscillator,
+        noise
+    };
+    SubSource subSource = SubSource::oscillator;
     bool subOn = false;
     VcoCore core1, core2;
     double noiseState = 1900.0 / 99.0;
@@ -209,7 +217,7 @@ inline OscillatorSection::Controls OscillatorSection::controls (float env1, floa
     const float increment2 = increment (vco2Frequency, control2.note);
 
     float subHz = 0.0f;
-    if (subOn && noiseSelected != 1)
+    if (subOn && subSource == SubSource::oscillator)
     {
         // The sub follows VCO1's base note, not its envelope or LFO pitch modulation.
         const float subNote = clampNote (control1.pitchModulated ? base1 : control1.note);
@@ -260,7 +268,7 @@ inline float OscillatorSection::step (const Controls& c) noexcept
 
     if (subOn)
     {
-        if (noiseSelected == 1)
+        if (subSource == SubSource::noise)
         {
             subSample = noiseStep();
         }
@@ -268,7 +276,7 @@ inline float OscillatorSection::step (const Controls& c) noexcept
         {
             auto& sub = activeSub();
             sub.setFrequency (c.subFrequency);
-            subSample = sub.read (subType); // square: two-tap difference read; triangle: plain read
+            subSample = sub.read();
             sub.advance();
         }
     }

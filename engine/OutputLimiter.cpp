@@ -70,8 +70,7 @@ void OutputLimiter::process (float* left, float* right, int numSamples) noexcept
     const float attackCoefficient = attack.getCoefficient();
     const float releaseCoefficient = release.getCoefficient();
 
-    // The running state in locals for the block, so that the writes to the look-ahead memory and
-    // the output cannot force it through memory on every sample.
+    // The running state in locals for the block, written back after it.
     int timer = holdTimer;
     float peak = maxPeak;
     float smoothedPeak = envelope;

@@ -163,9 +163,9 @@ void SynthEngine::noteOn (juce::uint8 note, float velocity) noexcept
     const bool held = previous != NoteStack::noNote;
 
     bool accepted = true;
-    if (notePriorityMode == 1)
+    if (notePriority == NotePriority::highest)
         accepted = ! held || note > previous;
-    else if (notePriorityMode == 2)
+    else if (notePriority == NotePriority::lowest)
         accepted = ! held || note < previous;
 
     if (accepted)
@@ -190,12 +190,19 @@ void SynthEngine::noteOff (juce::uint8 note) noexcept
 
 void SynthEngine::setNotePriority (float step) noexcept
 {
-    notePriorityMode = step == 0.5f ? 1 : (step == 1.0f ? 2 : 0);
-    voice.setRetriggerAllowed (notePriorityMode == 0);
+    if (step == 1.0f || step == 0.5f)
+        notePriority = NotePriority::highest;
+    else if (step == 2.0f)
+        notePriority = NotePriority::lowest;
+    else
+        notePriority = NotePriority::latest;
+
+    voice.setRetriggerAllowed (notePriority == NotePriority::latest);
 
     // The sounding note keeps sounding until the next note-off of any note.
     noteStack.clear();
 }
+
 void SynthEngine::setPitchBend (float bend) noexcept { voice.setPitchBend (bend); }
 void SynthEngine::setCcValues (int lastValue, int cc1, int cc2) noexcept { voice.setCcValues (lastValue, cc1, cc2); }
 void SynthEngine::setAftertouch (int value) noexcept { voice.setAftertouch (value); }
@@ -236,9 +243,19 @@ void SynthEngine::setVco2PulseWidth (float value) noexcept { voice.setVco2PulseW
 void SynthEngine::setVco2ModSource (float value) noexcept { voice.setVco2ModSource (value); }
 void SynthEngine::setVco2Level (float value) noexcept { voice.setVco2Level (value); }
 void SynthEngine::setOscSync (float value) noexcept { voice.setOscSync (value); }
-void SynthEngine::setSubOscWaveform (float value) noexcept { voice.setSubOscWaveform (value); }
+void SynthEngine::setSubOscWaveform (float value) noexcept
+{
+    voice.setSubWaveform (value < 1.0f ? WavetableOscillator::triangle : WavetableOscillator::square);
+}
+
 void SynthEngine::setSubLevel (float value) noexcept { voice.setSubLevel (value); }
-void SynthEngine::setTranspose (float value) noexcept { voice.setTranspose (value); }
+void SynthEngine::setTranspose (float step) noexcept
+{
+    const float semitones[] { -24.0f, -12.0f, 0.0f, 12.0f };
+    const bool isStep = step == 0.0f || step == 1.0f || step == 2.0f || step == 3.0f;
+    voice.setTranspose (isStep ? semitones[(int) step] : 24.0f);
+}
+
 void SynthEngine::setBendRange (float value) noexcept { voice.setBendRange (value); }
 void SynthEngine::setVcfCutoff (float value) noexcept { voice.setVcfCutoff (value); }
 void SynthEngine::setVcfResonance (float value) noexcept { voice.setVcfResonance (value); }

@@ -68,7 +68,7 @@ public:
     void setPan (float value) noexcept;
     void setDelayPan (float value) noexcept;
 
-    // Sound parameters, each taking the plain value that the parameter dispatch converts.
+    // Sound parameters, each taking its parameter's plain value.
     void setVco1Coarse (float value) noexcept;
     void setVco1Fine (float value) noexcept;
     void setVco1ModDepth (float value) noexcept;
@@ -84,9 +84,11 @@ public:
     void setVco2Level (float value) noexcept;
 
     void setOscSync (float value) noexcept;
+    /** The default 1 selects the square sub-oscillator, anything below 1 the triangle. */
     void setSubOscWaveform (float value) noexcept;
     void setSubLevel (float value) noexcept;
-    void setTranspose (float value) noexcept;
+    /** Steps 0..3: -24, -12, 0, +12 semitones; any other value +24. */
+    void setTranspose (float step) noexcept;
     void setBendRange (float value) noexcept;
 
     void setVcfCutoff (float value) noexcept;
@@ -110,9 +112,16 @@ public:
     void setLfoPhase (float value) noexcept;
     void setLfoReset (float value) noexcept;
     void setRetrigger (float value) noexcept;
-    /** Note priority step: 0 latest, 0.5 highest, 1 lowest, anything else latest. Forgets the
-        held notes; the sounding note keeps sounding until the next note-off. */
-    void setNotePriority (float value) noexcept;
+    /** Which held note sounds. */
+    enum class NotePriority
+    {
+        latest,
+        highest,
+        lowest
+    };
+    /** The note priority parameter's step: 1 (or 0.5) highest, 2 lowest, any other value latest.
+        Forgets the held notes; the sounding note keeps sounding until the next note-off. */
+    void setNotePriority (float step) noexcept;
     void setPortamentoOn (float value) noexcept;
     void setPortamentoTime (float value) noexcept;
 
@@ -141,12 +150,10 @@ public:
     /** The output's delay in samples for the host: the limiter's look-ahead while it is on. */
     int getLatencySamples() const noexcept;
     const SynthVoice& getVoice() const noexcept { return voice; }
-    /** Note priority: 0 latest, 1 highest, 2 lowest. */
-    int getNotePriorityMode() const noexcept { return notePriorityMode; }
     const NoteStack& getNoteStack() const noexcept { return noteStack; }
 
 private:
-    int notePriorityMode = 0;
+    NotePriority notePriority = NotePriority::latest;
     float sampleRate;
     float delayPanL = 0.0f, delayPanR = 0.0f;
     bool limiterOn = true;

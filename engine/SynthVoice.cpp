@@ -4,7 +4,6 @@ namespace
 {
 // Slightly below 1/127, so a controller at 127 gives 0.9999993.
 constexpr float controllerScale = 0.00787401f;
-constexpr int firstTarget = 5;
 
 float depthLaw (float x) noexcept
 {
@@ -20,11 +19,6 @@ float depthLaw (float x) noexcept
         return -(d * d);
     }
     return 0.0f;
-}
-
-int targetLaw (float x) noexcept
-{
-    return (int) (juce::jlimit (0.0f, 0.99f, x) * 7.0f) + firstTarget;
 }
 } // namespace
 
@@ -109,29 +103,24 @@ void SynthVoice::setCcValues (int lastValue, int cc1, int cc2) noexcept
     cc2Value = cc2;
 }
 
-void SynthVoice::setMidiModSource1 (float source) noexcept
+void SynthVoice::setMidiModSource (ModSlot& slot, float choice) noexcept
 {
-    slots[0].source = (int) source;
+    // Choices beyond the list read nothing, like none.
+    slot.source = choice >= 1.0f && choice < 6.0f ? (ModSource) (int) choice : ModSource::none;
     updateMidiModSlots();
 }
 
-void SynthVoice::setMidiModSource2 (float source) noexcept
+void SynthVoice::setMidiModTarget (ModSlot& slot, float choice) noexcept
 {
-    slots[1].source = (int) source;
+    slot.target = (Target) (int) juce::jlimit (0.0f, (float) delayTime, choice);
+    slot.targetSet = true;
     updateMidiModSlots();
 }
 
-void SynthVoice::setMidiModTarget1 (float x) noexcept
-{
-    slots[0].target = targetLaw (x);
-    updateMidiModSlots();
-}
-
-void SynthVoice::setMidiModTarget2 (float x) noexcept
-{
-    slots[1].target = targetLaw (x);
-    updateMidiModSlots();
-}
+void SynthVoice::setMidiModSource1 (float choice) noexcept { setMidiModSource (slots[0], choice); }
+void SynthVoice::setMidiModSource2 (float choice) noexcept { setMidiModSource (slots[1], choice); }
+void SynthVoice::setMidiModTarget1 (float choice) noexcept { setMidiModTarget (slots[0], choice); }
+void SynthVoice::setMidiModTarget2 (float choice) noexcept { setMidiModTarget (slots[1], choice); }
 
 void SynthVoice::setMidiModDepth1 (float x) noexcept
 {
@@ -147,22 +136,23 @@ void SynthVoice::setMidiModDepth2 (float x) noexcept
 
 void SynthVoice::updateMidiModSlots() noexcept
 {
-    // A slot aimed at "none" (5) counts as set: it is active but contributes nowhere.
+    // A slot aimed at none is active but contributes nowhere.
     for (auto& slot : slots)
-        slot.active = slot.source != 0 && slot.target != 0 && slot.depth != 0.0f;
+        slot.active = slot.source != ModSource::none && slot.targetSet && slot.depth != 0.0f;
 }
 
-float SynthVoice::sourceValue (int source) const noexcept
+float SynthVoice::sourceValue (ModSource source) const noexcept
 {
     switch (source)
     {
-        case 1: return velocity;
-        case 2: return (float) lastCcValue * controllerScale;
-        case 3: return (float) aftertouch * controllerScale;
-        case 4: return (float) cc1Value * controllerScale;
-        case 5: return (float) cc2Value * controllerScale;
-        default: return 0.0f;
+        case ModSource::velocity: return velocity;
+        case ModSource::lastController: return (float) lastCcValue * controllerScale;
+        case ModSource::aftertouch: return (float) aftertouch * controllerScale;
+        case ModSource::cc1: return (float) cc1Value * controllerScale;
+        case ModSource::cc2: return (float) cc2Value * controllerScale;
+        case ModSource::none: break;
     }
+    return 0.0f;
 }
 
 std::array<float, SynthVoice::numTargets> SynthVoice::sumModSlots() const noexcept
@@ -171,7 +161,7 @@ std::array<float, SynthVoice::numTargets> SynthVoice::sumModSlots() const noexce
 
     for (const auto& slot : slots)
         if (slot.active)
-            sums[(size_t) (slot.target - firstTarget)] += sourceValue (slot.source) * slot.depth;
+            sums[(size_t) slot.target] += sourceValue (slot.source) * slot.depth;
 
     return sums;
 }
@@ -188,13 +178,10 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
     // A local copy, so that the sums stay in registers beside the writes to dry.
     const auto mod = blockMod;
 
-    // Chunk by chunk in passes. The first moves the envelopes, the LFO and the glide and
-    // derives every sample's oscillator controls and cutoff input, the next the filter
-    // coefficients (the exponentials are in these two), the last steps the oscillators, the
-    // filter and the amplifier. No stage of an earlier pass hears one of a later pass, so the
-    // passes give the per-sample order's results, while each keeps few long paths in flight:
-    // the filter's recursive path runs beside the oscillators' work instead of behind the
-    // exponentials. dry is restrict: its writes leave the states in registers.
+    // Chunk by chunk in passes: the envelopes, the LFO, the glide and every sample's oscillator
+    // controls and cutoff input; then the filter coefficients; then the oscillators, the filter
+    // and the amplifier. No stage of an earlier pass hears one of a later pass, so the passes
+    // give the same results as running every stage sample by sample.
     constexpr int chunk = 64;
     float envelope1[chunk], cutoffInputs[chunk];
     OscillatorSection::Controls controls[chunk];

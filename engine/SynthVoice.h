@@ -66,11 +66,12 @@ public:
     void setAftertouch (int pressure) noexcept { aftertouch = pressure; }
 
     // MIDI-modulation slots. Sources 0 none, 1 velocity, 2 last controller, 3 aftertouch, 4 CC1,
-    // 5 CC2 (whole numbers). Targets take the plain choice 0..6 divided by 7. Depths 0..1, centre 0.5.
-    void setMidiModSource1 (float source) noexcept;
-    void setMidiModSource2 (float source) noexcept;
-    void setMidiModTarget1 (float x) noexcept;
-    void setMidiModTarget2 (float x) noexcept;
+    // 5 CC2, toward zero. Targets 0 none, 1 VCO1, 2 VCO2, 3 cutoff, 4 amplifier, 5 output pan,
+    // 6 delay time, toward zero. Depths 0..1, centre 0.5.
+    void setMidiModSource1 (float choice) noexcept;
+    void setMidiModSource2 (float choice) noexcept;
+    void setMidiModTarget1 (float choice) noexcept;
+    void setMidiModTarget2 (float choice) noexcept;
     void setMidiModDepth1 (float x) noexcept;
     void setMidiModDepth2 (float x) noexcept;
     /** Controller numbers 0..127 for the CC1 and CC2 sources. */
@@ -117,11 +118,9 @@ public:
     void setVco2ModSource (float x) noexcept { osc.setVco2ModSource (x); }
     void setVco2Level (float x) noexcept { osc.setVco2Level (x); }
     void setOscSync (float x) noexcept { osc.setSync (x); }
-    /** Above 0 the triangle, else the square. */
-    void setSubOscWaveform (float x) noexcept { osc.setSubOscWaveform (x); }
+    void setSubWaveform (WavetableOscillator::Type waveform) noexcept { osc.setSubWaveform (waveform); }
     void setSubLevel (float x) noexcept { osc.setSubLevel (x); }
-    /** Exactly 0, 0.25, 0.5, 0.75 or 1: -24, -12, 0, +12, +24 semitones. */
-    void setTranspose (float x) noexcept { osc.setTranspose (x); }
+    void setTranspose (float semitones) noexcept { osc.setTranspose (semitones); }
     /** 0..11: bend range of x + 1 semitones. */
     void setBendRange (float x) noexcept { osc.setBendRange (x); }
 
@@ -164,7 +163,17 @@ public:
     const DelayLine& getDelayLine() const noexcept { return delay; }
 
 private:
-    /** The slot destinations; the slot targets count from 5 (none) to 11 (delay time). */
+    enum class ModSource
+    {
+        none,
+        velocity,
+        lastController,
+        aftertouch,
+        cc1,
+        cc2
+    };
+
+    /** The slot destinations. */
     enum Target
     {
         none,
@@ -179,14 +188,17 @@ private:
 
     struct ModSlot
     {
-        int source = 0;
-        int target = 0; // 0 until first set, then 5..11
+        ModSource source = ModSource::none;
+        Target target = none;
+        bool targetSet = false; // a slot whose target was never set stays inactive
         float depth = 0.0f;
         bool active = false;
     };
 
+    void setMidiModSource (ModSlot& slot, float choice) noexcept;
+    void setMidiModTarget (ModSlot& slot, float choice) noexcept;
     void updateMidiModSlots() noexcept;
-    float sourceValue (int source) const noexcept;
+    float sourceValue (ModSource source) const noexcept;
     /** The slot amounts per destination, fixed for one block. */
     std::array<float, numTargets> sumModSlots() const noexcept;
 

@@ -19,33 +19,20 @@ public:
         0, by the smoothed gain: velocity (0..1) plus mod, or 1 plus mod, clamped to 0..1. */
     void process (float& sample, float envGain, float mod, float velocity, bool velocityOn) noexcept;
 
-    /** process over a block in place, sample i with envGains[i]; mod, velocity and velocityOn
-        are held for the block. */
-    void process (float* samples, const float* envGains, float mod, float velocity, bool velocityOn,
-                  int numSamples) noexcept;
-
 private:
-    static float gainStep (float sample, float envGain, float mod, float velocity, bool velocityOn,
-                           OnePoleSmoother& smoother) noexcept;
-
     OnePoleSmoother gainSmoother;
 };
 
-inline float VcaModule::gainStep (float sample, float envGain, float mod, float velocity, bool velocityOn,
-                                  OnePoleSmoother& smoother) noexcept
+inline void VcaModule::process (float& sample, float envGain, float mod, float velocity, bool velocityOn) noexcept
 {
     if (! velocityOn && mod == 0.0f)
     {
         // The smoother holds its value, so the next modulated sample continues from there.
-        return envGain * sample;
+        sample = envGain * sample;
+        return;
     }
 
     const float base = velocityOn ? velocity : 1.0f;
     const float target = (mod != 0.0f) ? juce::jlimit (0.0f, 1.0f, mod + base) : base;
-    return envGain * smoother.process (target) * sample;
-}
-
-inline void VcaModule::process (float& sample, float envGain, float mod, float velocity, bool velocityOn) noexcept
-{
-    sample = gainStep (sample, envGain, mod, velocity, velocityOn, gainSmoother);
+    sample = envGain * gainSmoother.process (target) * sample;
 }

@@ -85,8 +85,8 @@ void VcfCore::setBandpass (bool shouldOutputBandpass) noexcept
 void VcfCore::followCutoff (const float* cutoffInputs, Coefficients* coefficients, int numSamples) noexcept
 {
     // First the smoothed cutoff of every sample, noting where the integrator gain must change;
-    // then those gains, the exponentials and the tangents each in a pass of their own, so that
-    // many of them are in flight at once; then every sample's gain.
+    // then the gains at those samples; then every sample's gain. Each sample gets the gain that
+    // it would get sample by sample.
     constexpr int chunk = 64;
     int changedAt[chunk];
     float changedCutoff[chunk], frequencies[chunk], gains[chunk];

@@ -57,8 +57,8 @@ public:
 
 private:
 
-    /** One filter step of x with its sample's integrator gain and damping; the states are passed
-        in so that a block keeps them in registers. Returns the output sample. */
+    /** One filter step of x with its sample's integrator gain and damping, on the states passed
+        in. Returns the output sample. */
     static float step (float x, float gain, float damping, float lowpassGain, float highpassGain, bool bandpassOut,
                        float& state1, float& state2) noexcept;
 

@@ -4,13 +4,12 @@
 #include <cmath>
 
 VcfModule::VcfModule (float rate)
-    : sampleRate (rate), core (rate)
+    : core (rate)
 {
 }
 
 void VcfModule::setSampleRate (float newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
     core.setSampleRate (newSampleRate);
 }
 

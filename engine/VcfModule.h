@@ -6,13 +6,13 @@
 
 /** The voice's filter: its settings (cutoff, modulation source and depth, key tracking, output
     mix) and the filter core. The voice forms the cutoff input of every sample from these
-    settings with getCutoffInput and filters with getCore().process. */
+    settings with getCutoffInput and runs the core on it. */
 class VcfModule
 {
 public:
     explicit VcfModule (float sampleRate);
 
-    /** New sample rate in Hz for the module and its core; the filter state is kept. */
+    /** New sample rate in Hz for the core; the filter state is kept. */
     void setSampleRate (float newSampleRate) noexcept;
 
     /** Cutoff 0..1 (notes 22 to 118). */
@@ -50,7 +50,6 @@ public:
     static constexpr float keyTrackFactor = 0.00195312f;
 
 private:
-    float sampleRate;
     float cutoff = 1.0f;
     int modSource = 0;
     float modDepth = 0.0f;

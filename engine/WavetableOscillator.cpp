@@ -71,7 +71,7 @@ double coefficient (int type, int k) noexcept
 }
 } // namespace
 
-WavetableOscillator::WavetableOscillator (float rate, int waveformType) : sampleRate (rate), type (waveformType)
+WavetableOscillator::WavetableOscillator (float rate, Type waveformType) : sampleRate (rate), type (waveformType)
 {
     buildTables();
 }

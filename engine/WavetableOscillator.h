@@ -17,8 +17,8 @@ public:
         triangle = 2
     };
 
-    /** Builds every table for the given sample rate (Hz) and waveform type (0..2). Allocates. */
-    WavetableOscillator (float sampleRate, int type);
+    /** Builds every table for the given sample rate (Hz) and waveform. Allocates. */
+    WavetableOscillator (float sampleRate, Type type);
 
     /** Rebuilds every table for a new sample rate (Hz) and restarts as newly built. Allocates. */
     void setSampleRate (float newSampleRate);
@@ -29,15 +29,14 @@ public:
     /** Frequency in Hz; sets the phase increment frequency / sampleRate. */
     void setFrequency (float hz) noexcept;
 
-    /** One sample at the current phase: mode 1 is the two-tap difference read, 0 and 2 the plain
-        read. Does not advance the phase. */
-    float read (int mode) const noexcept;
+    /** One sample at the current phase: the square through the two-tap difference read, the
+        other waveforms through the plain read. Does not advance the phase. */
+    float read() const noexcept;
 
     /** Moves the phase on by one increment, wrapping at 1. */
     void advance() noexcept { bank.advance(); }
 
     float getSampleRate() const noexcept { return sampleRate; }
-    int getType() const noexcept { return type; }
     float getFrequency() const noexcept { return frequency; }
     const WavetableBank& getBank() const noexcept { return bank; }
 
@@ -49,7 +48,7 @@ private:
     static constexpr int maxTableLength = 99999; // longer tables are halved for the next octave
 
     float sampleRate;
-    int type;
+    Type type;
     float frequency = 200.0f;
     WavetableBank bank;
 
@@ -62,7 +61,7 @@ inline void WavetableOscillator::setFrequency (float hz) noexcept
     bank.setIncrement (frequency / sampleRate);
 }
 
-inline float WavetableOscillator::read (int mode) const noexcept
+inline float WavetableOscillator::read() const noexcept
 {
-    return mode == 1 ? bank.readDifference() : bank.read();
+    return type == square ? bank.readDifference() : bank.read();
 }

@@ -6,7 +6,7 @@
 
 KesmarAudioProcessor::KesmarAudioProcessor()
 {
-    pluginVersion = "1.5.51";
+    pluginVersion = KESMAR_VERSION;
     sampleRate = getSampleRate() > 0.0 ? (float) getSampleRate() : 44100.0f;
     bpm = 120.0f;
     engine = std::make_unique<SynthEngine> (sampleRate);
@@ -159,9 +159,9 @@ void KesmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
         clearUndoHistoryAfterRestore();
 }
 
-void KesmarAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+void KesmarAudioProcessor::parameterChanged (Param::Index index, float plainValue)
 {
-    parameterDispatch.record (parameterIds.indexOf (parameterID), newValue);
+    parameterDispatch.record (index, plainValue);
 
     if (applyParameterChangesAtOnce)
         parameterDispatch.applyTo (*engine);

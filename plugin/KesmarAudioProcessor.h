@@ -36,7 +36,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     /** Any thread: the change is kept and reaches the engine at the start of the next block. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (Param::Index index, float plainValue) override;
 
     /** The engine; touched only by the thread that renders. */
     SynthEngine& getEngine() noexcept { return *engine; }

@@ -1,18 +1,25 @@
 #include "ParameterTable.h"
 
-void ParameterTable::fill()
+namespace ParameterTable
 {
-    ids.clear();
-    names.clear();
-    ranges.clearQuick();
-    defaults.clearQuick();
-
-    for (const auto& row : parameterRows)
+const juce::StringArray& ids()
+{
+    static const juce::StringArray list = []
     {
-        ids.add (row.id);
-        names.add (row.name);
-        ranges.add (row.interval > 0.0f ? juce::NormalisableRange<float> (0.0f, row.end, row.interval)
-                                        : juce::NormalisableRange<float> (0.0f, row.end));
-        defaults.add (row.defaultValue);
-    }
+        juce::StringArray result;
+        for (const auto& row : parameterRows)
+            result.add (row.id);
+        return result;
+    }();
+    return list;
 }
+
+int indexOf (const juce::String& id) { return ids().indexOf (id); }
+
+juce::NormalisableRange<float> rangeOf (Param::Index index)
+{
+    const auto& row = parameterRows[(size_t) index];
+    return row.interval > 0.0f ? juce::NormalisableRange<float> (0.0f, row.end, row.interval)
+                               : juce::NormalisableRange<float> (0.0f, row.end);
+}
+} // namespace ParameterTable

@@ -1,5 +1,7 @@
 #include "StateElement.h"
 
+#include "ParameterTable.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,64 +15,6 @@ namespace
 {
 constexpr char hostBlockMagic[4] = { 'V', 'C', '2', '!' };
 
-/** How a state older than 1.5 gave a parameter. */
-enum class LegacyRule
-{
-    value,    // the legacy attribute, 0 when missing
-    inverted, // 1 - the legacy attribute, 1 when missing: the sub-oscillator waveform had the opposite sense
-    alwaysOn  // 1 whatever the state holds: legacy delays always ran in sync mode
-};
-
-struct LegacyName
-{
-    const char* currentId;
-    const char* legacyName; // null for alwaysOn
-    LegacyRule rule;
-};
-
-constexpr LegacyName legacyNames[] {
-    { "vco1_modDep", "vco1_moddepth", LegacyRule::value },
-    { "vco1_modSource", "vco1_modsource", LegacyRule::value },
-    { "vco2_modDep", "vco2_moddepth", LegacyRule::value },
-    { "vco2_modSource", "vco2_modsource", LegacyRule::value },
-    { "osc_sync", "vco_sync", LegacyRule::value },
-    { "subosc_waveform", "subosc_waveform", LegacyRule::inverted },
-    { "vcf_mod", "vcf_moddepth", LegacyRule::value },
-    { "vcf_bpSwitch", "vcf_bp", LegacyRule::value },
-    { "vcf_vco1", "vco1_vol", LegacyRule::value },
-    { "vcf_vco2", "vco2_vol", LegacyRule::value },
-    { "vcf_sub", "subosc_vol", LegacyRule::value },
-    { "lfo_rate", "lfo_freq", LegacyRule::value },
-    { "lfo_phase", "lfo_phase", LegacyRule::value },
-    { "delay_mod", "delay_moddepth", LegacyRule::value },
-    { "delay_sync", nullptr, LegacyRule::alwaysOn },
-    { "delay_modSource", "delay_modsource", LegacyRule::value },
-    { "bendrange", "pitchbend_range", LegacyRule::value },
-    { "cmode_reTrig", "controlmode_retrigger", LegacyRule::value },
-    { "cmode_filtTrk", "controlmode_filtertrack", LegacyRule::value },
-    { "cmode_lfoReset", "controlmode_lforeset", LegacyRule::value },
-    { "midiMod_source1", "miditoparams_source1", LegacyRule::value },
-    { "midiMod_source2", "miditoparams_source2", LegacyRule::value },
-    { "midiMod_target1", "miditoparams_target1", LegacyRule::value },
-    { "midiMod_target2", "miditoparams_target2", LegacyRule::value },
-    { "cc1_menu", "miditoparams_cc1", LegacyRule::value },
-    { "cc2_menu", "miditoparams_cc2", LegacyRule::value },
-    { "midiMod_dep1", "miditoparams_depth1", LegacyRule::value },
-    { "midiMod_dep2", "miditoparams_depth2", LegacyRule::value },
-    { "transp", "transpose", LegacyRule::value },
-    { "porta_onoff", "portamento_onoff", LegacyRule::value },
-    { "porta_time", "portamento_time", LegacyRule::value },
-};
-
-const LegacyName* findLegacyName (const juce::String& currentId)
-{
-    for (const auto& entry : legacyNames)
-        if (currentId == entry.currentId)
-            return &entry;
-
-    return nullptr;
-}
-
 /** The number of an attribute, or fallback when the element lacks it. */
 double readAttribute (const juce::XmlElement& element, const juce::String& name, double fallback)
 {
@@ -79,17 +23,18 @@ double readAttribute (const juce::XmlElement& element, const juce::String& name,
 
 double readLegacyValue (const juce::XmlElement& element, const juce::String& id, float normalisedDefault)
 {
-    const auto* legacy = findLegacyName (id);
+    const int index = ParameterTable::indexOf (id);
+    const auto rule = index >= 0 ? parameterRows[(size_t) index].legacyRule : LegacyRule::current;
+    const char* legacyName = index >= 0 ? parameterRows[(size_t) index].legacyName : nullptr;
 
-    if (legacy == nullptr)
-        return readAttribute (element, id, normalisedDefault);
-
-    switch (legacy->rule)
+    switch (rule)
     {
+        case LegacyRule::current:
+            return readAttribute (element, id, normalisedDefault);
         case LegacyRule::value:
-            return readAttribute (element, legacy->legacyName, 0.0);
+            return readAttribute (element, legacyName, 0.0);
         case LegacyRule::inverted:
-            return 1.0 - readAttribute (element, legacy->legacyName, 0.0);
+            return 1.0 - readAttribute (element, legacyName, 0.0);
         case LegacyRule::alwaysOn:
             break;
     }

@@ -4,21 +4,6 @@
 
 namespace StateTransfer
 {
-namespace
-{
-const juce::StringArray& parameterIds()
-{
-    static const juce::StringArray ids = []
-    {
-        juce::StringArray result;
-        for (const auto& row : parameterRows)
-            result.add (row.id);
-        return result;
-    }();
-    return ids;
-}
-} // namespace
-
 std::unique_ptr<juce::XmlElement> createStateXml (const TvParamBase& parameters, const TvPluginStateHandler& handler)
 {
     StateElement::Contents contents { handler.getPresetName(), std::vector<float> ((size_t) Param::count) };
@@ -26,7 +11,7 @@ std::unique_ptr<juce::XmlElement> createStateXml (const TvParamBase& parameters,
     for (int i = 0; i < Param::count; ++i)
         parameters.getParameterValue (contents.values[(size_t) i], i);
 
-    return StateElement::create (handler.getPluginVersion(), contents, parameterIds());
+    return StateElement::create (handler.getPluginVersion(), contents, ParameterTable::ids());
 }
 
 bool restoreStateFromXml (TvParamBase& parameters, TvPluginStateHandler& handler, const juce::XmlElement* element)
@@ -36,7 +21,7 @@ bool restoreStateFromXml (TvParamBase& parameters, TvPluginStateHandler& handler
         defaults[(size_t) i] = parameters.getParameterDefault (i);
 
     // The element is read in full before anything changes.
-    const auto contents = StateElement::read (element, parameterIds(), defaults);
+    const auto contents = StateElement::read (element, ParameterTable::ids(), defaults);
     if (! contents.has_value())
         return false;
 

@@ -1,50 +1,6 @@
 #include "TvParamBase.h"
 
-namespace
-{
-/** A section that randomize redraws, while its switch is on. */
-struct RandomGroup
-{
-    Param::Index onOff, first, last;
-};
-
-constexpr RandomGroup randomGroups[] {
-    { Param::rndOnOffVco1, Param::vco1Coarse, Param::vco1ModSource },
-    { Param::rndOnOffVco2, Param::vco2Coarse, Param::vco2ModSource },
-    { Param::rndOnOffVcf, Param::vcfCf, Param::vcfBpSwitch },
-    { Param::rndOnOffEnv1, Param::env1Atk, Param::env1Sus },
-    { Param::rndOnOffEnv2, Param::env2Atk, Param::env2Sus },
-    { Param::rndOnOffLfo, Param::lfoRate, Param::lfoPhase },
-    { Param::rndOnOffDelay, Param::delayTime, Param::delayModSource },
-};
-
-/** Members that randomize sets to 0 or 1: 1 when the draw is above the threshold. */
-struct TwoStateMember
-{
-    Param::Index index;
-    float threshold;
-};
-
-constexpr TwoStateMember twoStateMembers[] {
-    { Param::vco1ModSource, 0.5f }, { Param::vco2ModSource, 0.5f }, { Param::vcfModSource, 0.5f },
-    { Param::vcfBpSwitch, 0.7f },   { Param::delaySync, 0.6f },     { Param::delayModSource, 0.5f },
-};
-
-float randomValueFor (int index, float draw)
-{
-    for (const auto& member : twoStateMembers)
-        if (member.index == index)
-            return draw > member.threshold ? 1.0f : 0.0f;
-
-    return draw;
-}
-} // namespace
-
-TvParamBase::TvParamBase()
-{
-    random.setSeedRandomly();
-    parameterTable.fill();
-}
+TvParamBase::TvParamBase() { random.setSeedRandomly(); }
 
 TvParamBase::~TvParamBase()
 {
@@ -55,28 +11,36 @@ TvParamBase::~TvParamBase()
 void TvParamBase::createParameters()
 {
     jassert (state != nullptr);
-    parameterIds.clearQuick();
-    parameterIds.resize (ParameterTable::numParameters);
 
-    for (int i = 0; i < ParameterTable::numParameters; ++i)
+    for (int i = 0; i < Param::count; ++i)
     {
-        const auto& id = parameterTable.ids[i];
-        const auto& name = parameterTable.names[i];
-        const float defaultValue = parameterTable.defaults[i];
+        const auto& row = parameterRows[(size_t) i];
+        const auto index = (Param::Index) i;
 
         // No text functions: hosts show the framework's number formatting.
         auto* created = state->createAndAddParameter (std::make_unique<Parameter> (
-            juce::ParameterID { id, 1 }, name, parameterTable.ranges[i], defaultValue,
-            juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (name)));
+            juce::ParameterID { row.id, 1 }, row.name, ParameterTable::rangeOf (index), row.defaultValue,
+            juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (row.name)));
         parameters[(size_t) i] = static_cast<Parameter*> (created);
 
-        state->addParameterListener (id, this);
-        parameterIds.set (i, id);
-        parameterChanged (id, defaultValue);
+        listeners[(size_t) i].owner = this;
+        listeners[(size_t) i].index = index;
+        state->addParameterListener (row.id, &listeners[(size_t) i]);
+        parameterChanged (index, row.defaultValue);
     }
 
     // The framework keeps the values in this tree and records their changes for undo.
     state->state = juce::ValueTree ("KES-MAR");
+}
+
+juce::RangedAudioParameter& TvParamBase::getRangedParameter (Param::Index index) const noexcept
+{
+    return *parameters[(size_t) index];
+}
+
+const juce::String& TvParamBase::getParameterId (Param::Index index)
+{
+    return ParameterTable::ids().getReference (index);
 }
 
 void TvParamBase::setParameterValue (int index, float normalisedValue)
@@ -89,10 +53,7 @@ void TvParamBase::getParameterValue (float& normalisedValue, int index) const
     normalisedValue = asHostParameter (index).getValue();
 }
 
-float TvParamBase::getParameterDefault (int index) const
-{
-    return parameters[(size_t) index]->getDefaultValue();
-}
+float TvParamBase::getParameterDefault (int index) const { return parameters[(size_t) index]->getDefaultValue(); }
 
 void TvParamBase::setParameterValueAsUserEdit (int index, float normalisedValue)
 {
@@ -109,20 +70,33 @@ void TvParamBase::setParameterValueAsUserEdit (int index, float normalisedValue)
 void TvParamBase::randomize()
 {
     random.setSeedRandomly();
+    constexpr int firstGroup = (int) RandomGroup::vco1, numGroups = (int) RandomGroup::delay - firstGroup + 1;
 
     // All switches are read before anything changes.
-    std::array<bool, std::size (randomGroups)> groupOn {};
-    for (size_t g = 0; g < groupOn.size(); ++g)
+    std::array<bool, numGroups> groupOn {};
+    for (int g = 0; g < numGroups; ++g)
     {
         float value = 0.0f;
-        getParameterValue (value, randomGroups[g].onOff);
-        groupOn[g] = value > 0.0f;
+        getParameterValue (value, randomizeSwitchOf ((RandomGroup) (firstGroup + g)));
+        groupOn[(size_t) g] = value > 0.0f;
     }
 
-    for (size_t g = 0; g < groupOn.size(); ++g)
-        if (groupOn[g])
-            for (int i = randomGroups[g].first; i <= randomGroups[g].last; ++i)
-                setParameterValueAsUserEdit (i, randomValueFor (i, random.nextFloat()));
+    for (int g = 0; g < numGroups; ++g)
+    {
+        if (! groupOn[(size_t) g])
+            continue;
+
+        for (int i = 0; i < Param::count; ++i)
+        {
+            const auto& row = parameterRows[(size_t) i];
+            if (row.randomGroup != (RandomGroup) (firstGroup + g))
+                continue;
+
+            const float draw = random.nextFloat();
+            const bool twoState = row.twoStateThreshold > 0.0f;
+            setParameterValueAsUserEdit (i, twoState ? (draw > row.twoStateThreshold ? 1.0f : 0.0f) : draw);
+        }
+    }
 }
 
 void TvParamBase::randomizeOrReset (bool reset)
@@ -135,26 +109,30 @@ void TvParamBase::randomizeOrReset (bool reset)
 
     // The sound sections and the drive; the control settings, delay pan, limiter and the
     // randomize switches stay.
-    for (int i = 0; i <= Param::outVol; ++i)
+    for (int i = 0; i <= Param::masterVolume; ++i)
         setParameterValueAsUserEdit (i, getParameterDefault (i));
 
-    setParameterValueAsUserEdit (Param::outDrive, getParameterDefault (Param::outDrive));
+    setParameterValueAsUserEdit (Param::drive, getParameterDefault (Param::drive));
 }
 
 void TvParamBase::resetToDefaults()
 {
-    for (int i = 0; i <= Param::portaTime; ++i)
+    for (int i = 0; i <= Param::portamentoTime; ++i)
         setParameterValueAsUserEdit (i, getParameterDefault (i));
 }
 
 void TvParamBase::undo()
 {
+    recordPendingChanges();
+
     if (undoManager.canUndo())
         undoManager.undo();
 }
 
 void TvParamBase::redo()
 {
+    recordPendingChanges();
+
     if (undoManager.canRedo())
         undoManager.redo();
 }
@@ -168,13 +146,20 @@ void TvParamBase::clearUndoHistoryAfterRestore()
         triggerAsyncUpdate();
 }
 
+void TvParamBase::recordPendingChanges()
+{
+    // The tree takes parameter changes on a timer; copying the state writes them in at once.
+    if (state != nullptr)
+        state->copyState();
+}
+
 void TvParamBase::handleAsyncUpdate()
 {
     if (state == nullptr)
         return;
 
-    // Copying the state writes the pending values into the tree now, so they cannot turn
-    // into an undoable step after the history is cleared.
-    state->copyState();
+    // The pending values go into the tree now, so they cannot turn into an undoable step after
+    // the history is cleared.
+    recordPendingChanges();
     undoManager.clearUndoHistory();
 }

@@ -1,18 +1,65 @@
-# Shared by the set-up scripts: packages and build folders.
+# Shared by the set-up scripts: the packages (one per line), configuration and logs.
 set -euo pipefail
 
 KESMAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KESMAR_JOBS="${KESMAR_JOBS:-$(nproc)}"
 
+# Building and installing the plug-ins and the headless host.
 KESMAR_BUILD_PACKAGES=(
-  cmake ninja-build g++ pkg-config python3
-  juce-modules-source juce-tools
-  libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev
-  libxcursor-dev libasound2-dev libcurl4-openssl-dev libpng-dev libjpeg-dev
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  juce-modules-source
+  juce-tools
+  libfreetype-dev
+  libfontconfig1-dev
+  libx11-dev
+  libxext-dev
+  libxrandr-dev
+  libxinerama-dev
+  libxcursor-dev
+  libasound2-dev
+  libcurl4-openssl-dev
+  libpng-dev
+  libjpeg-dev
+  python3
   # The embedded typefaces (scripts/fetch-fonts.sh); Debian's npm only where no npm is installed.
-  fonts-roboto-unhinted fonts-dseg fonts-quicksand $(command -v npm >/dev/null || echo npm)
+  fonts-roboto-unhinted
+  fonts-dseg
+  fonts-quicksand
+  $(command -v npm >/dev/null || echo npm)
 )
-KESMAR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev ardour xvfb xauth)
+
+# The tests, benchmarks, sanitizer builds, fuzzing and the check in an independent host.
+KESMAR_TEST_PACKAGES=(
+  libgtest-dev
+  libbenchmark-dev
+  clang
+  libclang-rt-14-dev
+  clang-format
+  ardour
+  xvfb
+  xauth
+)
+
+# The Windows cross-build and its checks under Wine.
+KESMAR_WINDOWS_PACKAGES=(
+  cmake
+  ninja-build
+  dpkg-dev
+  juce-modules-source
+  juce-tools
+  llvm-14
+  g++-mingw-w64-x86-64-posix
+  libz-mingw-w64-dev
+  wine64
+  python3
+  fonts-roboto-unhinted
+  fonts-dseg
+  fonts-quicksand
+  $(command -v npm >/dev/null || echo npm)
+)
 
 # Installs the given packages when any of them is missing.
 kesmar_apt_install() {
@@ -28,10 +75,11 @@ kesmar_apt_install() {
   fi
 }
 
-# kesmar_configure DIR [cmake options...]
+# kesmar_configure PRESET [cmake options...]: configures the build folder of a preset
+# (CMakePresets.json).
 kesmar_configure() {
-  local dir="$1"; shift
-  cmake -S "$KESMAR_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  local preset="$1"; shift
+  (cd "$KESMAR_ROOT" && cmake --preset "$preset" "$@" >/dev/null)
 }
 
 # quietly LOG COMMAND...: runs the command with its output appended to LOG; when it fails, shows

@@ -15,8 +15,7 @@ inputs=("$@")
 
 # The same build as the test command's sanitizer build.
 sanitized="$KESMAR_ROOT/build/test-asan"
-CC=clang CXX=clang++ kesmar_configure "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKESMAR_BUILD_PLUGINS=OFF -DKESMAR_SANITIZE=address,undefined -DKESMAR_FUZZ=ON
+kesmar_configure test-asan
 targets=()
 for input in "${inputs[@]}"; do targets+=("kesmar_fuzz_$input"); done
 cmake --build "$sanitized" -j "$KESMAR_JOBS" --target "${targets[@]}"

@@ -6,9 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 kesmar_apt_install "${KESMAR_BUILD_PACKAGES[@]}"
 
 build="$KESMAR_ROOT/build/install"
-kesmar_apt_install "${KESMAR_TEST_PACKAGES[@]}"  # the host is built with the test tree
 bash "$KESMAR_ROOT/scripts/fetch-fonts.sh"
-kesmar_configure "$build" -DCMAKE_BUILD_TYPE=Release
+kesmar_configure release
 cmake --build "$build" -j "$KESMAR_JOBS" --target Kesmar_VST3 Kesmar_VST kesmar-host
 
 artefacts="$build/plugin/Kesmar_artefacts/Release"

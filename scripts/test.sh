@@ -14,13 +14,12 @@ step_start=$SECONDS
 step_done() { echo "== $1: $((SECONDS - step_start)) s"; step_start=$SECONDS; }
 
 main="$KESMAR_ROOT/build/test"
-kesmar_configure "$main" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+kesmar_configure test
 cmake --build "$main" -j "$KESMAR_JOBS"
 step_done "main build"
 
 sanitized="$KESMAR_ROOT/build/test-asan"
-CC=clang CXX=clang++ kesmar_configure "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKESMAR_BUILD_PLUGINS=OFF -DKESMAR_SANITIZE=address,undefined -DKESMAR_FUZZ=ON
+kesmar_configure test-asan
 cmake --build "$sanitized" -j "$KESMAR_JOBS"
 step_done "sanitizer build"
 
@@ -28,12 +27,9 @@ step_done "sanitizer build"
 step_done "tests and fuzzing under sanitizers"
 
 threaded="$KESMAR_ROOT/build/test-tsan"
-kesmar_configure "$threaded" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKESMAR_BUILD_PLUGINS=OFF -DKESMAR_SANITIZE=thread
+kesmar_configure test-tsan
 cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests
-# The heap-call count needs the plain allocator; the main build runs it.
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1 \
-  --gtest_filter="-*TouchesTheHeap*"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1
 step_done "plug-in tests under ThreadSanitizer"
 
 bash "$KESMAR_ROOT/windows/build-and-check.sh" "$KESMAR_ROOT/build/windows"

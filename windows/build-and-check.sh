@@ -16,15 +16,7 @@ source_dir="$KESMAR_ROOT"
 build_dir="$(realpath -m "${1:-$source_dir/build-win}")"
 jobs="${KESMAR_JOBS:-$(nproc)}"
 parameters="${KESMAR_PARAMETERS:-68}"
-toolchain="$source_dir/windows/mingw-w64-x86_64.cmake"
-juce_dir=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5
 wine=/usr/lib/wine/wine64
-
-packages=(
-  cmake ninja-build python3 dpkg-dev juce-modules-source juce-tools llvm-14
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
-  fonts-roboto-unhinted fonts-dseg fonts-quicksand $(command -v npm >/dev/null || echo npm)
-)
 
 started=$SECONDS
 step() { echo "== [$((SECONDS - started)) s] $*"; }
@@ -32,8 +24,7 @@ step() { echo "== [$((SECONDS - started)) s] $*"; }
 build_plugins_and_host() {
   step "configuring and building the Windows deliverables and the host"
   rm -f "$build_dir/kesmar.log"
-  quietly "$build_dir/kesmar.log" cmake -S "$source_dir" -B "$build_dir/kesmar" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DJUCE_DIR="$juce_dir" \
+  quietly "$build_dir/kesmar.log" kesmar_configure windows -B "$build_dir/kesmar" \
     -DCMAKE_FIND_ROOT_PATH="$build_dir/deps"
   quietly "$build_dir/kesmar.log" cmake --build "$build_dir/kesmar" -j "$jobs" --target Kesmar_VST3 Kesmar_VST kesmar-host
 }
@@ -84,7 +75,7 @@ run_wine_checks() {
 
 winepath_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
-kesmar_apt_install "${packages[@]}"
+kesmar_apt_install "${KESMAR_WINDOWS_PACKAGES[@]}"
 step "the embedded typefaces"
 bash "$source_dir/scripts/fetch-fonts.sh"
 step "libpng and libjpeg-turbo for Windows"

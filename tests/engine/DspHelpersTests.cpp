@@ -9,21 +9,6 @@
 
 using namespace kesmar;
 
-TEST (DspHelpers, CurvedJmapMapsRangesOnPowerCurves)
-{
-    struct Case { double v, a, b, c, d, curve, expected; };
-    const Case cases[] {
-        { 0.75, 0.5, 1.0, 0.0, 24.0, 1.0, 12.0 },
-        { 0.25, 0.5, 0.0, 0.0, 0.8, 1.0, 0.4 },
-        { 0.3, 0.5, 0.5, 7.0, 9.0, 2.0, 7.0 },       // empty source range gives c
-        { 0.5, 0.0, 1.0, 0.0, 1.0, 2.0, 0.25 },
-        { 0.25, 0.5, 1.0, 0.0, 1.0, 2.0, -0.25 },    // sign kept below a
-        { 1.0, 0.0, 1.0, 10.0, 20.0, 3.0, 20.0 },
-    };
-    for (const auto& c : cases)
-        EXPECT_NEAR (curvedJmap (c.v, c.a, c.b, c.c, c.d, c.curve), c.expected, 1e-12) << c.v << " " << c.curve;
-}
-
 TEST (DspHelpers, RationalTanhIsAnOddSaturator)
 {
     EXPECT_EQ (rationalTanh (0.0), 0.0);

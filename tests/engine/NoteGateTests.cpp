@@ -15,7 +15,7 @@ enum class Event
 {
     on,
     off,
-    priority // argument: the engine's step 0, 0.5 or 1
+    priority // argument: the parameter's step 0, 1 or 2
 };
 
 struct Step
@@ -63,21 +63,21 @@ TEST (NoteGate, PriorityRulesFollowTheHeldNotes)
           { { Event::on, C4, C4, attack }, { Event::on, E4, E4, decay }, { Event::on, G4, G4, decay },
             { Event::on, C4, C4, decay }, { Event::off, C4, G4, decay }, { Event::off, G4, E4, decay },
             { Event::off, E4, E4, release } } },
-        { "highest: legato even with retrigger, lower note never stored", 0.5f, true,
+        { "highest: legato even with retrigger, lower note never stored", 1.0f, true,
           { { Event::on, C4, C4, attack }, { Event::on, E4, E4, decay }, { Event::on, D4, E4, decay },
             { Event::off, E4, C4, decay }, { Event::off, C4, C4, release } } },
-        { "highest: a rejected note stays silent", 0.5f, false,
+        { "highest: a rejected note stays silent", 1.0f, false,
           { { Event::on, E4, E4, attack }, { Event::on, C4, E4, decay }, { Event::off, E4, E4, release },
             { Event::off, C4, E4, release } } },
-        { "highest: the top note again is rejected", 0.5f, false,
+        { "highest: the top note again is rejected", 1.0f, false,
           { { Event::on, E4, E4, attack }, { Event::on, E4, E4, decay }, { Event::off, E4, E4, release } } },
-        { "lowest mirrors highest", 1.0f, true,
+        { "lowest mirrors highest", 2.0f, true,
           { { Event::on, E4, E4, attack }, { Event::on, C4, C4, decay }, { Event::on, D4, C4, decay },
             { Event::off, C4, E4, decay }, { Event::off, E4, E4, release } } },
-        { "lowest: a higher note stays silent", 1.0f, false,
+        { "lowest: a higher note stays silent", 2.0f, false,
           { { Event::on, C4, C4, attack }, { Event::on, E4, C4, decay }, { Event::off, C4, C4, release } } },
         { "a priority change forgets the held notes, not the sound", 0.0f, false,
-          { { Event::on, C4, C4, attack }, { Event::priority, 0.5f, C4, decay },
+          { { Event::on, C4, C4, attack }, { Event::priority, 1.0f, C4, decay },
             { Event::off, G4, C4, release }, { Event::on, D4, D4, attack } } },
         { "a step that is no mode selects latest", 0.7f, true,
           { { Event::on, E4, E4, attack }, { Event::on, C4, C4, attack } } },
@@ -117,21 +117,35 @@ TEST (NoteGate, PriorityRulesFollowTheHeldNotes)
 
 TEST (NoteGate, PriorityStepsSelectTheModes)
 {
-    struct Case { float step; int mode; };
-    for (const auto& c : { Case { 0.0f, 0 }, Case { 0.5f, 1 }, Case { 1.0f, 2 }, Case { 0.25f, 0 }, Case { 2.0f, 0 } })
+    // E4, then the lower C4, then the higher G4: the note each mode plays after C4 and after G4.
+    struct Case { float step; int afterLower, afterHigher; };
+    const Case cases[] {
+        { 0.0f, C4, G4 },  // latest
+        { 1.0f, E4, G4 },  // highest
+        { 0.5f, E4, G4 },  // also highest
+        { 2.0f, C4, C4 },  // lowest
+        { 1.5f, C4, G4 },  // no step: latest
+        { 0.25f, C4, G4 },
+    };
+    for (const auto& c : cases)
     {
         SynthEngine engine (44100.0f);
         engine.noteOn (C4, 1.0f);
         engine.setNotePriority (c.step);
-        EXPECT_EQ (engine.getNotePriorityMode(), c.mode) << c.step;
         EXPECT_EQ (engine.getNoteStack().size(), 0) << c.step;
+
+        engine.noteOn (E4, 1.0f);
+        engine.noteOn (C4, 1.0f);
+        EXPECT_EQ (engine.getVoice().getNote(), (float) c.afterLower) << c.step;
+        engine.noteOn (G4, 1.0f);
+        EXPECT_EQ (engine.getVoice().getNote(), (float) c.afterHigher) << c.step;
     }
 }
 
 TEST (NoteGate, EveryNoteOnStoresItsVelocity)
 {
     SynthEngine engine (44100.0f);
-    engine.setNotePriority (0.5f);
+    engine.setNotePriority (1.0f);
     engine.noteOn (E4, 0.25f);
     engine.noteOn (C4, 0.75f); // rejected, velocity still taken
     EXPECT_EQ (engine.getVoice().getVelocity(), 0.75f);
@@ -159,7 +173,7 @@ TEST (NoteGate, LfoResetOnEveryNoteOnOnly)
         SynthEngine engine (44100.0f);
         engine.setLfoPhase (1.0f); // resets jump to half a cycle
         engine.setLfoReset (c.lfoReset ? 1.0f : 0.0f);
-        engine.setNotePriority (0.5f);
+        engine.setNotePriority (1.0f);
         engine.noteOn (E4, 1.0f);
         if (c.event == Event::off)
             engine.noteOn (G4, 1.0f);

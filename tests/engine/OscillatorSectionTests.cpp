@@ -123,34 +123,33 @@ TEST (OscillatorSection, TuningLaws)
     struct Case
     {
         int vco;
-        float coarse, fine, transpose, bendRange, bend, note;
+        float coarse, fine, transpose /* semitones */, bendRange, bend, note;
         double expectedNote;
     };
     const Case cases[]{
-        { 1, 0.0f, 0.5f, 0.5f, 11.0f, 0.0f, 69.0f, 45.0 },  // coarse -24
-        { 1, 1.0f, 0.5f, 0.5f, 11.0f, 0.0f, 69.0f, 93.0 },  // coarse +24
-        { 1, 0.49f, 0.5f, 0.5f, 11.0f, 0.0f, 69.0f, 68.0 }, // floor: just left of centre is -1
-        { 1, 0.51f, 0.5f, 0.5f, 11.0f, 0.0f, 69.0f, 69.0 },
-        { 1, 0.75f, 0.5f, 0.5f, 11.0f, 0.0f, 69.0f, 81.0 },
-        { 1, 0.2f, 0.5f, 0.5f, 11.0f, 0.0f, 69.0f, 54.0 }, // floor (-14.4) = -15
-        { 2, 0.25f, 0.5f, 0.5f, 11.0f, 0.0f, 69.0f, 57.0 },
-        { 1, 0.5f, 1.0f, 0.5f, 11.0f, 0.0f, 69.0f, 71.0 }, // fine +2
-        { 1, 0.5f, 0.0f, 0.5f, 11.0f, 0.0f, 69.0f, 67.0 }, // fine -2
-        { 1, 0.5f, 0.75f, 0.5f, 11.0f, 0.0f, 69.0f, 70.005 },
-        { 1, 0.5f, 0.5001f, 0.5f, 11.0f, 0.0f, 69.0f, 69.0104 }, // next to the centre: jump to 0.01
-        { 2, 0.5f, 0.4999f, 0.5f, 11.0f, 0.0f, 69.0f, 68.9896 },
-        { 1, 0.5f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 45.0 }, // transpose -24
-        { 1, 0.5f, 0.5f, 0.25f, 11.0f, 0.0f, 69.0f, 57.0 },
-        { 2, 0.5f, 0.5f, 0.75f, 11.0f, 0.0f, 69.0f, 81.0 },
-        { 2, 0.5f, 0.5f, 1.0f, 11.0f, 0.0f, 69.0f, 93.0 },
-        { 1, 0.5f, 0.5f, 0.6f, 11.0f, 0.0f, 69.0f, 69.0 }, // not a transpose step: ignored
-        { 1, 0.5f, 0.5f, 0.5f, 11.0f, 1.0f, 69.0f, 81.0 }, // bend range 12
-        { 2, 0.5f, 0.5f, 0.5f, 11.0f, -1.0f, 69.0f, 57.0 },
-        { 1, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 69.0f, 70.0 }, // bend range 1
-        { 1, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 69.0f, 70.0 },
-        { 1, 0.5f, 0.5f, 0.5f, 4.0f, -0.3f, 69.0f, 67.5 },
-        { 1, 0.75f, 0.75f, 0.25f, 2.0f, 0.5f, 60.0f, 62.505 }, // all together
-        { 1, 0.0f, 0.5f, 0.0f, 11.0f, 0.0f, 10.0f, 0.0 },      // sum -38 plays note 0 (8.18 Hz)
+        { 1, 0.0f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 45.0 },  // coarse -24
+        { 1, 1.0f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 93.0 },  // coarse +24
+        { 1, 0.49f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 68.0 }, // floor: just left of centre is -1
+        { 1, 0.51f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 69.0 },
+        { 1, 0.75f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 81.0 },
+        { 1, 0.2f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 54.0 }, // floor (-14.4) = -15
+        { 2, 0.25f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 57.0 },
+        { 1, 0.5f, 1.0f, 0.0f, 11.0f, 0.0f, 69.0f, 71.0 }, // fine +2
+        { 1, 0.5f, 0.0f, 0.0f, 11.0f, 0.0f, 69.0f, 67.0 }, // fine -2
+        { 1, 0.5f, 0.75f, 0.0f, 11.0f, 0.0f, 69.0f, 70.005 },
+        { 1, 0.5f, 0.5001f, 0.0f, 11.0f, 0.0f, 69.0f, 69.0104 }, // next to the centre: jump to 0.01
+        { 2, 0.5f, 0.4999f, 0.0f, 11.0f, 0.0f, 69.0f, 68.9896 },
+        { 1, 0.5f, 0.5f, -24.0f, 11.0f, 0.0f, 69.0f, 45.0 }, // transpose -24
+        { 1, 0.5f, 0.5f, -12.0f, 11.0f, 0.0f, 69.0f, 57.0 },
+        { 2, 0.5f, 0.5f, 12.0f, 11.0f, 0.0f, 69.0f, 81.0 },
+        { 2, 0.5f, 0.5f, 24.0f, 11.0f, 0.0f, 69.0f, 93.0 },
+        { 1, 0.5f, 0.5f, 0.0f, 11.0f, 1.0f, 69.0f, 81.0 }, // bend range 12
+        { 2, 0.5f, 0.5f, 0.0f, 11.0f, -1.0f, 69.0f, 57.0 },
+        { 1, 0.5f, 0.5f, 0.0f, 0.0f, 1.0f, 69.0f, 70.0 }, // bend range 1
+        { 1, 0.5f, 0.5f, 0.0f, 1.0f, 0.5f, 69.0f, 70.0 },
+        { 1, 0.5f, 0.5f, 0.0f, 4.0f, -0.3f, 69.0f, 67.5 },
+        { 1, 0.75f, 0.75f, -12.0f, 2.0f, 0.5f, 60.0f, 62.505 }, // all together
+        { 1, 0.0f, 0.5f, -24.0f, 11.0f, 0.0f, 10.0f, 0.0 },      // sum -38 plays note 0 (8.18 Hz)
     };
 
     for (const auto& c : cases)
@@ -180,7 +179,7 @@ TEST (OscillatorSection, NoteSumsAbove127PlayNote127)
     {
         OscillatorSection osc ((float) rate);
         osc.setSubLevel (0.0f);
-        osc.setTranspose (1.0f);
+        osc.setTranspose (24.0f);
         osc.setNote (note);
         return render (osc, 2000);
     };
@@ -420,24 +419,24 @@ TEST (OscillatorSection, SubOscillatorFollowsVco1BaseNoteOneOctaveDown)
         double hz;
     };
     const Case cases[]{
-        { 0.5f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 220.0 },
-        { 0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.0f, 440.0 },  // no modulation: the MIDI amount counts
-        { 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 220.0 },  // envelope pitch modulation does not
-        { 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 220.0 },  // nor the MIDI amount beside it
-        { 0.75f, 0.5f, 0.7f, 0.5f, 0.5f, 0.5f, 0.0f, 220.0 }, // pulse-width mode
-        { 0.5f, 0.0f, 0.0f, 0.75f, 0.5f, 0.5f, 0.0f, 440.0 }, // VCO1 coarse +12
-        { 0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 220.0 },  // VCO2 coarse plays no part
-        { 0.5f, 0.0f, 0.0f, 0.5f, 0.5f, 0.25f, 0.0f, 110.0 },
-        { 0.5f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 440.0 },
+        { 0.5f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 220.0 },
+        { 0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 0.0f, 0.0f, 440.0 },  // no modulation: the MIDI amount counts
+        { 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 220.0 },  // envelope pitch modulation does not
+        { 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 220.0 },  // nor the MIDI amount beside it
+        { 0.75f, 0.5f, 0.7f, 0.5f, 0.5f, 0.0f, 0.0f, 220.0 }, // pulse-width mode
+        { 0.5f, 0.0f, 0.0f, 0.75f, 0.5f, 0.0f, 0.0f, 440.0 }, // VCO1 coarse +12
+        { 0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f, 220.0 },  // VCO2 coarse plays no part
+        { 0.5f, 0.0f, 0.0f, 0.5f, 0.5f, -12.0f, 0.0f, 110.0 },
+        { 0.5f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f, 440.0 },
     };
 
-    for (float waveform : { 0.0f, 1.0f })
+    for (auto waveform : { WavetableOscillator::square, WavetableOscillator::triangle })
     {
         for (const auto& c : cases)
         {
             OscillatorSection osc ((float) rate);
             soloSub (osc, 0.0f);
-            osc.setSubOscWaveform (waveform);
+            osc.setSubWaveform (waveform);
             osc.setVco1ModDepth (c.modDepth1);
             osc.setVco1Coarse (c.coarse1);
             osc.setVco2Coarse (c.coarse2);
@@ -457,31 +456,31 @@ TEST (OscillatorSection, SubWaveformLevelAndGain)
     // Square through the two-tap read (twice the table) at gain 0.5, triangle plain at gain 1.5.
     struct Case
     {
-        float waveform, levelValue;
-        int type;
+        float levelValue;
+        WavetableOscillator::Type type;
         float level, gain;
     };
     const Case cases[]{
-        { 0.0f, 0.0f, WavetableOscillator::square, 0.8f, 0.5f },
-        { -1.0f, 0.25f, WavetableOscillator::square, 0.4f, 0.5f },
-        { 1.0f, 0.0f, WavetableOscillator::triangle, 0.8f, 1.5f },
-        { 0.3f, 0.1f, WavetableOscillator::triangle, 0.64f, 1.5f },
+        { 0.0f, WavetableOscillator::square, 0.8f, 0.5f },
+        { 0.25f, WavetableOscillator::square, 0.4f, 0.5f },
+        { 0.0f, WavetableOscillator::triangle, 0.8f, 1.5f },
+        { 0.1f, WavetableOscillator::triangle, 0.64f, 1.5f },
     };
 
     for (const auto& c : cases)
     {
         OscillatorSection osc ((float) rate);
         soloSub (osc, c.levelValue);
-        osc.setSubOscWaveform (c.waveform);
+        osc.setSubWaveform (c.type);
         osc.setNote (48.0f);
 
         WavetableOscillator reference ((float) rate, c.type);
         for (float sample : render (osc, 3000))
         {
             reference.setFrequency (kesmar::noteToFrequency (48.0) * 0.5f);
-            const float expected = reference.read (c.type == WavetableOscillator::square ? 1 : 0) * c.level * c.gain;
+            const float expected = reference.read() * c.level * c.gain;
             reference.advance();
-            ASSERT_NEAR (sample, expected, 1.0e-6f) << "waveform " << c.waveform << " level " << c.levelValue;
+            ASSERT_NEAR (sample, expected, 1.0e-6f) << "waveform " << c.type << " level " << c.levelValue;
         }
     }
 
@@ -501,9 +500,9 @@ TEST (OscillatorSection, WaveformChangeRestartsTheSubOscillator)
     }
 
     render (used, 517);
-    used.setSubOscWaveform (1.0f);
+    used.setSubWaveform (WavetableOscillator::triangle);
     render (used, 211);
-    used.setSubOscWaveform (0.0f);
+    used.setSubWaveform (WavetableOscillator::square);
     EXPECT_EQ (render (used, 1000), render (fresh, 1000));
 }
 
@@ -518,7 +517,7 @@ TEST (OscillatorSection, NoiseReplacesTheSubAndKeepsTheLastWaveformGain)
         for (float sample : render (osc, 500))
         {
             triangle.setFrequency (kesmar::noteToFrequency (50.0) * 0.5f);
-            ASSERT_NEAR (sample, triangle.read (2) * levelTimesGain, 1.0e-6f);
+            ASSERT_NEAR (sample, triangle.read() * levelTimesGain, 1.0e-6f);
             triangle.advance();
         }
     };
@@ -526,7 +525,7 @@ TEST (OscillatorSection, NoiseReplacesTheSubAndKeepsTheLastWaveformGain)
     soloSub (osc, 1.0f); // noise at 0.85 with the constructor's gain 0.5
     EXPECT_FLOAT_EQ (render (osc, 1)[0], firstNoise[0] * 0.85f * 0.5f);
 
-    osc.setSubOscWaveform (1.0f); // triangle, set while noise is selected: gain 1
+    osc.setSubWaveform (WavetableOscillator::triangle); // set while noise is selected: gain 1
     EXPECT_FLOAT_EQ (render (osc, 1)[0], firstNoise[1] * 0.85f);
 
     osc.setSubLevel (0.0f); // to the sub side: the triangle plays at gain 1, not 1.5
@@ -536,7 +535,7 @@ TEST (OscillatorSection, NoiseReplacesTheSubAndKeepsTheLastWaveformGain)
     EXPECT_FLOAT_EQ (render (osc, 1)[0], firstNoise[2] * 0.425f);
 
     osc.setSubLevel (0.0f);
-    osc.setSubOscWaveform (1.0f); // set on the sub side: gain 1.5, kept when turning to noise
+    osc.setSubWaveform (WavetableOscillator::triangle); // set on the sub side: gain 1.5, kept for noise
     expectTriangle (0.8f * 1.5f);
     osc.setSubLevel (1.0f);
     EXPECT_FLOAT_EQ (render (osc, 1)[0], firstNoise[3] * 0.85f * 1.5f);
@@ -546,7 +545,7 @@ TEST (OscillatorSection, NoiseSpansItsRangeEvenly)
 {
     OscillatorSection osc ((float) rate);
     soloSub (osc, 1.0f);
-    osc.setSubOscWaveform (0.0f); // gain 1
+    osc.setSubWaveform (WavetableOscillator::square); // gain 1
     const auto out = render (osc, 200000);
 
     double sum = 0.0, squares = 0.0, peak = 0.0;
@@ -592,7 +591,7 @@ TEST (OscillatorSection, SampleRateChangeKeepsEverythingInTune)
         for (float sample : render (osc, 3000))
         {
             reference.setFrequency (kesmar::noteToFrequency (69.0) * 0.5f);
-            ASSERT_NEAR (sample, reference.read (1) * 0.8f * 0.5f, 1.0e-6f) << newRate;
+            ASSERT_NEAR (sample, reference.read() * 0.8f * 0.5f, 1.0e-6f) << newRate;
             reference.advance();
         }
     }
@@ -634,14 +633,14 @@ TEST (OscillatorSection, SettersAndRenderingNeverAllocate)
             osc.setVco1Coarse (v), osc.setVco2Coarse (v), osc.setVco1Fine (v), osc.setVco2Fine (v);
             osc.setVco1Level (v), osc.setVco2Level (1.0f - v), osc.setVco1ModDepth (v), osc.setVco2ModDepth (v);
             osc.setVco1ModSource (v), osc.setVco2ModSource (v), osc.setVco1PulseWidth (v), osc.setVco2PulseWidth (v);
-            osc.setSync (v), osc.setTranspose (v), osc.setBendRange (v * 11.0f);
-            osc.setSubOscWaveform (v);
+            osc.setSync (v), osc.setTranspose (v * 48.0f - 24.0f), osc.setBendRange (v * 11.0f);
+            osc.setSubWaveform (v < 0.5f ? WavetableOscillator::triangle : WavetableOscillator::square);
             osc.setSubLevel (v);
 
             for (auto& sample : out)
                 osc.renderSample (sample, 0.5f, 0.5f, 0.1f, 0.2f, 0.1f, 0.1f);
 
-            osc.setSubOscWaveform (1.0f - v);
+            osc.setSubWaveform (v < 0.5f ? WavetableOscillator::square : WavetableOscillator::triangle);
             osc.setSubLevel (1.0f - v);
             for (auto& sample : out)
                 osc.renderSample (sample, 0.5f, 0.5f, 0.1f, 0.2f, 0.1f, 0.1f);

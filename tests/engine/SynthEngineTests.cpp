@@ -129,13 +129,14 @@ TEST (SynthEngine, Note69AtTheDefaultsSoundsAt440Hz)
         { "full bend up over 12 semitones", 44100.0f, 69, [] (SynthEngine& e) { e.setPitchBend (1.0f); }, 880.0 },
         { "bend range 1 semitone", 44100.0f, 69,
           [] (SynthEngine& e) { e.setBendRange (0.0f); e.setPitchBend (-1.0f); }, 440.0 / semitone },
-        { "transpose +12", 48000.0f, 69, [] (SynthEngine& e) { e.setTranspose (0.75f); }, 880.0 },
+        { "transpose +12", 48000.0f, 69, [] (SynthEngine& e) { e.setTranspose (3.0f); }, 880.0 },
         { "transpose -24", 44100.0f, 81, [] (SynthEngine& e) { e.setTranspose (0.0f); }, 220.0 },
+        { "a transpose value between steps: +24", 44100.0f, 45, [] (SynthEngine& e) { e.setTranspose (3.5f); }, 440.0 },
         { "velocity slot on VCO1: 12 semitones per unit", 44100.0f, 69,
           [] (SynthEngine& e)
           {
               e.setMidiModSource1 (1.0f);
-              e.setMidiModTarget1 (1.0f / 7.0f);
+              e.setMidiModTarget1 (1.0f);
               e.setMidiModDepth1 (1.0f);
           },
           440.0 * std::pow (2.0, 0.5) },
@@ -307,7 +308,7 @@ TEST (SynthEngine, OutputPanIsLinearAndTakesTheSlotModulation)
         {
             e.setPan (c.pan);
             e.setMidiModSource1 (1.0f);
-            e.setMidiModTarget1 (5.0f / 7.0f);
+            e.setMidiModTarget1 (5.0f);
             e.setMidiModDepth1 (c.slotDepth);
         });
         engine->noteOn (69, 0.5f);

@@ -44,11 +44,11 @@ void applySlots (SynthVoice& voice, const SlotSetting& s1, const SlotSetting& s2
     voice.setMidiModSource1 (s1.source);
     voice.setMidiModDepth1 (s1.depth);
     if (s1.target >= 0.0f)
-        voice.setMidiModTarget1 (s1.target / 7.0f);
+        voice.setMidiModTarget1 (s1.target);
     voice.setMidiModSource2 (s2.source);
     voice.setMidiModDepth2 (s2.depth);
     if (s2.target >= 0.0f)
-        voice.setMidiModTarget2 (s2.target / 7.0f);
+        voice.setMidiModTarget2 (s2.target);
 }
 } // namespace
 
@@ -193,7 +193,7 @@ std::function<void (SynthVoice&)> velocitySlot (int targetChoice, bool positive)
     return [=] (SynthVoice& v)
     {
         v.setMidiModSource1 (1.0f);
-        v.setMidiModTarget1 ((float) targetChoice / 7.0f);
+        v.setMidiModTarget1 ((float) targetChoice);
         v.setMidiModDepth1 (positive ? 1.0f : 0.0f);
     };
 }
@@ -264,7 +264,7 @@ TEST (SynthVoice, AmplifierTakesVelocityAndTheSlotThroughItsSmoother)
             v.setEnv1Velo (c.velocityOn ? 1.0f : 0.0f);
             v.setCcValues (c.controller, 0, 0);
             v.setMidiModSource1 (2.0f);
-            v.setMidiModTarget1 (4.0f / 7.0f);
+            v.setMidiModTarget1 (4.0f);
             v.setMidiModDepth1 (c.positiveSlot ? 1.0f : 0.0f);
         }, c.velocity);
 

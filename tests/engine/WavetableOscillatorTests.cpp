@@ -110,7 +110,7 @@ TEST (WavetableOscillator, WaveformsHaveTheirShapesAndPeaks)
 
 TEST (WavetableOscillator, TopTableIsASineForEveryWaveform)
 {
-    for (int type : { 0, 1, 2 })
+    for (auto type : { WavetableOscillator::sawtooth, WavetableOscillator::square, WavetableOscillator::triangle })
     {
         WavetableOscillator osc (44100.0f, type);
         const auto& bank = osc.getBank();
@@ -128,7 +128,7 @@ TEST (WavetableOscillator, ReadsTheTableChosenByItsFrequency)
 {
     struct Case
     {
-        int type;
+        WavetableOscillator::Type type;
         float hz;
         int table;
     };
@@ -152,8 +152,7 @@ TEST (WavetableOscillator, ReadsTheTableChosenByItsFrequency)
         const double x = n * bank.getPhase();
         const int i = (int) x;
         const double expected = w[i] + (w[(i + 1) % n] - w[i]) * (x - i);
-        EXPECT_NEAR (osc.read (0), expected, 1.0e-6) << c.hz;
-        EXPECT_EQ (osc.read (2), osc.read (0));
+        EXPECT_NEAR (bank.read(), expected, 1.0e-6) << c.hz;
     }
 }
 
@@ -161,9 +160,9 @@ TEST (WavetableOscillator, TwoTapReadDoublesTheSquare)
 {
     WavetableOscillator osc (44100.0f, WavetableOscillator::square);
     advanceBy (osc, 441.0f, 25); // about a quarter cycle into the plateau
-    const float plain = osc.read (0);
+    const float plain = osc.getBank().read();
     EXPECT_GT (plain, 0.8f);
-    EXPECT_NEAR (osc.read (1), 2.0f * plain, 1.0e-5f);
+    EXPECT_NEAR (osc.read(), 2.0f * plain, 1.0e-5f);
 }
 
 TEST (WavetableOscillator, SampleRateChangeRebuildsTheTablesForTheNewRate)
@@ -196,5 +195,5 @@ TEST (WavetableOscillator, ResetRestartsAtPhaseZero)
     osc.reset();
     EXPECT_EQ (osc.getBank().getPhase(), 0.0);
     EXPECT_EQ (osc.getFrequency(), 200.0f);
-    EXPECT_NEAR (osc.read (2), 0.0f, 1.0e-6f); // the triangle starts at 0
+    EXPECT_NEAR (osc.read(), 0.0f, 1.0e-6f); // the triangle starts at 0
 }

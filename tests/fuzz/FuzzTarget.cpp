@@ -2,7 +2,7 @@
 // 1 the host block, 2 a preset file, 3 the settings file. Any failed check aborts, which the
 // fuzzer reports as a crash together with the input that caused it.
 #include "InputChecks.h"
-#include "../plugin/SettingsTestsHome.h"
+#include "TemporaryHome.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "StateElement.h"
 #include "StateTransfer.h"
-#include "../host/SweepSettings.h"
+#include "SweepSettings.h"
 
 #include <array>
 #include <cmath>
@@ -25,18 +25,6 @@ Snapshot snapshotOf (const KesmarAudioProcessor& processor)
         processor.getParameterValue (result.values[(size_t) i], i);
     result.presetName = processor.getPresetName();
     return result;
-}
-
-const juce::StringArray& parameterIds()
-{
-    static const juce::StringArray ids = []
-    {
-        juce::StringArray result;
-        for (const auto& row : parameterRows)
-            result.add (row.id);
-        return result;
-    }();
-    return ids;
 }
 
 /** The normalised value a parameter holds after being set to the given one. */
@@ -115,7 +103,7 @@ std::string checkRestore (KesmarAudioProcessor& processor, const juce::XmlElemen
         defaults[(size_t) i] = processor.getParameterDefault (i);
 
     const auto before = snapshotOf (processor);
-    const auto contents = StateElement::read (element, parameterIds(), defaults);
+    const auto contents = StateElement::read (element, ParameterTable::ids(), defaults);
     restore();
     const auto after = snapshotOf (processor);
 

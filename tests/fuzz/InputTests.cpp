@@ -2,7 +2,7 @@
 // cut states, preset documents, settings files) and over the inputs that fuzzing turned up.
 #include "InputChecks.h"
 #include "StateElement.h"
-#include "../plugin/SettingsTestsHome.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "DeliverableFixture.h"
 #include "PluginHost.h"
-#include "../plugin/SettingsTestsHome.h"
-#include "../plugin/StateTestsFixtures.h"
+#include "TemporaryHomeForAllTests.h"
+#include "StateFixtures.h"
 
-#include "../../plugin/ParameterTable.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -126,22 +126,11 @@ TEST_P (DeliverableTest, ShowsTheParametersWithTheirNamesDefaultsAndTexts)
                    "MIDI CC " + juce::String (k / 130) + "|" + juce::String (k % 130));
 }
 
-/** The plug-ins keep a per-user settings file: every test of this process runs with HOME in a
-    temporary folder, so the real user's settings and documents are never touched. */
-class TemporaryHomeForAllTests final : public ::testing::Environment
-{
-public:
-    void SetUp() override { home = std::make_unique<ScopedTemporaryHome>(); }
-    void TearDown() override { home.reset(); }
-
-    static inline std::unique_ptr<ScopedTemporaryHome> home;
-};
-
 [[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
 
 TEST_P (DeliverableTest, CreatesTheSettingsFileInTheUsersApplicationDataFolder)
 {
-    const auto& home = *TemporaryHomeForAllTests::home;
+    const auto& home = TemporaryHomeForAllTests::get();
     home.getSettingsFile().deleteFile();
 
     auto plugin = load();

@@ -2,7 +2,7 @@
 // block in pieces split at the events.
 #include "KesmarAudioProcessor.h"
 #include "PluginHost.h"
-#include "../host/SweepSettings.h"
+#include "SweepSettings.h"
 
 #include <gtest/gtest.h>
 

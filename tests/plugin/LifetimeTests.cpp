@@ -2,9 +2,10 @@
 // before prepare, rendering before prepare and after release, restores from another thread
 // just before destruction, and instances sharing the per-user settings file.
 #include "KesmarAudioProcessor.h"
-#include "SettingsTestsHome.h"
-#include "StateTestsFixtures.h"
-#include "../host/SweepSettings.h"
+#include "MessagePump.h"
+#include "TemporaryHome.h"
+#include "StateFixtures.h"
+#include "SweepSettings.h"
 
 #include <gtest/gtest.h>
 

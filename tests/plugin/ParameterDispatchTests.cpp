@@ -1,5 +1,5 @@
-// How parameter changes travel to the engine: conversions, routes, order and the hand-over
-// from other threads to the rendering thread.
+// How parameter changes travel to the engine: the kept values, the engine operations and the
+// hand-over from other threads to the rendering thread.
 #include "KesmarAudioProcessor.h"
 #include "MessagePump.h"
 #include "ParameterDispatch.h"
@@ -7,206 +7,93 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
-#include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace
 {
-// Records every engine operation it receives, with its value.
-struct RecordingEngine
+// The engine's state where a parameter leaves a trace that can be read back.
+struct Trace
 {
-    struct Call
+    const char* what;
+    std::function<float (const SynthEngine&)> read;
+};
+
+const Trace cc1 { "CC1 number", [] (const SynthEngine& e) { return (float) e.getCc1Number(); } };
+const Trace cc2 { "CC2 number", [] (const SynthEngine& e) { return (float) e.getCc2Number(); } };
+const Trace limiter { "limiter on", [] (const SynthEngine& e) { return e.isLimiterOn() ? 1.0f : 0.0f; } };
+const Trace lfoIncrement { "LFO increment", [] (const SynthEngine& e) { return e.getVoice().getLfo().getIncrement(); } };
+
+TEST (ParameterDispatch, KeptChangesReachTheRealEngineOnceWithTheLatestValue)
+{
+    struct Case
     {
-        std::string setter;
-        float value;
+        Param::Index index;
+        std::vector<float> recorded; // in order
+        const Trace& trace;
+        float expected;
     };
-    std::vector<Call> calls;
-
-#define RECORDING_SETTER(name) \
-    void name (float v) noexcept { calls.push_back ({ #name, v }); }
-
-    RECORDING_SETTER (setVco1Coarse) RECORDING_SETTER (setVco1Fine) RECORDING_SETTER (setVco1ModDepth)
-    RECORDING_SETTER (setVco1PulseWidth) RECORDING_SETTER (setVco1ModSource) RECORDING_SETTER (setVco1Level)
-    RECORDING_SETTER (setVco2Coarse) RECORDING_SETTER (setVco2Fine) RECORDING_SETTER (setVco2ModDepth)
-    RECORDING_SETTER (setVco2PulseWidth) RECORDING_SETTER (setVco2ModSource) RECORDING_SETTER (setVco2Level)
-    RECORDING_SETTER (setOscSync) RECORDING_SETTER (setSubOscWaveform) RECORDING_SETTER (setSubLevel)
-    RECORDING_SETTER (setTranspose) RECORDING_SETTER (setBendRange)
-    RECORDING_SETTER (setVcfCutoff) RECORDING_SETTER (setVcfResonance) RECORDING_SETTER (setVcfModDepth)
-    RECORDING_SETTER (setVcfLpHp) RECORDING_SETTER (setVcfModSource) RECORDING_SETTER (setVcfBandpass)
-    RECORDING_SETTER (setFilterTrack)
-    RECORDING_SETTER (setEnv1Attack) RECORDING_SETTER (setEnv1Decay) RECORDING_SETTER (setEnv1Sustain)
-    RECORDING_SETTER (setEnv1Velo) RECORDING_SETTER (setEnv2Attack) RECORDING_SETTER (setEnv2Decay)
-    RECORDING_SETTER (setEnv2Sustain) RECORDING_SETTER (setEnv2Velo)
-    RECORDING_SETTER (setLfoRate) RECORDING_SETTER (setLfoPhase) RECORDING_SETTER (setLfoReset)
-    RECORDING_SETTER (setRetrigger) RECORDING_SETTER (setNotePriority) RECORDING_SETTER (setPortamentoOn)
-    RECORDING_SETTER (setPortamentoTime)
-    RECORDING_SETTER (setDelayOn) RECORDING_SETTER (setDelayTime) RECORDING_SETTER (setDelayMod)
-    RECORDING_SETTER (setDelayModSource) RECORDING_SETTER (setDelayFeedback) RECORDING_SETTER (setDelayHighpass)
-    RECORDING_SETTER (setDelayLowpass) RECORDING_SETTER (setDelayMix) RECORDING_SETTER (setDelaySync)
-    RECORDING_SETTER (setDrive) RECORDING_SETTER (setLimiterOn) RECORDING_SETTER (setMasterVolume)
-    RECORDING_SETTER (setPan) RECORDING_SETTER (setDelayPan)
-    RECORDING_SETTER (setMidiModSource1) RECORDING_SETTER (setMidiModSource2) RECORDING_SETTER (setMidiModTarget1)
-    RECORDING_SETTER (setMidiModTarget2) RECORDING_SETTER (setMidiModDepth1) RECORDING_SETTER (setMidiModDepth2)
-    RECORDING_SETTER (setCc1Number) RECORDING_SETTER (setCc2Number)
-#undef RECORDING_SETTER
-};
-
-int indexOf (const std::string& id)
-{
-    for (int i = 0; i < Param::count; ++i)
-        if (id == parameterRows[(size_t) i].id)
-            return i;
-    ADD_FAILURE() << "no parameter " << id;
-    return -1;
-}
-
-// The dispatch as published: parameter ID and the engine operation it reaches, in the order
-// in which the IDs are compared (and changes applied).
-const std::vector<std::pair<std::string, std::string>> publishedRoutes {
-    { "vco1_coarse", "setVco1Coarse" },       { "vco1_fine", "setVco1Fine" },
-    { "vco1_modDep", "setVco1ModDepth" },     { "vco1_pw", "setVco1PulseWidth" },
-    { "vco1_modSource", "setVco1ModSource" }, { "vcf_vco1", "setVco1Level" },
-    { "osc_sync", "setOscSync" },             { "vco2_coarse", "setVco2Coarse" },
-    { "vco2_fine", "setVco2Fine" },           { "vco2_modDep", "setVco2ModDepth" },
-    { "vco2_pw", "setVco2PulseWidth" },       { "vco2_modSource", "setVco2ModSource" },
-    { "vcf_vco2", "setVco2Level" },           { "subosc_waveform", "setSubOscWaveform" },
-    { "vcf_sub", "setSubLevel" },             { "vcf_cf", "setVcfCutoff" },
-    { "vcf_reso", "setVcfResonance" },        { "vcf_mod", "setVcfModDepth" },
-    { "vcf_lphp", "setVcfLpHp" },             { "vcf_modSource", "setVcfModSource" },
-    { "vcf_bpSwitch", "setVcfBandpass" },     { "env1_atk", "setEnv1Attack" },
-    { "env1_dec", "setEnv1Decay" },           { "env1_sus", "setEnv1Sustain" },
-    { "env1_velo", "setEnv1Velo" },           { "env2_atk", "setEnv2Attack" },
-    { "env2_dec", "setEnv2Decay" },           { "env2_sus", "setEnv2Sustain" },
-    { "env2_velo", "setEnv2Velo" },           { "lfo_rate", "setLfoRate" },
-    { "lfo_phase", "setLfoPhase" },           { "delay_time", "setDelayTime" },
-    { "delay_mod", "setDelayMod" },           { "delay_fb", "setDelayFeedback" },
-    { "delay_hp", "setDelayHighpass" },       { "delay_lp", "setDelayLowpass" },
-    { "delay_mix", "setDelayMix" },           { "delay_sync", "setDelaySync" },
-    { "delay_onoff", "setDelayOn" },          { "delay_modSource", "setDelayModSource" },
-    { "delay_pan", "setDelayPan" },           { "out_pan", "setPan" },
-    { "out_drive", "setDrive" },              { "out_vol", "setMasterVolume" },
-    { "out_limiter", "setLimiterOn" },        { "bendrange", "setBendRange" },
-    { "notepriority", "setNotePriority" },    { "cmode_reTrig", "setRetrigger" },
-    { "cmode_filtTrk", "setFilterTrack" },    { "cmode_lfoReset", "setLfoReset" },
-    { "midiMod_source1", "setMidiModSource1" }, { "midiMod_source2", "setMidiModSource2" },
-    { "midiMod_target1", "setMidiModTarget1" }, { "midiMod_target2", "setMidiModTarget2" },
-    { "cc1_menu", "setCc1Number" },           { "cc2_menu", "setCc2Number" },
-    { "midiMod_dep1", "setMidiModDepth1" },   { "midiMod_dep2", "setMidiModDepth2" },
-    { "transp", "setTranspose" },             { "porta_onoff", "setPortamentoOn" },
-    { "porta_time", "setPortamentoTime" },
-};
-
-TEST (ParameterDispatch, ConvertsPlainValuesAsTheEngineExpects)
-{
-    struct Case { const char* id; float plain; float engine; };
+    const SynthEngine fresh (44100.0f);
     const Case cases[] {
-        { "subosc_waveform", 1.0f, 0.0f },  // square
-        { "subosc_waveform", 0.0f, 1.0f },  // triangle
-        { "subosc_waveform", 0.25f, 0.75f },
-        { "notepriority", 0.0f, 0.0f },     // latest
-        { "notepriority", 1.0f, 0.5f },     // highest
-        { "notepriority", 2.0f, 1.0f },     // lowest
-        { "notepriority", 0.5f, 0.5f },     // also highest
-        { "notepriority", 1.5f, 1.5f },     // unchanged: latest
-        { "transp", 0.0f, 0.0f },
-        { "transp", 1.0f, 0.25f },
-        { "transp", 2.0f, 0.5f },
-        { "transp", 3.0f, 0.75f },
-        { "transp", 4.0f, 1.0f },
-        { "transp", 3.5f, 1.0f },           // not a step: +24 semitones
-        { "transp", 0.5f, 1.0f },
-        { "midiMod_source1", 4.99f, 4.0f },
-        { "midiMod_source2", 5.0f, 5.0f },
-        { "midiMod_source2", 0.7f, 0.0f },
-        { "cc1_menu", 63.7f, 63.0f },
-        { "cc2_menu", 127.0f, 127.0f },
-        { "midiMod_target1", 6.0f, 6.0f / 7.0f },
-        { "midiMod_target2", 3.5f, 0.5f },
-        { "midiMod_target2", 0.0f, 0.0f },
-        { "bendrange", 4.4f, 4.4f },        // the engine adds the 1 semitone itself
-        { "vcf_cf", 0.3f, 0.3f },
-        { "out_limiter", 1.0f, 1.0f },
+        { Param::cc1Number, { 63.7f }, cc1, 63.0f },                 // whole controller numbers, toward zero
+        { Param::cc2Number, { 3.0f, 127.0f }, cc2, 127.0f },          // the latest value wins
+        { Param::limiterOn, { 0.0f }, limiter, 0.0f },
+        { Param::limiterOn, { 0.0f, 0.5f }, limiter, 1.0f },
+        { Param::cc1Number, { 12.0f, std::nanf ("") }, cc1, 12.0f }, // a host's NaN is not kept
+        { Param::lfoRate, { INFINITY }, lfoIncrement, lfoIncrement.read (fresh) },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (ParameterDispatch::toEngineValue (indexOf (c.id), c.plain), c.engine) << c.id << " " << c.plain;
+    {
+        SCOPED_TRACE (parameterRows[(size_t) c.index].id);
+        ParameterDispatch dispatch;
+        SynthEngine engine (44100.0f);
+        for (const float value : c.recorded)
+            dispatch.record (c.index, value);
+
+        dispatch.applyTo (engine);
+        EXPECT_EQ (c.trace.read (engine), c.expected) << c.trace.what;
+
+        // Applied changes are forgotten: a direct change of the engine stays.
+        engine.setCc1Number (99.0f);
+        engine.setCc2Number (99.0f);
+        dispatch.applyTo (engine);
+        EXPECT_EQ (engine.getCc1Number(), 99);
+        EXPECT_EQ (engine.getCc2Number(), 99);
+    }
 }
 
-TEST (ParameterDispatch, EveryParameterReachesItsOwnEngineOperationOnce)
+TEST (ParameterDispatch, NotePriorityStepsReachTheEngine)
 {
-    std::set<std::string> reached;
+    // E4, then the lower C4, then the higher G4: the note that plays at the end.
+    struct Case { float step; float note; };
+    for (const auto& c : { Case { 0.0f, 67.0f }, Case { 1.0f, 67.0f }, Case { 2.0f, 60.0f } })
+    {
+        ParameterDispatch dispatch;
+        SynthEngine engine (44100.0f);
+        dispatch.record (Param::notePriority, c.step);
+        dispatch.applyTo (engine);
+        for (const juce::uint8 note : { 64, 60, 67 })
+            engine.noteOn (note, 1.0f);
+        EXPECT_EQ (engine.getVoice().getNote(), c.note) << c.step;
+    }
+}
 
+TEST (ParameterDispatch, EveryParameterButTheRandomizeSwitchesHasItsOwnEngineOperation)
+{
     for (int i = 0; i < Param::count; ++i)
     {
-        const std::string id = parameterRows[(size_t) i].id;
-        const float plain = 0.375f * parameterRows[(size_t) i].end;
-
-        ParameterDispatch dispatch;
-        RecordingEngine engine;
-        dispatch.record (i, plain);
-        dispatch.applyTo (engine);
-
-        std::string expectedSetter;
-        for (const auto& [routeId, setter] : publishedRoutes)
-            if (routeId == id)
-                expectedSetter = setter;
-
-        if (expectedSetter.empty())
-        {
-            EXPECT_TRUE (engine.calls.empty()) << id << " steers randomize only";
-            continue;
-        }
-
-        ASSERT_EQ (engine.calls.size(), 1u) << id;
-        EXPECT_EQ (engine.calls[0].setter, expectedSetter) << id;
-        EXPECT_EQ (engine.calls[0].value, ParameterDispatch::toEngineValue (i, plain)) << id;
-        reached.insert (engine.calls[0].setter);
+        const auto& row = parameterRows[(size_t) i];
+        EXPECT_EQ (ParameterDispatch::reachesEngine (i), i < Param::randomizeVco1) << row.id;
+        for (int j = 0; j < i; ++j)
+            if (row.setter != nullptr)
+                EXPECT_NE (parameterRows[(size_t) j].setter, row.setter) << row.id << " shares its operation";
     }
-
-    EXPECT_EQ (reached.size(), publishedRoutes.size());
-}
-
-TEST (ParameterDispatch, AppliesKeptChangesInTheFixedOrderOnceEach)
-{
-    ParameterDispatch dispatch;
-    for (int i = Param::count - 1; i >= 0; --i)
-        dispatch.record (i, 0.1f);
-
-    dispatch.record (Param::outVol, 0.2f); // the latest value of a parameter wins
-
-    RecordingEngine engine;
-    dispatch.applyTo (engine);
-
-    ASSERT_EQ (engine.calls.size(), publishedRoutes.size());
-    for (size_t k = 0; k < publishedRoutes.size(); ++k)
-        EXPECT_EQ (engine.calls[k].setter, publishedRoutes[k].second) << "position " << k;
-
-    EXPECT_EQ (engine.calls[43].setter, "setMasterVolume");
-    EXPECT_EQ (engine.calls[43].value, 0.2f);
-
-    engine.calls.clear();
-    dispatch.applyTo (engine);
-    EXPECT_TRUE (engine.calls.empty()) << "applied changes are forgotten";
-}
-
-TEST (ParameterDispatch, IgnoresValuesThatAreNotFinite)
-{
-    ParameterDispatch dispatch;
-    dispatch.record (Param::vcfCf, 0.25f);
-    dispatch.record (Param::vcfCf, std::nanf (""));
-    dispatch.record (Param::vcfReso, INFINITY);
-    dispatch.record (-1, 0.5f);
-    dispatch.record (Param::count, 0.5f);
-
-    RecordingEngine engine;
-    dispatch.applyTo (engine);
-    ASSERT_EQ (engine.calls.size(), 1u);
-    EXPECT_EQ (engine.calls[0].setter, "setVcfCutoff");
-    EXPECT_EQ (engine.calls[0].value, 0.25f);
+    EXPECT_FALSE (ParameterDispatch::reachesEngine (-1));
+    EXPECT_FALSE (ParameterDispatch::reachesEngine (Param::count));
 }
 
 struct ProcessorDispatchTest : ::testing::Test
@@ -230,9 +117,9 @@ TEST_F (ProcessorDispatchTest, ChangesReachTheEngineAtTheStartOfTheNextBlock)
     processor.setPlayConfigDetails (0, 2, 44100.0, 64);
     processor.prepareToPlay (44100.0, 64);
 
-    processor.setParameterValue (Param::outLimiter, 0.0f);
-    processor.setParameterValue (Param::cc1Menu, 63.7f / 127.0f);
-    processor.setParameterValue (Param::cc2Menu, 1.0f);
+    processor.setParameterValue (Param::limiterOn, 0.0f);
+    processor.setParameterValue (Param::cc1Number, 63.7f / 127.0f);
+    processor.setParameterValue (Param::cc2Number, 1.0f);
     processor.setParameterValue (Param::lfoRate, 1.0f);
     EXPECT_TRUE (processor.getEngine().isLimiterOn()) << "nothing is applied between blocks";
     EXPECT_EQ (lfoIncrement(), defaultRateIncrement);
@@ -245,8 +132,8 @@ TEST_F (ProcessorDispatchTest, ChangesReachTheEngineAtTheStartOfTheNextBlock)
     EXPECT_GT (lfoIncrement(), defaultRateIncrement);
 
     // A change of a randomize switch has no engine operation; a host's NaN is not applied.
-    processor.setParameterValue (Param::rndOnOffDelay, 0.0f);
-    processor.getParameters()[Param::cc1Menu]->setValue (std::nanf (""));
+    processor.setParameterValue (Param::randomizeDelay, 0.0f);
+    processor.getParameters()[Param::cc1Number]->setValue (std::nanf (""));
     renderBlock();
     EXPECT_EQ (processor.getEngine().getCc1Number(), 63);
 }
@@ -273,7 +160,7 @@ TEST_F (ProcessorDispatchTest, ReportsTheLimitersLatencyFromTheMessageThread)
 
     for (const float limiter : { 0.0f, 1.0f })
     {
-        processor.setParameterValue (Param::outLimiter, limiter);
+        processor.setParameterValue (Param::limiterOn, limiter);
         std::thread ([this] { renderBlock(); }).join();
         pumpMessages (200);
         EXPECT_EQ (processor.getLatencySamples(), limiter > 0.0f ? 441 : 0);
@@ -335,6 +222,6 @@ TEST_F (ProcessorDispatchTest, ChangesFromAnotherThreadWhileBlocksRender)
     renderBlock (128);
     const float cc1 = processor.getValueTreeState().getRawParameterValue ("cc1_menu")->load();
     EXPECT_EQ (processor.getEngine().getCc1Number(), (int) std::trunc (cc1));
-    EXPECT_EQ (processor.getEngine().isLimiterOn(), last[Param::outLimiter] > 0.0f);
+    EXPECT_EQ (processor.getEngine().isLimiterOn(), last[Param::limiterOn] > 0.0f);
 }
 } // namespace

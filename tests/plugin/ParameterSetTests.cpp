@@ -21,9 +21,9 @@ public:
         createParameters();
     }
 
-    void parameterChanged (const juce::String& id, float value) override { received.push_back ({ id, value }); }
+    void parameterChanged (Param::Index index, float value) override { received.push_back ({ index, value }); }
 
-    std::vector<std::pair<juce::String, float>> received;
+    std::vector<std::pair<int, float>> received;
 
     const juce::String getName() const override { return "parameter set"; }
     void prepareToPlay (double, int) override {}
@@ -111,7 +111,7 @@ TEST_F (ParameterSetTest, CreatingTheParametersPassesEveryDefaultOnceInTableOrde
     ASSERT_EQ (paramSet.received.size(), (size_t) Param::count);
     for (int i = 0; i < Param::count; ++i)
     {
-        EXPECT_EQ (paramSet.received[(size_t) i].first, parameterRows[(size_t) i].id);
+        EXPECT_EQ (paramSet.received[(size_t) i].first, i);
         EXPECT_EQ (paramSet.received[(size_t) i].second, parameterRows[(size_t) i].defaultValue);
     }
 
@@ -127,8 +127,9 @@ TEST_F (ParameterSetTest, SetByIndexPassesThePlainValueWithoutTellingTheHost)
     paramSet.setParameterValue (Param::vcfModSource, 0.4f);
     paramSet.setParameterValue (Param::vcfModSource, 0.6f);
 
-    const std::vector<std::pair<juce::String, float>> expected { { "bendrange", 4.4f }, { "vcf_modSource", 0.0f },
-                                                                 { "vcf_modSource", 1.0f } };
+    const std::vector<std::pair<int, float>> expected { { Param::bendRange, 4.4f },
+                                                        { Param::vcfModSource, 0.0f },
+                                                        { Param::vcfModSource, 1.0f } };
     ASSERT_EQ (paramSet.received.size(), expected.size());
     for (size_t k = 0; k < expected.size(); ++k)
     {
@@ -152,7 +153,7 @@ TEST_F (ParameterSetTest, RandomizeRedrawsExactlyTheGroupsThatAreOn)
     for (const auto& group : groups)
     {
         SCOPED_TRACE (parameterRows[(size_t) group.onOff].id);
-        for (int s = Param::rndOnOffVco1; s <= Param::rndOnOffDelay; ++s)
+        for (int s = Param::randomizeVco1; s <= Param::randomizeDelay; ++s)
             paramSet.setParameterValue (s, s == group.onOff ? 1.0f : 0.0f);
 
         const auto before = values();
@@ -175,13 +176,13 @@ TEST_F (ParameterSetTest, RandomizeRedrawsExactlyTheGroupsThatAreOn)
 
     // "delay_onoff" takes the raw draw.
     float delayOn = -1.0f;
-    paramSet.getParameterValue (delayOn, Param::delayOnOff);
+    paramSet.getParameterValue (delayOn, Param::delayOn);
     EXPECT_TRUE (delayOn >= 0.0f && delayOn < 1.0f);
 }
 
 TEST_F (ParameterSetTest, RandomizeWithAllSwitchesOffChangesNothing)
 {
-    for (int s = Param::rndOnOffVco1; s <= Param::rndOnOffDelay; ++s)
+    for (int s = Param::randomizeVco1; s <= Param::randomizeDelay; ++s)
         paramSet.setParameterValue (s, 0.0f);
 
     const auto before = values();
@@ -201,7 +202,7 @@ TEST_F (ParameterSetTest, RandomizeTwiceGivesDifferentSoundsAndLeavesTheRestAlon
     EXPECT_NE (first, second);
     for (int i : { 10, 11, 18, 19, 20, 24, 28 })
         EXPECT_EQ (second[(size_t) i], before[(size_t) i]) << "parameter " << i;
-    for (int i = Param::outPan; i < Param::count; ++i)
+    for (int i = Param::pan; i < Param::count; ++i)
         EXPECT_EQ (second[(size_t) i], before[(size_t) i]) << "parameter " << i;
 }
 
@@ -234,12 +235,12 @@ TEST_F (ParameterSetTest, ResetAndInitialiseRestoreExactlyTheirRows)
 
 TEST_F (ParameterSetTest, UndoAndRedoFollowTheGestures)
 {
-    auto& cutoff = *paramSet.getParameters()[Param::vcfCf];
+    auto& cutoff = *paramSet.getParameters()[Param::vcfCutoff];
     paramSet.getUndoManager().beginNewTransaction(); // as a control attachment does at a gesture
     cutoff.setValueNotifyingHost (0.2f);
     pumpMessages();
 
-    for (int s = Param::rndOnOffVco1; s < Param::rndOnOffDelay; ++s)
+    for (int s = Param::randomizeVco1; s < Param::randomizeDelay; ++s)
         paramSet.setParameterValue (s, 0.0f);
     pumpMessages();
     const auto beforeRandomize = values();
@@ -261,13 +262,42 @@ TEST_F (ParameterSetTest, UndoAndRedoFollowTheGestures)
     EXPECT_EQ (values(), randomized);
 }
 
+TEST_F (ParameterSetTest, UndoRightAfterAnEditRevertsThatEditOnly)
+{
+    auto& cutoff = *paramSet.getParameters()[Param::vcfCutoff];
+    auto& resonance = *paramSet.getParameters()[Param::vcfResonance];
+    paramSet.getUndoManager().beginNewTransaction();
+    cutoff.setValueNotifyingHost (0.2f);
+    pumpMessages();
+
+    // No time for the tree's timer: the edit is still pending when undo comes.
+    paramSet.getUndoManager().beginNewTransaction();
+    resonance.setValueNotifyingHost (0.7f);
+    paramSet.undo();
+    EXPECT_EQ (resonance.getValue(), 0.0f);
+    EXPECT_EQ (cutoff.getValue(), 0.2f);
+
+    paramSet.redo();
+    EXPECT_EQ (resonance.getValue(), 0.7f);
+    EXPECT_EQ (cutoff.getValue(), 0.2f);
+
+    // The same for redo: an edit after an undo, not yet recorded, is the step that counts.
+    paramSet.undo();
+    paramSet.getUndoManager().beginNewTransaction();
+    cutoff.setValueNotifyingHost (0.4f);
+    paramSet.redo();
+    EXPECT_EQ (cutoff.getValue(), 0.4f);
+    EXPECT_EQ (resonance.getValue(), 0.0f);
+    EXPECT_FALSE (paramSet.getUndoManager().canRedo()) << "the new edit replaced the undone step";
+}
+
 TEST_F (ParameterSetTest, UndoAfterARestoreKeepsTheRestoredValues)
 {
     for (const bool fromAnotherThread : { false, true })
     {
         SCOPED_TRACE (fromAnotherThread ? "restore on another thread" : "restore on the message thread");
         paramSet.getUndoManager().beginNewTransaction();
-        paramSet.getParameters()[Param::vcfCf]->setValueNotifyingHost (fromAnotherThread ? 0.3f : 0.2f);
+        paramSet.getParameters()[Param::vcfCutoff]->setValueNotifyingHost (fromAnotherThread ? 0.3f : 0.2f);
         pumpMessages();
 
         auto restore = [this, fromAnotherThread] {

@@ -1,4 +1,4 @@
-// The parameters as a host sees them, against the product's published parameter list.
+// The parameters as a host sees them, against the product's parameter list.
 #include "KesmarAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ struct ExpectedRow
     float defaultValue;
 };
 
-// The published list, in host order; every range starts at 0.
+// The parameter list, in host order; every range starts at 0.
 const ExpectedRow expectedRows[] {
     { "vco1_coarse", "VCO1 Coarse", 1, 0.5f },           { "vco1_fine", "VCO1 Fine", 1, 0.5f },
     { "vco1_modDep", "VCO1 Mod Depth", 1, 0.5f },        { "vco1_pw", "VCO1 Pulse Width", 1, 0.5f },
@@ -66,7 +66,7 @@ struct ParameterTableTest : ::testing::Test
     }
 };
 
-TEST_F (ParameterTableTest, HostSeesExactlyThePublishedParametersInOrder)
+TEST_F (ParameterTableTest, HostSeesExactlyTheParameterListInOrder)
 {
     ASSERT_EQ (std::size (expectedRows), 68u);
     ASSERT_EQ (processor.getParameters().size(), 68);
@@ -103,21 +103,16 @@ TEST_F (ParameterTableTest, HostSeesExactlyThePublishedParametersInOrder)
     EXPECT_EQ (ids.count ("vcf_moddepth") + ids.count ("vco1_modsource"), 0u);
 }
 
-TEST_F (ParameterTableTest, TheTableItselfHoldsTheSameRows)
+TEST_F (ParameterTableTest, AnIndexGivesTheParameterAndItsId)
 {
-    ParameterTable table;
-    table.fill();
-    table.fill(); // filling again does not grow it
-    ASSERT_EQ (table.ids.size(), 68);
-    ASSERT_EQ (table.ranges.size(), 68);
-
     for (int i = 0; i < 68; ++i)
     {
-        EXPECT_EQ (table.getId (i), expectedRows[i].id);
-        EXPECT_EQ (table.getName (i), expectedRows[i].name);
-        EXPECT_EQ (table.getRange (i).end, expectedRows[i].end);
-        EXPECT_EQ (table.getDefault (i), expectedRows[i].defaultValue);
+        const auto index = (Param::Index) i;
+        EXPECT_EQ (&processor.getRangedParameter (index), processor.getParameters()[i]);
+        EXPECT_EQ (TvParamBase::getParameterId (index), expectedRows[i].id);
+        EXPECT_EQ (ParameterTable::indexOf (expectedRows[i].id), i);
     }
+    EXPECT_EQ (ParameterTable::indexOf ("vcf_moddepth"), -1);
 }
 
 TEST_F (ParameterTableTest, OnlyTheFilterModSourceSnaps)

@@ -1,5 +1,6 @@
 // The per-user settings file, run against temporary HOME folders.
-#include "SettingsTestsHome.h"
+#include "MessagePump.h"
+#include "TemporaryHomeForAllTests.h"
 #include "TvPluginStateHandler.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 
 namespace
 {
-/** Every test of this executable (the processor's too) runs with HOME in a temporary folder. */
-class TemporaryHomeForAllTests final : public ::testing::Environment
-{
-public:
-    void SetUp() override { home = std::make_unique<ScopedTemporaryHome>(); }
-    void TearDown() override { home.reset(); }
-
-private:
-    std::unique_ptr<ScopedTemporaryHome> home;
-};
-
 [[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
 
 struct SettingsTest : ::testing::Test

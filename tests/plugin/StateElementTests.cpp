@@ -1,7 +1,7 @@
 // The state element, its host block and its document form, as pure functions of their inputs.
-#include "SettingsTestsHome.h"
+#include "TemporaryHome.h"
 #include "StateElement.h"
-#include "StateTestsFixtures.h"
+#include "StateFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // Host state of the processor: the exact block, restore rules, rejected blocks, legacy states,
 // restores from other threads and undo after a restore.
 #include "KesmarAudioProcessor.h"
-#include "SettingsTestsHome.h"
+#include "MessagePump.h"
+#include "TemporaryHome.h"
 #include "StateElement.h"
-#include "StateTestsFixtures.h"
+#include "StateFixtures.h"
 #include "StateTransfer.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F (StateTest, NonFiniteAndNonNumericValuesReadAsZero)
             processor.getParameterValue (value, i);
             ASSERT_TRUE (std::isfinite (value)) << version << " " << parameterRows[(size_t) i].id;
             // Legacy states always run the delay in sync, and 1 - 0 is the sub-oscillator waveform.
-            const bool legacyOne = juce::String (version) == "1.4" && (i == Param::delaySync || i == Param::suboscWaveform);
+            const bool legacyOne = juce::String (version) == "1.4" && (i == Param::delaySync || i == Param::subWaveform);
             EXPECT_EQ (value, legacyOne ? 1.0f : 0.0f) << version << " " << parameterRows[(size_t) i].id;
         }
     }
@@ -194,7 +195,7 @@ TEST_F (StateTest, LegacyStatesAreReadThroughTheLegacyNames)
             if (juce::String (legacy->legacyName) != parameterRows[(size_t) i].id)
                 element.setAttribute (parameterRows[(size_t) i].id, 0.99); // current IDs are not read
             element.setAttribute (legacy->legacyName, value);
-            expected[(size_t) i] = i == Param::suboscWaveform ? 1.0f - value : value;
+            expected[(size_t) i] = i == Param::subWaveform ? 1.0f - value : value;
         }
     }
 
@@ -218,7 +219,7 @@ TEST_F (StateTest, LegacyStateWithoutValuesUsesDefaultsOnlyWhereThereIsNoLegacyN
         const auto* legacy = legacyRowOf (i);
         const float expected = legacy == nullptr                ? processor.getParameterDefault (i)
                                : legacy->legacyName == nullptr   ? 1.0f
-                               : i == Param::suboscWaveform      ? 1.0f
+                               : i == Param::subWaveform      ? 1.0f
                                                                  : 0.0f;
         EXPECT_EQ (values()[(size_t) i], expected) << parameterRows[(size_t) i].id;
     }

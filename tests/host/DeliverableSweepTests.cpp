@@ -5,9 +5,9 @@
 #include "DeliverableFixture.h"
 #include "PluginHost.h"
 #include "SweepSettings.h"
-#include "../plugin/SettingsTestsHome.h"
+#include "TemporaryHomeForAllTests.h"
 
-#include "../../plugin/ParameterTable.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ void setRandomValues (juce::AudioPluginInstance& plugin, juce::Random& random)
 {
     const auto& parameters = plugin.getParameters();
     for (int i = 0; i < Param::count; ++i)
-        parameters[i]->setValue (i == Param::outLimiter ? 1.0f : hostValue (random));
+        parameters[i]->setValue (i == Param::limiterOn ? 1.0f : hostValue (random));
 }
 
 TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
@@ -89,7 +89,7 @@ TEST_P (SweepTest, NonFiniteValuesFromTheHostLeaveTheSoundFiniteAndTheStateLoada
     {
         setRandomValues (*plugin, random);
         for (int i = 0; i < Param::count; ++i)
-            if (i != Param::outLimiter)
+            if (i != Param::limiterOn)
                 parameters[i]->setValue (value);
 
         const auto outcome = Sweep::render (*plugin, 44100.0, { 256 }, 0.1, 10.0, 1000.0, [] {});
@@ -144,17 +144,6 @@ TEST_P (SweepTest, InstancesLoadedPlayedAndUnloadedInTurnSoundAlike)
 }
 
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (SweepTest);
-
-/** The plug-ins write the per-user settings file: HOME is a temporary folder for every test. */
-class TemporaryHomeForAllTests final : public ::testing::Environment
-{
-public:
-    void SetUp() override { home = std::make_unique<ScopedTemporaryHome>(); }
-    void TearDown() override { home.reset(); }
-
-private:
-    std::unique_ptr<ScopedTemporaryHome> home;
-};
 
 [[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
 } // namespace

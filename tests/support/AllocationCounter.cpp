@@ -16,14 +16,15 @@
 
 namespace
 {
-// Plain thread-locals without constructors: reading them never allocates.
-thread_local bool counting = false;
-thread_local int heapCalls = 0;
+// Plain thread-locals without constructors: reading them never allocates. Volatile, because the
+// sanitizers' hooks change them behind the compiler's back, between two reads in one function.
+thread_local volatile bool counting = false;
+thread_local volatile int heapCalls = 0;
 
 inline void noteHeapCall() noexcept
 {
     if (counting)
-        ++heapCalls;
+        heapCalls = heapCalls + 1;
 }
 } // namespace
 

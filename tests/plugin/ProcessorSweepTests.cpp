@@ -2,7 +2,7 @@
 // prepares, with randomize applied again and again while notes play, and with parameter values
 // at and beyond their ends.
 #include "KesmarAudioProcessor.h"
-#include "../host/SweepSettings.h"
+#include "SweepSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_F (SweepTest, ValuesAtAndBeyondTheEndsOfEveryParameter)
         for (const float value : values)
         {
             for (int i = 0; i < Param::count; ++i)
-                if (i != Param::outLimiter)
+                if (i != Param::limiterOn)
                     parameters[i]->setValue (i % 2 == 0 ? value : 1.0f - value);
 
             const auto outcome = Sweep::render (processor, rate, { 512 }, 0.05, 10.0, 1000.0, [] {});

@@ -1,56 +1,69 @@
 #pragma once
 
-#include "ParameterDispatch.h"
+#include "ParameterTable.h"
 #include "SynthEngine.h"
 
 #include <memory>
 #include <vector>
 
 /** Settings and performances that drive the engine the way the plug-in does, shared by the
-    benchmarks and the engine tests: the plug-in's parameters with their engine operations and
-    the dispatch's conversions, two patches, and a performance that automates every parameter. */
+    benchmarks and the engine tests: the plug-in's parameters with their engine operations, two
+    patches, and a performance that automates every parameter. */
 namespace kesmar_patches
 {
 using Setter = void (SynthEngine::*) (float) noexcept;
 
-/** One sound parameter as the parameter dispatch drives the engine: its default and the two
-    ends of its range, each converted the way the dispatch converts it. */
+/** One sound parameter with its default and the two ends of its range, plain values. */
 struct Parameter
 {
-    int index;
+    Param::Index index;
     const char* id;
     Setter setter;
     float defaultValue, low, high;
 };
 
-/** Every parameter that reaches the engine, in the dispatch's order. Allocates on the first call. */
+/** Every parameter that reaches the engine, in the order in which the performances set them.
+    (The hashed renders depend on this order.) Allocates on the first call. */
 inline const std::vector<Parameter>& parameters()
 {
     static const std::vector<Parameter> table = []
     {
+        using namespace Param;
+        constexpr Index order[] {
+            vco1Coarse, vco1Fine, vco1ModDepth, vco1PulseWidth, vco1ModSource, vco1Level, oscSync,
+            vco2Coarse, vco2Fine, vco2ModDepth, vco2PulseWidth, vco2ModSource, vco2Level, subWaveform, subLevel,
+            vcfCutoff, vcfResonance, vcfModDepth, vcfLpHp, vcfModSource, vcfBandpass,
+            env1Attack, env1Decay, env1Sustain, env1Velocity, env2Attack, env2Decay, env2Sustain, env2Velocity,
+            lfoRate, lfoPhase,
+            delayTime, delayModDepth, delayFeedback, delayHighpass, delayLowpass, delayMix, delaySync, delayOn,
+            delayModSource, delayPan,
+            pan, drive, masterVolume, limiterOn,
+            bendRange, notePriority, retrigger, filterTrack, lfoReset,
+            midiModSource1, midiModSource2, midiModTarget1, midiModTarget2, cc1Number, cc2Number,
+            midiModDepth1, midiModDepth2, transpose, portamentoOn, portamentoTime,
+        };
+
         std::vector<Parameter> rows;
-        for (const auto& route : parameterRoutes<SynthEngine>)
+        for (const auto index : order)
         {
-            const auto& row = parameterRows[(size_t) route.index];
-            const auto engineValue = [&] (float plain) { return ParameterDispatch::toEngineValue (route.index, plain); };
-            rows.push_back ({ route.index, row.id, route.setter, engineValue (row.defaultValue), engineValue (0.0f),
-                              engineValue (row.end) });
+            const auto& row = parameterRows[(size_t) index];
+            rows.push_back ({ index, row.id, row.setter, row.defaultValue, 0.0f, row.end });
         }
         return rows;
     }();
     return table;
 }
 
-/** Sets one parameter by ID to a plain value (in range units), converted as the dispatch does. */
+/** Sets one parameter by ID to a plain value (in range units). */
 inline void set (SynthEngine& engine, const char* id, float plainValue)
 {
-    for (const auto& route : parameterRoutes<SynthEngine>)
-        if (juce::String (parameterRows[(size_t) route.index].id) == id)
-            return (engine.*route.setter) (ParameterDispatch::toEngineValue (route.index, plainValue));
+    for (const auto& row : parameterRows)
+        if (row.setter != nullptr && juce::String (row.id) == id)
+            return (engine.*row.setter) (plainValue);
     jassertfalse;
 }
 
-/** The plug-in's initial setting: every default through its setter, in the dispatch's order. */
+/** The plug-in's initial setting: every default through its setter. */
 inline void applyDefaults (SynthEngine& engine)
 {
     for (const auto& p : parameters())
@@ -154,7 +167,7 @@ inline void beforeBlock (SynthEngine& engine, Performance performance, int block
             const auto& table = parameters();
             const auto& p = table[(size_t) block % table.size()];
             const int round = block / (int) table.size();
-            const float middle = ParameterDispatch::toEngineValue (p.index, parameterRows[(size_t) p.index].end * 0.37f);
+            const float middle = parameterRows[(size_t) p.index].end * 0.37f;
             const float values[] { p.high, p.low, middle, p.defaultValue };
             (engine.*p.setter) (values[round % 4]);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessagePump.h"
+#include <juce_core/juce_core.h>
 
 #include <cstdlib>
 #include <optional>
