@@ -59,7 +59,6 @@ struct Bindings : ::testing::Test
     void operate (Param::Index index)
     {
         auto* control = controlOf (index);
-        const auto buttons = PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id);
         if (auto* box = dynamic_cast<juce::ComboBox*> (control))
             box->setSelectedItemIndex ((box->getSelectedItemIndex () + 1) % box->getNumItems (),
                                        juce::sendNotificationSync);
@@ -67,6 +66,12 @@ struct Bindings : ::testing::Test
         {
             button->triggerClick ();
             GuiHarness::pumpMessages (20);
+        }
+        else if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && slider->isRotary ())
+        {
+            // A knob turns by dragging: up to raise it, down to lower it.
+            const auto towardsStart = slider->getValue () > 0.5 * (slider->getMinimum () + slider->getMaximum ());
+            Mouse::drag (*slider, Mouse::at (*slider, 0.5f, 0.5f), {0.0f, towardsStart ? 300.0f : -300.0f});
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (control))
         {
