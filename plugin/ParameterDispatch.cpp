@@ -28,6 +28,6 @@ void ParameterDispatch::applyTo (SynthEngine& engine) noexcept
         const auto bits = (std::uint32_t) (word & 0xffffffffu);
         float value;
         std::memcpy (&value, &bits, sizeof (value));
-        (engine.*parameterRows[i].setter) (value);
+        (engine.*engineRoutes[i].setter) (value);
     }
 }

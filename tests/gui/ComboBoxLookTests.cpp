@@ -244,9 +244,10 @@ TEST (PopupMenuLook, ASubMenuItemShowsAnArrowAndNarrowsItsText)
 TEST (PopupMenuLook, EmptyItemsAndArrowsDrawNothing)
 {
     KitLooks looks;
-    for (auto [w, h] : {std::pair{0, 22}, std::pair{150, 0}, std::pair{0, 0}})
+    for (auto size : {std::pair{0, 22}, std::pair{150, 0}, std::pair{0, 0}})
         for (auto separator : {false, true})
         {
+            const int w = size.first, h = size.second;
             SCOPED_TRACE (juce::String (w) + " x " + juce::String (h) + (separator ? " separator" : ""));
             Item item;
             item.separator = separator;

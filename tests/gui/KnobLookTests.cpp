@@ -111,8 +111,9 @@ TEST (KnobLooks, APaintWithAnEmptyAreaDrawsTheCaptionButNoKnob)
 TEST (KnobLooks, EmptyKnobsDrawNothing)
 {
     for (const auto* kind : {&mainKnob, &bipolarKnob, &flatKnob})
-        for (auto [w, h] : {std::pair{0, 80}, std::pair{60, 0}, std::pair{0, 0}})
+        for (auto size : {std::pair{0, 80}, std::pair{60, 0}, std::pair{0, 0}})
         {
+            const int w = size.first, h = size.second;
             SCOPED_TRACE (juce::String (kind->name) + " " + juce::String (w) + " x " + juce::String (h));
             KitLooks looks;
             auto& look = kind->look (looks);

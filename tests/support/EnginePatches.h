@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParameterTable.h"
+#include "ParameterDispatch.h"
 #include "SynthEngine.h"
 
 #include <memory>
@@ -47,7 +47,7 @@ inline const std::vector<Parameter>& parameters()
         for (const auto index : order)
         {
             const auto& row = parameterRows[(size_t) index];
-            rows.push_back ({ index, row.id, row.setter, row.defaultValue, 0.0f, row.end });
+            rows.push_back ({ index, row.id, engineRoutes[(size_t) index].setter, row.defaultValue, 0.0f, row.end });
         }
         return rows;
     }();
@@ -57,9 +57,9 @@ inline const std::vector<Parameter>& parameters()
 /** Sets one parameter by ID to a plain value (in range units). */
 inline void set (SynthEngine& engine, const char* id, float plainValue)
 {
-    for (const auto& row : parameterRows)
-        if (row.setter != nullptr && juce::String (row.id) == id)
-            return (engine.*row.setter) (plainValue);
+    for (size_t i = 0; i < parameterRows.size(); ++i)
+        if (engineRoutes[i].setter != nullptr && juce::String (parameterRows[i].id) == id)
+            return (engine.*engineRoutes[i].setter) (plainValue);
     jassertfalse;
 }
 
