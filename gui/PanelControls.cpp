@@ -237,8 +237,9 @@ ValueReadout::ValueReadout (Kesmar_Gui_base& panel, juce::Slider& followedKnob, 
     text.setText (initialText, juce::dontSendNotification);
     panel.addAndMakeVisible (text);
     knob.addListener (this);
-    // The knob may already hold its parameter's value: show it rather than the placeholder.
-    refresh ();
+    // A parameter value equal to the new knob's 0 sends no change when it is attached, so no
+    // update would come until the knob moves.
+    show ();
 }
 
 ValueReadout::~ValueReadout ()
@@ -254,7 +255,15 @@ void ValueReadout::alsoFollow (juce::Button& button)
     jassert (followedButton == nullptr);
     followedButton = &button;
     button.addListener (this);
-    refresh ();
+    show ();
+}
+
+void ValueReadout::placeOver (juce::Rectangle<int> knobBounds, float widthFraction, float heightFraction, int raise)
+{
+    const int width = (int)(widthFraction * (float)knobBounds.getWidth ());
+    const int height = (int)(heightFraction * (float)knobBounds.getHeight ());
+    text.setBounds (knobBounds.getX () + knobBounds.getWidth () / 2 - width / 2,
+                    knobBounds.getY () + knobBounds.getHeight () / 2 - height / 2 - raise, width, height);
 }
 
 void ValueReadout::sliderValueChanged (juce::Slider*)
@@ -275,6 +284,21 @@ void ValueReadout::refresh ()
 
 void ValueReadout::handleAsyncUpdate ()
 {
+    show ();
+}
+
+void ValueReadout::show ()
+{
     text.setText (format ((float)knob.getValue ()), juce::dontSendNotification);
+}
+
+//==============================================================================
+PanelTitle::PanelTitle (Kesmar_Gui_base& panel, const juce::String& text)
+{
+    title.setText (text, juce::dontSendNotification);
+    title.setJustificationType (juce::Justification::centred);
+    title.setEditable (false, false, false);
+    title.setLookAndFeel (&panel.panelLabelLook);
+    panel.addAndMakeVisible (title);
 }
 } // namespace PanelControls

@@ -20,6 +20,7 @@
     PanelComboBox  one item per step, item ID = step + 1; shows the step that sounds.
     ValueReadout   a label over a knob, refreshed by an asynchronous update from the knob's
                    value (and, with alsoFollow, on a button's clicks).
+    PanelTitle     a section's title label.
 
     Each helper adds its components to the panel given to it, is a member of that panel (so the
     panel's looks outlive it) and detaches from its parameter before its controls go. Declare a
@@ -143,13 +144,17 @@ class ValueReadout : private juce::Slider::Listener, private juce::Button::Liste
 public:
     using Format = std::function<juce::String (float knobValue)>;
 
-    /** Shows initialText until the first update, which the construction already requests. */
+    /** initialText is replaced at once by the text of the knob's value. */
     ValueReadout (Kesmar_Gui_base& panel, juce::Slider& knob, Format, juce::Colour textColour,
                   const juce::String& initialText);
     ~ValueReadout () override;
 
-    /** Refreshes also when the button is clicked or set by its parameter. */
+    /** Refreshes also when the button is clicked or set by its parameter; the text is redone now. */
     void alsoFollow (juce::Button&);
+
+    /** Centres the read-out on the knob's bounds, with widthFraction and heightFraction of the
+        knob's size (truncated), raised by raise pixels. */
+    void placeOver (juce::Rectangle<int> knobBounds, float widthFraction, float heightFraction, int raise);
 
     juce::Label& label () noexcept { return text; }
 
@@ -158,6 +163,7 @@ private:
     void buttonClicked (juce::Button*) override;
     void refresh ();
     void handleAsyncUpdate () override;
+    void show ();
 
     juce::Slider& knob;
     juce::Button* followedButton = nullptr;
@@ -165,5 +171,19 @@ private:
     juce::Label text;
 
     JUCE_DECLARE_NON_COPYABLE (ValueReadout)
+};
+
+class PanelTitle
+{
+public:
+    /** Centred, not editable, in the panel's title look. */
+    PanelTitle (Kesmar_Gui_base& panel, const juce::String& text);
+
+    juce::Label& label () noexcept { return title; }
+
+private:
+    juce::Label title;
+
+    JUCE_DECLARE_NON_COPYABLE (PanelTitle)
 };
 } // namespace PanelControls
