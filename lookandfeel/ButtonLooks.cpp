@@ -1,114 +1,346 @@
 #include "ButtonLooks.h"
 
-void KesmarCLAF_FlatButton::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& colour,
-                                                  bool over, bool down)
+using namespace juce;
+
+namespace
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+/** The framework's text-button layout, from the font already set on the context. */
+struct TextArea
+{
+    int leftIndent, yIndent, textWidth;
+    Rectangle<int> bounds;
+};
+
+TextArea standardTextArea (Graphics& g, const Button& button)
+{
+    const auto w = button.getWidth ();
+    const auto h = button.getHeight ();
+    const auto yIndent = jmin (4, roundToInt (0.3f * (float)h));
+    const auto cornerSize = jmin (w, h) / 2;
+    const auto fontHeight = roundToInt (g.getCurrentFont ().getHeight () * 0.6f);
+    const auto leftIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft () ? 4 : 2));
+    const auto rightIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight () ? 4 : 2));
+    const auto textWidth = w - leftIndent - rightIndent;
+    return {leftIndent, yIndent, textWidth, {leftIndent, yIndent, textWidth, h - 2 * yIndent}};
 }
 
-void KesmarCLAF_FlatButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+int truncated (float factor, int size)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    return (int)(factor * (float)size);
 }
 
-void Kesmar_CLAF_SynthPanelFlatButton::drawButtonBackground (juce::Graphics& g, juce::Button& b,
-                                                             const juce::Colour& colour, bool over, bool down)
+/** What tells the three flat button looks apart. */
+struct FlatStyle
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+    float insetFactor;
+    const char* typeface;
+    float fontHeightFactor;
+    bool showsOnOff;  // "ON"/"OFF" instead of the button text
+    bool drawsArrows; // by component name
+};
+
+constexpr FlatStyle flatButton{0.065f, "Robot Bold", 0.48f, false, true};
+constexpr FlatStyle panelButton{0.065f, "Robot Medium", 0.65f, false, true};
+constexpr FlatStyle onOffButton{0.093f, "Robot Medium", 0.6f, true, false};
+
+void drawFlatBackground (Graphics& g, Button& b, const FlatStyle& style)
+{
+    const auto w = b.getWidth ();
+    const auto h = b.getHeight ();
+    const auto on = b.getToggleState ();
+
+    g.fillAll (Colour (0xff121212));
+    const auto inset = jmax (2, truncated (style.insetFactor, w));
+    g.setColour (b.findColour (on ? TextButton::buttonOnColourId : TextButton::buttonColourId));
+    g.fillRect (inset, inset, jmax (0, w - 2 * inset), jmax (0, h - 2 * inset));
+
+    g.setColour (on ? b.findColour (TextButton::textColourOnId).withAlpha ((uint8)0xb3)
+                    : b.findColour (TextButton::buttonColourId));
+    g.drawRect (Rectangle<float> ((float)w, (float)h), 1.0f);
 }
 
-void Kesmar_CLAF_SynthPanelFlatButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+/** The arrow a button of this name shows instead of text, as start and end in parts of the size. */
+bool arrowFor (const String& name, Line<float>& unitLine)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    if (name == "arrow_left")
+        unitLine = {0.9f, 0.5f, 0.1f, 0.5f};
+    else if (name == "arrow_right")
+        unitLine = {0.1f, 0.5f, 0.9f, 0.5f};
+    else if (name == "arrow_up")
+        unitLine = {0.5f, 0.9f, 0.5f, 0.1f};
+    else if (name == "arrow_down")
+        unitLine = {0.5f, 0.1f, 0.5f, 0.9f};
+    else
+        return false;
+    return true;
 }
 
-void Kesmar_CLAF_FlatOnOffButton::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& colour,
-                                                        bool over, bool down)
+void drawFlatText (Graphics& g, TextButton& b, const FlatStyle& style)
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+    const auto w = (float)b.getWidth ();
+    const auto h = (float)b.getHeight ();
+    const auto on = b.getToggleState ();
+
+    g.setFont (Font (style.typeface, "Bold", style.fontHeightFactor * h));
+    g.setColour (b.findColour (on ? TextButton::textColourOnId : TextButton::textColourOffId));
+    const auto area = standardTextArea (g, b);
+
+    Line<float> unitLine;
+    if (style.drawsArrows && arrowFor (b.getName (), unitLine))
+    {
+        // An empty button has no arrow: its line would have no length to take a direction from.
+        if (w > 0.0f && h > 0.0f)
+            g.drawArrow ({unitLine.getStartX () * w, unitLine.getStartY () * h, unitLine.getEndX () * w,
+                          unitLine.getEndY () * h},
+                         0.3f * h, 0.65f * w, 0.5f * w);
+        return;
+    }
+
+    if (area.textWidth > 0)
+        g.drawFittedText (style.showsOnOff ? String (on ? "ON" : "OFF") : b.getButtonText (), area.bounds,
+                          Justification::centred, 1, 0.5f);
 }
 
-void Kesmar_CLAF_FlatOnOffButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+/** The knob of the sliding switches: fill and a faint outline. */
+void drawSwitchKnob (Graphics& g, Rectangle<float> knob, int buttonWidth)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    g.setColour (Colour (0xffdcdcdc));
+    g.fillEllipse (knob);
+    g.setColour (Colour (0x66c4c4c4));
+    g.drawEllipse (knob, 0.02f * (float)buttonWidth);
 }
 
-void Kesmar_CLAF_FlatMenuButton::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& colour,
-                                                       bool over, bool down)
+/** The state word on the side away from the switch's knob. */
+void drawSwitchWord (Graphics& g, bool on, const String& onWord, const String& offWord, Rectangle<int> area,
+                     float fontHeight)
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+    g.setColour (Colour (0xffeeeeee));
+    g.setFont (Font ("Robot Medium", "Bold", fontHeight));
+    g.drawFittedText (on ? onWord : offWord, area, on ? Justification::centredLeft : Justification::centredRight, 1,
+                      0.5f);
+}
+} // namespace
+
+void KesmarCLAF_FlatButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
+{
+    drawFlatBackground (g, b, flatButton);
 }
 
-void Kesmar_CLAF_FlatMenuButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+void KesmarCLAF_FlatButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    drawFlatText (g, b, flatButton);
 }
 
-void TvCLAF_RndOptionButton::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& colour,
-                                                   bool over, bool down)
+void Kesmar_CLAF_SynthPanelFlatButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+    drawFlatBackground (g, b, panelButton);
 }
 
-void TvCLAF_RndOptionButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+void Kesmar_CLAF_SynthPanelFlatButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    drawFlatText (g, b, panelButton);
 }
 
-void Kesmar_CLAF_OnOffSwitch::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& colour,
-                                                    bool over, bool down)
+void Kesmar_CLAF_FlatOnOffButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+    drawFlatBackground (g, b, onOffButton);
 }
 
-juce::Font Kesmar_CLAF_OnOffSwitch::getTextButtonFont (juce::TextButton& b, int buttonHeight)
+void Kesmar_CLAF_FlatOnOffButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    return LookAndFeel_V3::getTextButtonFont (b, buttonHeight);
+    drawFlatText (g, b, onOffButton);
 }
 
-int Kesmar_CLAF_OnOffSwitch::getTextButtonWidthToFitText (juce::TextButton& b, int buttonHeight)
+void Kesmar_CLAF_FlatMenuButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool isMouseOver,
+                                                       bool isButtonDown)
 {
-    return LookAndFeel_V3::getTextButtonWidthToFitText (b, buttonHeight);
+    if (isMouseOver)
+        g.fillAll (Colour (0x3f1077bc));
+    if (isButtonDown)
+        g.fillAll (Colour (0x33ffffff));
+    g.setColour (Colour (0xafffffff));
+    g.drawRect (Rectangle<float> ((float)b.getWidth (), (float)b.getHeight ()), 1.0f);
 }
 
-void Kesmar_CLAF_OnOffSwitch::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+void Kesmar_CLAF_FlatMenuButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    const auto h = b.getHeight ();
+    const auto text = b.getButtonText ();
+    const auto isArrowGlyph = text == "Q" || text == "R";
+
+    auto font = Font ("Robot Bold", "Bold", 0.65f * (float)h);
+    if (b.getComponentID () == "preset_select")
+        font.setHeight (0.8f * (float)h);
+    if (isArrowGlyph)
+        font = Font ("Arrows", "Bold", 0.95f * (float)h);
+    g.setFont (font);
+
+    const auto area = standardTextArea (g, b);
+    g.setColour (Colour (0xffdddddd));
+
+    // "preset select" (with a blank) is the one ID whose button draws no text.
+    if (area.textWidth > 0 && b.getComponentID () != "preset select")
+        g.drawFittedText (text, area.leftIndent, isArrowGlyph ? truncated (0.292f, h) : area.yIndent, area.textWidth,
+                          h - roundToInt (2.6f * (float)area.yIndent), Justification::centred, 1, 0.5f);
 }
 
-void Kesmar_VeloOnOffSwitch::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& colour,
-                                                   bool over, bool down)
+void Kesmar_CLAF_OnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool isMouseOver, bool)
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+    const auto w = b.getWidth ();
+    const auto h = b.getHeight ();
+    if (w <= 0 || h <= 0)
+        return;
+
+    if (isMouseOver)
+    {
+        g.setColour (Colour (0x44000000));
+        g.drawRect (Rectangle<float> ((float)w, (float)h), 1.0f);
+    }
+
+    Path track;
+    track.addRoundedRectangle (0.0f, 0.0f, (float)w, (float)h, 4.2f, 4.2f, true, true, true, true);
+    g.setColour (Colour (0xff222222));
+    g.fillPath (track);
+
+    const auto on = b.getToggleState ();
+    const auto d = truncated (0.31f, w);
+    const auto x = on ? truncated (0.635f, w) : truncated (0.103f, w);
+    drawSwitchKnob (g, Rectangle<int> (x, h / 2 - d / 2, d, d).toFloat (), w);
+
+    const auto xi = truncated (0.15f, w);
+    const auto yi = truncated (0.1f, h);
+    const Rectangle<int> label (xi, yi, jmax (0, w - 2 * xi), jmax (0, h - 2 * yi));
+    drawSwitchWord (g, on, "ON", "OFF", label, (float)truncated (0.69f, label.getHeight ()));
 }
 
-juce::Font Kesmar_VeloOnOffSwitch::getTextButtonFont (juce::TextButton& b, int buttonHeight)
+Font Kesmar_CLAF_OnOffSwitch::getTextButtonFont (TextButton& b, int buttonHeight)
 {
-    return LookAndFeel_V3::getTextButtonFont (b, buttonHeight);
+    return LookAndFeel_V2::getTextButtonFont (b, buttonHeight);
 }
 
-int Kesmar_VeloOnOffSwitch::getTextButtonWidthToFitText (juce::TextButton& b, int buttonHeight)
+int Kesmar_CLAF_OnOffSwitch::getTextButtonWidthToFitText (TextButton& b, int buttonHeight)
 {
-    return LookAndFeel_V3::getTextButtonWidthToFitText (b, buttonHeight);
+    return LookAndFeel_V2::getTextButtonWidthToFitText (b, buttonHeight);
 }
 
-void Kesmar_VeloOnOffSwitch::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+void Kesmar_CLAF_OnOffSwitch::drawButtonText (Graphics&, TextButton&, bool, bool) {}
+
+void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    const auto w = b.getWidth ();
+    const auto h = b.getHeight ();
+    if (w <= 0 || h <= 0)
+        return;
+
+    const auto xi = truncated (0.15f, w);
+    const auto trackW = jmax (0, w - 2 * xi);
+    const auto trackY = truncated (0.465f, h);
+    const auto trackH = jmax (0, truncated (0.5f, h));
+    Path track;
+    track.addRoundedRectangle ((float)xi, (float)trackY, (float)trackW, (float)trackH, 4.2f, 4.2f, true, true, true,
+                               true);
+    g.setColour (Colour (0xff191919));
+    g.fillPath (track);
+    g.setColour (Colour (0x55ffffff));
+    g.strokePath (track, PathStrokeType (1.0f, PathStrokeType::mitered, PathStrokeType::butt));
+
+    // The knob's x is measured from the button's left edge, not from the track.
+    const auto on = b.getToggleState ();
+    const auto d = truncated (0.31f, trackW);
+    const auto x = on ? truncated (0.836f, trackW) : truncated (0.28f, trackW);
+    const auto knob = Rectangle<int> (x, trackY + trackH / 2 - d / 2, d, d).toFloat ();
+
+    // A shadow needs a radius of at least 1: small switches have d / 2 = 0.
+    Path knobOutline;
+    knobOutline.addEllipse (knob);
+    DropShadow (Colour (0xff000000), jmax (1, d / 2), {truncated (0.08f, d), truncated (0.15f, d)})
+        .drawForPath (g, knobOutline);
+    drawSwitchKnob (g, knob, w);
+
+    const auto captionH = h - truncated (0.5f, h);
+    g.setColour (Colour (0xff121212));
+    g.setFont (Font ("Robot Medium", "Bold", (float)truncated (0.8f, captionH)));
+    g.drawFittedText (b.getName (), 0, 0, w, captionH, Justification::centredTop, 1, 0.5f);
+
+    const auto xs = truncated (0.22f, w);
+    const Rectangle<int> wordArea (xs, truncated (0.45f, h), jmax (0, w - 2 * xs), jmax (0, captionH));
+    const auto isSub = b.getName () == "Sub";
+    drawSwitchWord (g, on, isSub ? "SQU" : "ON", isSub ? "TRI" : "OFF", wordArea,
+                    (float)truncated (0.7f, jmax (0, captionH)));
 }
 
-void TvCLAF_TickButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+Font Kesmar_VeloOnOffSwitch::getTextButtonFont (TextButton& b, int buttonHeight)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    return LookAndFeel_V2::getTextButtonFont (b, buttonHeight);
 }
 
-void TvCLAF_TickButton::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool over, bool down)
+int Kesmar_VeloOnOffSwitch::getTextButtonWidthToFitText (TextButton& b, int buttonHeight)
 {
-    LookAndFeel_V3::drawToggleButton (g, b, over, down);
+    return LookAndFeel_V2::getTextButtonWidthToFitText (b, buttonHeight);
 }
 
-void TvCLAF_TickButton::drawTickBox (juce::Graphics& g, juce::Component& c, float x, float y, float w, float h,
-                                     bool ticked, bool isEnabled, bool over, bool down)
+void Kesmar_VeloOnOffSwitch::drawButtonText (Graphics&, TextButton&, bool, bool) {}
+
+void TvCLAF_RndOptionButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    LookAndFeel_V3::drawTickBox (g, c, x, y, w, h, ticked, isEnabled, over, down);
+    g.setColour (Colour (b.getToggleState () ? 0xffcccccc : 0xff535353));
+    g.drawRect (b.getLocalBounds (), 1);
+}
+
+void TvCLAF_RndOptionButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
+{
+    const auto h = b.getHeight ();
+    const auto p = jmin (h, 1);
+    g.setFont (Font ("Robot Medium", (float)truncated (0.78f, h - p), Font::plain));
+    g.setColour (Colour (b.getToggleState () ? 0xffcccccc : 0xff707070));
+    g.drawFittedText (b.getButtonText (), 0, p, b.getWidth (), h - p, Justification::centred, 1, 0.5f);
+}
+
+void TvCLAF_TickButton::drawToggleButton (Graphics& g, ToggleButton& b, bool isMouseOver, bool isButtonDown)
+{
+    const auto w = b.getWidth ();
+    const auto h = b.getHeight ();
+    const auto enabled = b.isEnabled ();
+    const auto t = jmin (h - 4, 20);
+
+    drawTickBox (g, b, 4.0f, (float)(h - t) * 0.5f, (float)t, (float)t, b.getToggleState (), enabled, isMouseOver,
+                 isButtonDown);
+
+    g.setColour (b.findColour (ToggleButton::textColourId));
+    g.setFont (Font ("Robot Medium", "Bold", (float)roundToInt (0.7f * (float)h)));
+    if (!enabled)
+        g.setOpacity (0.5f);
+    g.drawFittedText (b.getButtonText (), t + 5, 4, w - (t + 5) - 2, h - 8, Justification::centredLeft, 10);
+}
+
+void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x, float y, float w, float h, bool ticked,
+                                     bool isEnabled, bool, bool)
+{
+    // The frame follows the component's size, not the box it is given.
+    g.setColour (Colour (0xffcccccc));
+    g.drawRect (Rectangle<float> ((float)truncated (0.25f, component.getWidth ()),
+                                  (float)truncated (0.85f, component.getHeight ())),
+                1.0f);
+
+    if (ticked)
+    {
+        Path tick;
+        tick.startNewSubPath (1.5f, 3.0f);
+        tick.lineTo (3.0f, 6.0f);
+        tick.lineTo (6.0f, 0.0f);
+        tick.applyTransform (AffineTransform::scale (w / 9.0f, h / 9.0f).translated (x, y));
+        g.setColour (isEnabled ? Colour (0xffcccccc) : Colours::grey);
+        g.strokePath (tick, PathStrokeType (2.5f, PathStrokeType::mitered, PathStrokeType::butt));
+    }
+}
+
+void TvCLAF_TickButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
+{
+    const auto on = b.getToggleState ();
+    g.setFont (Font ("Robot Bold", "Bold", 0.48f * (float)b.getHeight ()));
+    g.setColour (b.findColour (on ? TextButton::textColourOnId : TextButton::textColourOffId)
+                     .withMultipliedAlpha (b.isEnabled () ? 1.0f : 0.5f));
+    const auto area = standardTextArea (g, b);
+    if (area.textWidth > 0)
+        g.drawFittedText (b.getButtonText (), area.bounds, Justification::centred, 2, 0.0f);
 }

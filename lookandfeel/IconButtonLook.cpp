@@ -1,12 +1,64 @@
 #include "IconButtonLook.h"
 
-void TvCLAF_RndRstButton::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& colour,
-                                                bool over, bool down)
+#include "IconOutlines.h"
+
+using namespace juce;
+
+namespace
 {
-    LookAndFeel_V3::drawButtonBackground (g, b, colour, over, down);
+/** The outline for a button text (compared exactly), where it is fitted and how it is scaled. */
+struct IconPlacement
+{
+    const IconOutlines::Data* outline;
+    float boxX, boxY; // of the button's width and height
+    float scale;
+};
+
+bool placementFor (const TextButton& b, IconPlacement& placement)
+{
+    const auto text = b.getButtonText ();
+    if (text == "random")
+        placement = {&IconOutlines::die, 0.175f, 0.138f, 0.81f};
+    else if (text == "reset")
+        placement = {&IconOutlines::eraser, 0.12f, 0.138f, 0.8f};
+    else if (text == "undo")
+        placement = {&IconOutlines::undoArrow, 0.12f, 0.138f, 0.8f};
+    else if (text == "redo")
+        placement = {&IconOutlines::redoArrow, 0.12f, 0.138f, 0.8f};
+    else if (text == "lock")
+        placement = {b.getToggleState () ? &IconOutlines::padlockClosed : &IconOutlines::padlockOpen, 0.0f, 0.0f, 1.0f};
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+void TvCLAF_RndRstButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
+{
+    const auto bounds = b.getLocalBounds ().toFloat ();
+    if (b.isMouseButtonDown ())
+    {
+        g.setColour (Colour (0x99ffffff));
+        g.fillRect (bounds);
+    }
+    g.setColour (Colour (0xffcccccc));
+    g.drawRect (bounds, 1.0f);
 }
 
-void TvCLAF_RndRstButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool over, bool down)
+void TvCLAF_RndRstButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    LookAndFeel_V3::drawButtonText (g, b, over, down);
+    IconPlacement placement;
+    if (b.getWidth () <= 0 || b.getHeight () <= 0 || !placementFor (b, placement))
+        return;
+
+    const auto w = (float)b.getWidth ();
+    const auto h = (float)b.getHeight ();
+    Path icon;
+    icon.loadPathFromData (placement.outline->bytes, placement.outline->size);
+    icon.applyTransform (
+        icon.getTransformToScaleToFit (placement.boxX * w, placement.boxY * h, h, h, true, Justification::centred));
+    icon.applyTransform (AffineTransform::scale (placement.scale));
+
+    g.setColour (b.isMouseButtonDown () ? Colours::black : Colours::white);
+    g.fillPath (icon);
 }

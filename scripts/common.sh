@@ -5,7 +5,7 @@ KESMAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KESMAR_JOBS="${KESMAR_JOBS:-$(nproc)}"
 
 KESMAR_BUILD_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   juce-modules-source juce-tools
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev
   libxcursor-dev libasound2-dev libcurl4-openssl-dev libpng-dev libjpeg-dev

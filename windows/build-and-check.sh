@@ -21,7 +21,7 @@ juce_dir=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5
 wine=/usr/lib/wine/wine64
 
 packages=(
-  cmake ninja-build dpkg-dev juce-modules-source juce-tools llvm-14
+  cmake ninja-build python3 dpkg-dev juce-modules-source juce-tools llvm-14
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
   fonts-roboto-unhinted fonts-dseg fonts-quicksand $(command -v npm >/dev/null || echo npm)
 )
