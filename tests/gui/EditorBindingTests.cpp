@@ -8,9 +8,45 @@
 namespace
 {
 const Param::Index boundParameters[]{
-    Param::oscSync,      Param::suboscWaveform, Param::cc1Menu,       Param::cc2Menu,     Param::notePriority,
-    Param::transp,       Param::rndOnOffVco1,   Param::rndOnOffVco2,  Param::rndOnOffVcf, Param::rndOnOffEnv1,
-    Param::rndOnOffEnv2, Param::rndOnOffLfo,    Param::rndOnOffDelay,
+    Param::oscSync,
+    Param::suboscWaveform,
+    Param::cc1Menu,
+    Param::cc2Menu,
+    Param::notePriority,
+    Param::transp,
+    Param::rndOnOffVco1,
+    Param::rndOnOffVco2,
+    Param::rndOnOffVcf,
+    Param::rndOnOffEnv1,
+    Param::rndOnOffEnv2,
+    Param::rndOnOffLfo,
+    Param::rndOnOffDelay,
+    // Filter, modulation slots, play modes, bend range, output and portamento.
+    Param::vcfCf,
+    Param::vcfReso,
+    Param::vcfMod,
+    Param::vcfLpHp,
+    Param::vcfModSource,
+    Param::vcfBpSwitch,
+    Param::vcfVco1,
+    Param::vcfVco2,
+    Param::vcfSub,
+    Param::midiModSource1,
+    Param::midiModSource2,
+    Param::midiModTarget1,
+    Param::midiModTarget2,
+    Param::midiModDep1,
+    Param::midiModDep2,
+    Param::cmodeReTrig,
+    Param::cmodeFiltTrk,
+    Param::cmodeLfoReset,
+    Param::bendRange,
+    Param::outPan,
+    Param::outVol,
+    Param::outDrive,
+    Param::outLimiter,
+    Param::portaOnOff,
+    Param::portaTime,
 };
 
 /** Values a host may write: both ends, the middle and between-step values. */
@@ -67,6 +103,12 @@ struct Bindings : ::testing::Test
         {
             button->triggerClick ();
             GuiHarness::pumpMessages (20);
+        }
+        else if (auto* knob = dynamic_cast<juce::Slider*> (control); knob != nullptr && knob->isRotary ())
+        {
+            // A knob turns by dragging: up towards the end, down towards the start.
+            const auto towardsStart = knob->getValue () > 0.5 * (knob->getMinimum () + knob->getMaximum ());
+            Mouse::drag (*knob, Mouse::at (*knob, 0.5f, 0.5f), {0.0f, towardsStart ? 400.0f : -400.0f});
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (control))
         {
