@@ -10,7 +10,13 @@ namespace
 const Param::Index boundParameters[]{
     Param::oscSync,      Param::suboscWaveform, Param::cc1Menu,       Param::cc2Menu,     Param::notePriority,
     Param::transp,       Param::rndOnOffVco1,   Param::rndOnOffVco2,  Param::rndOnOffVcf, Param::rndOnOffEnv1,
-    Param::rndOnOffEnv2, Param::rndOnOffLfo,    Param::rndOnOffDelay,
+    Param::rndOnOffEnv2, Param::rndOnOffLfo,    Param::rndOnOffDelay, Param::vco1Coarse,  Param::vco1Fine,
+    Param::vco1ModDep,   Param::vco1Pw,         Param::vco1ModSource, Param::vco2Coarse,  Param::vco2Fine,
+    Param::vco2ModDep,   Param::vco2Pw,         Param::vco2ModSource, Param::env1Atk,     Param::env1Dec,
+    Param::env1Sus,      Param::env1Velo,       Param::env2Atk,       Param::env2Dec,     Param::env2Sus,
+    Param::env2Velo,     Param::lfoRate,        Param::lfoPhase,      Param::delayTime,   Param::delayMod,
+    Param::delayFb,      Param::delayHp,        Param::delayLp,       Param::delayMix,    Param::delaySync,
+    Param::delayOnOff,   Param::delayModSource, Param::delayPan,
 };
 
 /** Values a host may write: both ends, the middle and between-step values. */
@@ -67,6 +73,12 @@ struct Bindings : ::testing::Test
         {
             button->triggerClick ();
             GuiHarness::pumpMessages (20);
+        }
+        else if (auto* knob = dynamic_cast<juce::Slider*> (control); knob != nullptr && knob->isRotary ())
+        {
+            // Dragged up turns right; away from the nearer end.
+            const auto down = knob->getValue () > 0.5 * (knob->getMinimum () + knob->getMaximum ());
+            Mouse::drag (*knob, Mouse::at (*knob, 0.5f, 0.5f), {0.0f, down ? 60.0f : -60.0f});
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (control))
         {
