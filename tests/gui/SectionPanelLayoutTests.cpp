@@ -104,6 +104,10 @@ TEST (SectionPanelLayout, OscillatorDelayEnvelopeAndLfoPanelsAt810By630)
     editor->setSize (810, 630);
 
     expectLayout (*editor, editorProbes, std::size (editorProbes));
+
+    // For people to look at, with the selectors lit.
+    GuiHarness::pumpMessages (250);
+    GuiHarness::snapshot (*editor, "editor-810x630");
 }
 
 TEST (SectionPanelLayout, LfoPanelAt230By190)
