@@ -1,5 +1,6 @@
 // What a double-click on each knob (and on the source selectors' rows) sets, over the whole
-// editor. Some knobs return to a value of their own rather than to the parameter's default.
+// editor: some knobs return to a value of their own rather than to the parameter's default.
+// Which knobs hold at their centre while dragged.
 #include "EditorTestSupport.h"
 
 namespace
@@ -41,5 +42,26 @@ TEST (KnobDoubleClick, SetsTheValueOfEachKnob)
         Mouse::doubleClick (*slider, Mouse::at (*slider, 0.9f, 0.5f));
         EXPECT_EQ (plainValueOf (processor, c.index), c.value) << id;
     }
+}
+TEST (KnobDetent, OnlyTheOscillatorKnobsHoldAtTheirCentre)
+{
+    ProcessorInTemporaryHome instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded ());
+
+    const Param::Index withDetent[]{Param::vco1Coarse, Param::vco1Fine, Param::vco1ModDep, Param::vco1Pw,
+                                    Param::vco2Coarse, Param::vco2Fine, Param::vco2ModDep, Param::vco2Pw};
+    const Param::Index withoutDetent[]{Param::env1Sus,   Param::env2Dec,  Param::lfoRate, Param::lfoPhase,
+                                       Param::delayTime, Param::delayMix, Param::delayPan};
+
+    const auto dragTo = [&] (Param::Index index, double value)
+    {
+        auto& knob =
+            dynamic_cast<juce::Slider&> (*PanelControls::findControl (*editor, parameterRows[(size_t)index].id));
+        return knob.snapValue (value, juce::Slider::absoluteDrag);
+    };
+    for (auto index : withDetent)
+        EXPECT_EQ (dragTo (index, 0.495), 0.5) << parameterRows[(size_t)index].id;
+    for (auto index : withoutDetent)
+        EXPECT_EQ (dragTo (index, 0.495), 0.495) << parameterRows[(size_t)index].id;
 }
 } // namespace

@@ -104,6 +104,19 @@ TEST_F (Readouts, TheSyncSwitchTurnsTheDelayTimeIntoANoteValueWithoutMovingTheKn
     }
 }
 
+TEST_F (Readouts, LetClicksThroughToTheirKnob)
+{
+    editor->setVisible (true);
+    for (auto index : {Param::vco1Coarse, Param::vco2Coarse, Param::delayTime, Param::lfoRate})
+    {
+        auto& label = readoutOf (*editor, index);
+        const auto centre = editor->getLocalPoint (&label, label.getLocalBounds ().getCentre ());
+        EXPECT_EQ (editor->getComponentAt (centre),
+                   PanelControls::findControl (*editor, parameterRows[(size_t)index].id))
+            << parameterRows[(size_t)index].id;
+    }
+}
+
 TEST (ReadoutsOnOpening, ShowTheValueTheEditorOpensWith)
 {
     // At 0 the attachment leaves a new knob where it is, so nothing moves it.
