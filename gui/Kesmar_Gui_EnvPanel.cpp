@@ -26,7 +26,8 @@ Kesmar_Gui_EnvPanel::Kesmar_Gui_EnvPanel (juce::AudioProcessorValueTreeState& st
       sustain (*this, state, parameters.sustain, "Sustain", knob1Look), title (*this, titleOf (sectionName)),
       velo (*this, state, parameters.velo, "Velo", veloOnOffSwitchLook, "Velo")
 {
-    // The switch look draws its text with the text-button colours; this one is kept for themes.
+    // The switch look draws its text with the text-button colours; this one matters only to a
+    // look that reads it.
     velo.button ().setColour (juce::ToggleButton::textColourId, switchTextColour);
 
     // Sustain returns to half, not to its default.
