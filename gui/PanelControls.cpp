@@ -74,6 +74,18 @@ std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::S
     return found;
 }
 
+juce::Label* findReadout (juce::Component& root, const juce::String& parameterId)
+{
+    juce::Label* found = nullptr;
+    forEachComponent (root,
+                      [&] (juce::Component& c)
+                      {
+                          if (found == nullptr && c.getProperties ()[readoutOfId].toString () == parameterId)
+                              found = dynamic_cast<juce::Label*> (&c);
+                      });
+    return found;
+}
+
 //==============================================================================
 PanelKnob::PanelKnob (Kesmar_Gui_base& panel, State& state, Param::Index index, const juce::String& caption,
                       juce::LookAndFeel& look, Detent detent, juce::Slider::Listener* listener)
@@ -235,6 +247,7 @@ ValueReadout::ValueReadout (Kesmar_Gui_base& panel, juce::Slider& followedKnob, 
     text.setColour (juce::Label::textColourId, textColour);
     text.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     text.setText (initialText, juce::dontSendNotification);
+    text.getProperties ().set (readoutOfId, knob.getProperties ()[boundParameterId]);
     panel.addAndMakeVisible (text);
     knob.addListener (this);
     // A parameter value equal to the new knob's 0 sends no change when it is attached, so no

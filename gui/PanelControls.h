@@ -27,7 +27,8 @@
     ValueReadout after the knob and buttons it follows. Message thread only.
 
     The control that takes input carries the parameter ID in its properties (boundParameterId),
-    the selector's buttons also their step, so that tests find a parameter's control by ID. */
+    the selector's buttons also their step and a read-out its knob's parameter, so that tests
+    find a parameter's control by ID. */
 namespace PanelControls
 {
 using State = juce::AudioProcessorValueTreeState;
@@ -38,10 +39,15 @@ inline const juce::Identifier boundParameterId{"kesmarParameter"};
 inline const juce::Identifier shownParameterId{"kesmarShows"};
 inline const juce::Identifier shownStepId{"kesmarStep"};
 
+/** Property of a read-out label: the parameter ID of the knob it shows. */
+inline const juce::Identifier readoutOfId{"kesmarReadout"};
+
 /** The input control of a parameter below root (itself included), or null. */
 juce::Component* findControl (juce::Component& root, const juce::String& parameterId);
 /** The selector buttons showing a parameter below root, by step. */
 std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::String& parameterId);
+/** The read-out label of a parameter's knob below root, or null. */
+juce::Label* findReadout (juce::Component& root, const juce::String& parameterId);
 
 class PanelKnob
 {

@@ -1,53 +1,19 @@
-// The whole editor's bindings: every parameter's control shows host changes as the plug-in
-// plays them, and operating a control writes its own parameter and no other. Panels add their
-// parameters to the table as their controls appear.
+// The whole editor's bindings: every parameter has its control, which shows host changes as the
+// plug-in plays them, and operating a control writes its own parameter and no other.
 #include "EditorTestSupport.h"
 
 #include <ParameterDisplay.h>
 
 namespace
 {
-const Param::Index boundParameters[]{
-    Param::oscSync,
-    Param::suboscWaveform,
-    Param::cc1Menu,
-    Param::cc2Menu,
-    Param::notePriority,
-    Param::transp,
-    Param::rndOnOffVco1,
-    Param::rndOnOffVco2,
-    Param::rndOnOffVcf,
-    Param::rndOnOffEnv1,
-    Param::rndOnOffEnv2,
-    Param::rndOnOffLfo,
-    Param::rndOnOffDelay,
-    // Filter, modulation slots, play modes, bend range, output and portamento.
-    Param::vcfCf,
-    Param::vcfReso,
-    Param::vcfMod,
-    Param::vcfLpHp,
-    Param::vcfModSource,
-    Param::vcfBpSwitch,
-    Param::vcfVco1,
-    Param::vcfVco2,
-    Param::vcfSub,
-    Param::midiModSource1,
-    Param::midiModSource2,
-    Param::midiModTarget1,
-    Param::midiModTarget2,
-    Param::midiModDep1,
-    Param::midiModDep2,
-    Param::cmodeReTrig,
-    Param::cmodeFiltTrk,
-    Param::cmodeLfoReset,
-    Param::bendRange,
-    Param::outPan,
-    Param::outVol,
-    Param::outDrive,
-    Param::outLimiter,
-    Param::portaOnOff,
-    Param::portaTime,
-};
+/** Every parameter of the table: each has its control in the editor. */
+std::vector<Param::Index> allParameters ()
+{
+    std::vector<Param::Index> all;
+    for (int i = 0; i < Param::count; ++i)
+        all.push_back ((Param::Index)i);
+    return all;
+}
 
 /** Values a host may write: both ends, the middle and between-step values. */
 std::vector<float> hostValuesFor (Param::Index index)
@@ -106,9 +72,9 @@ struct Bindings : ::testing::Test
         }
         else if (auto* knob = dynamic_cast<juce::Slider*> (control); knob != nullptr && knob->isRotary ())
         {
-            // A knob turns by dragging: up towards the end, down towards the start.
-            const auto towardsStart = knob->getValue () > 0.5 * (knob->getMinimum () + knob->getMaximum ());
-            Mouse::drag (*knob, Mouse::at (*knob, 0.5f, 0.5f), {0.0f, towardsStart ? 400.0f : -400.0f});
+            // Dragged up turns right; away from the nearer end.
+            const auto down = knob->getValue () > 0.5 * (knob->getMinimum () + knob->getMaximum ());
+            Mouse::drag (*knob, Mouse::at (*knob, 0.5f, 0.5f), {0.0f, down ? 60.0f : -60.0f});
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (control))
         {
@@ -122,15 +88,15 @@ struct Bindings : ::testing::Test
     }
 };
 
-TEST_F (Bindings, EveryBoundParameterHasItsControl)
+TEST_F (Bindings, EveryParameterHasItsControl)
 {
-    for (auto index : boundParameters)
+    for (auto index : allParameters ())
         EXPECT_NE (controlOf (index), nullptr) << parameterRows[(size_t)index].id;
 }
 
 TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
 {
-    for (auto index : boundParameters)
+    for (auto index : allParameters ())
         for (auto value : hostValuesFor (index))
         {
             setAsHostFromAnotherThread (processor, index, value);
@@ -144,7 +110,7 @@ TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
 TEST_F (Bindings, OperatingAControlWritesItsOwnParameterOnly)
 {
     GuiHarness::pumpMessages (150);
-    for (auto index : boundParameters)
+    for (auto index : allParameters ())
     {
         std::vector<float> before;
         for (int i = 0; i < Param::count; ++i)

@@ -1,0 +1,141 @@
+// Where the oscillator, delay, envelope and LFO panels put their children, in the panel's own
+// coordinates: at the editor's 810 x 630, and at the sizes for which the layout rules give
+// their own figures. The expected rectangles were worked out by hand from the layout fractions.
+#include "EditorTestSupport.h"
+
+#include <Kesmar_Gui_EnvPanel.h>
+#include <Kesmar_Gui_LfoPanel.h>
+
+namespace
+{
+enum class Child
+{
+    control, // the parameter's own control (a knob, a switch, a selector's hidden slider)
+    step0,   // a selector's first button
+    step1,   // a selector's second button
+    readout, // the value read-out over the parameter's knob
+    title    // the panel's title label, found by its text
+};
+
+struct Probe
+{
+    Param::Index parameter; // a parameter of the panel
+    Child child;
+    const char* title;
+    juce::Rectangle<int> expected;
+};
+
+juce::Component* find (juce::Component& root, const Probe& probe)
+{
+    const juce::String id (parameterRows[(size_t)probe.parameter].id);
+    switch (probe.child)
+    {
+    case Child::control:
+        return PanelControls::findControl (root, id);
+    case Child::step0:
+        return PanelControls::findStepButtons (root, id).at (0);
+    case Child::step1:
+        return PanelControls::findStepButtons (root, id).at (1);
+    case Child::readout:
+        return PanelControls::findReadout (root, id);
+    case Child::title:
+        for (auto* child : PanelControls::findControl (root, id)->getParentComponent ()->getChildren ())
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->getText () == probe.title)
+                return label;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void expectLayout (juce::Component& root, const Probe* probes, size_t numProbes)
+{
+    for (size_t i = 0; i < numProbes; ++i)
+    {
+        const auto& p = probes[i];
+        const auto* child = find (root, p);
+        ASSERT_NE (child, nullptr) << "probe " << i;
+        EXPECT_EQ (child->getBounds (), p.expected)
+            << "probe " << i << " (" << parameterRows[(size_t)p.parameter].id
+            << "): " << child->getBounds ().toString () << " instead of " << p.expected.toString ();
+    }
+}
+
+// Panels at 810 x 630: oscillators 111 x 306, envelopes 219 x 113, LFO 132 x 113, delay 359 x 112.
+const Probe editorProbes[]{
+    {Param::vco1Coarse, Child::control, "", {1, 49, 67, 67}},
+    {Param::vco1Fine, Child::control, "", {63, 71, 45, 45}},
+    {Param::vco1Coarse, Child::readout, "", {20, 66, 29, 19}},
+    {Param::vco1Pw, Child::control, "", {22, 230, 67, 67}},
+    {Param::vco1ModSource, Child::step0, "", {8, 201, 46, 19}},
+    {Param::vco1ModSource, Child::step1, "", {56, 201, 46, 19}},
+    {Param::vco1ModSource, Child::control, "", {8, 201, 94, 19}},
+    {Param::vco1Coarse, Child::title, "VCO1", {20, 8, 72, 25}},
+    {Param::vco2ModDep, Child::control, "", {22, 129, 67, 67}},
+    {Param::vco2Coarse, Child::title, "VCO2", {20, 8, 72, 25}},
+
+    {Param::delayTime, Child::control, "", {6, 40, 65, 65}},
+    {Param::delayMix, Child::control, "", {287, 40, 65, 65}},
+    {Param::delayPan, Child::control, "", {224, 16, 43, 43}},
+    {Param::delayLp, Child::control, "", {247, 62, 43, 43}},
+    {Param::delayTime, Child::readout, "", {23, 55, 30, 20}},
+    {Param::delayModSource, Child::step1, "", {107, 87, 35, 16}},
+    {Param::delayModSource, Child::control, "", {68, 87, 75, 16}},
+    {Param::delaySync, Child::control, "", {59, 31, 14, 16}},
+    {Param::delayOnOff, Child::control, "", {6, 8, 39, 18}},
+    {Param::delayTime, Child::title, "DELAY", {122, 7, 82, 25}},
+
+    {Param::env1Atk, Child::control, "", {4, 40, 66, 66}},
+    {Param::env1Sus, Child::control, "", {150, 40, 66, 66}},
+    {Param::env1Velo, Child::control, "", {158, 8, 53, 27}},
+    {Param::env1Atk, Child::title, "ENV1", {68, 8, 83, 24}},
+    {Param::env2Dec, Child::control, "", {77, 40, 66, 66}},
+    {Param::env2Atk, Child::title, "ENV2", {68, 8, 83, 24}},
+
+    {Param::lfoRate, Child::control, "", {7, 45, 57, 57}},
+    {Param::lfoPhase, Child::control, "", {68, 45, 57, 57}},
+    {Param::lfoRate, Child::readout, "", {22, 61, 26, 15}},
+    {Param::lfoRate, Child::title, "LFO", {40, 8, 53, 25}},
+};
+
+TEST (SectionPanelLayout, OscillatorDelayEnvelopeAndLfoPanelsAt810By630)
+{
+    ProcessorInTemporaryHome instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded ());
+    editor->setSize (810, 630);
+
+    expectLayout (*editor, editorProbes, std::size (editorProbes));
+
+    // For people to look at, with the selectors lit.
+    GuiHarness::pumpMessages (250);
+    GuiHarness::snapshot (*editor, "editor-810x630");
+}
+
+TEST (SectionPanelLayout, LfoPanelAt230By190)
+{
+    ProcessorInTemporaryHome instance;
+    Kesmar_Gui_LfoPanel panel (instance.processor.getValueTreeState ());
+    panel.setSize (230, 190);
+
+    const Probe probes[]{
+        {Param::lfoRate, Child::control, "", {12, 76, 99, 99}},
+        {Param::lfoPhase, Child::control, "", {118, 76, 99, 99}},
+        {Param::lfoRate, Child::title, "LFO", {69, 14, 92, 42}},
+        {Param::lfoRate, Child::readout, "", {38, 103, 46, 27}},
+    };
+    expectLayout (panel, probes, std::size (probes));
+}
+
+TEST (SectionPanelLayout, EnvelopeKnobsAtAWidthOf1000)
+{
+    ProcessorInTemporaryHome instance;
+    Kesmar_Gui_EnvPanel panel (instance.processor.getValueTreeState (), "env2");
+    panel.setSize (1000, 200);
+
+    const Probe probes[]{
+        {Param::env2Atk, Child::control, "", {20, 70, 300, 300}},
+        {Param::env2Dec, Child::control, "", {350, 70, 300, 300}},
+        {Param::env2Sus, Child::control, "", {680, 70, 300, 300}},
+    };
+    expectLayout (panel, probes, std::size (probes));
+}
+} // namespace
