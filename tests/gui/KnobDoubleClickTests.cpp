@@ -12,14 +12,18 @@ struct DoubleClickCase
 };
 
 const DoubleClickCase doubleClickCases[]{
-    {Param::vco1Coarse, 0.5f},     {Param::vco1Fine, 0.5f},      {Param::vco1ModDep, 0.5f}, {Param::vco1Pw, 0.5f},
-    {Param::vco1ModSource, 0.0f},  {Param::vco2Coarse, 0.5f},    {Param::vco2Fine, 0.5f},   {Param::vco2ModDep, 0.5f},
-    {Param::vco2Pw, 0.5f},         {Param::vco2ModSource, 0.0f}, {Param::env1Atk, 0.0f},    {Param::env1Dec, 0.5f},
+    {Param::vco1Coarse, 0.5f},     {Param::vco1Fine, 0.5f},      {Param::vco1ModDep, 0.5f},  {Param::vco1Pw, 0.5f},
+    {Param::vco1ModSource, 0.0f},  {Param::vco2Coarse, 0.5f},    {Param::vco2Fine, 0.5f},    {Param::vco2ModDep, 0.5f},
+    {Param::vco2Pw, 0.5f},         {Param::vco2ModSource, 0.0f}, {Param::env1Atk, 0.0f},     {Param::env1Dec, 0.5f},
     {Param::env1Sus, 0.5f}, // not its default 0.9
-    {Param::env2Atk, 0.0f},        {Param::env2Dec, 0.5f},       {Param::env2Sus, 0.5f},    {Param::lfoRate, 0.3f},
-    {Param::lfoPhase, 0.0f},       {Param::delayTime, 0.3f},     {Param::delayFb, 0.5f},    {Param::delayMix, 0.5f},
-    {Param::delayHp, 0.0f},        {Param::delayLp, 1.0f},       {Param::delayMod, 0.0f},   {Param::delayPan, 0.5f},
-    {Param::delayModSource, 0.0f},
+    {Param::env2Atk, 0.0f},        {Param::env2Dec, 0.5f},       {Param::env2Sus, 0.5f},     {Param::lfoRate, 0.3f},
+    {Param::lfoPhase, 0.0f},       {Param::delayTime, 0.3f},     {Param::delayFb, 0.5f},     {Param::delayMix, 0.5f},
+    {Param::delayHp, 0.0f},        {Param::delayLp, 1.0f},       {Param::delayMod, 0.0f},    {Param::delayPan, 0.5f},
+    {Param::delayModSource, 0.0f}, {Param::vcfCf, 1.0f},         {Param::vcfReso, 0.0f},     {Param::vcfMod, 0.5f},
+    {Param::vcfLpHp, 0.0f},        {Param::vcfVco1, 0.5f}, // not its default 1
+    {Param::vcfVco2, 0.5f},        {Param::vcfSub, 0.5f},        {Param::midiModDep1, 0.5f}, {Param::midiModDep2, 0.5f},
+    {Param::outPan, 0.5f},         {Param::outVol, 0.5f}, // not its default 0.91
+    {Param::outDrive, 0.0f},       {Param::portaTime, 0.0f},
 };
 
 TEST (KnobDoubleClick, SetsTheValueOfEachKnob)
@@ -43,15 +47,19 @@ TEST (KnobDoubleClick, SetsTheValueOfEachKnob)
         EXPECT_EQ (plainValueOf (processor, c.index), c.value) << id;
     }
 }
-TEST (KnobDetent, OnlyTheOscillatorKnobsHoldAtTheirCentre)
+TEST (KnobDetent, OnlyTheCentreDetentKnobsHoldAtTheirCentre)
 {
     ProcessorInTemporaryHome instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded ());
 
-    const Param::Index withDetent[]{Param::vco1Coarse, Param::vco1Fine, Param::vco1ModDep, Param::vco1Pw,
-                                    Param::vco2Coarse, Param::vco2Fine, Param::vco2ModDep, Param::vco2Pw};
-    const Param::Index withoutDetent[]{Param::env1Sus,   Param::env2Dec,  Param::lfoRate, Param::lfoPhase,
-                                       Param::delayTime, Param::delayMix, Param::delayPan};
+    const Param::Index withDetent[]{Param::vco1Coarse,  Param::vco1Fine, Param::vco1ModDep, Param::vco1Pw,
+                                    Param::vco2Coarse,  Param::vco2Fine, Param::vco2ModDep, Param::vco2Pw,
+                                    Param::vcfMod,      Param::vcfVco1,  Param::vcfVco2,    Param::midiModDep1,
+                                    Param::midiModDep2, Param::outPan};
+    const Param::Index withoutDetent[]{Param::env1Sus,   Param::env2Dec,  Param::lfoRate,  Param::lfoPhase,
+                                       Param::delayTime, Param::delayMix, Param::delayPan, Param::vcfCf,
+                                       Param::vcfReso,   Param::vcfLpHp,  Param::vcfSub,   Param::outVol,
+                                       Param::outDrive,  Param::portaTime};
 
     const auto dragTo = [&] (Param::Index index, double value)
     {

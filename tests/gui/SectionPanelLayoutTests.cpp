@@ -1,10 +1,14 @@
-// Where the oscillator, delay, envelope and LFO panels put their children, in the panel's own
-// coordinates: at the editor's 810 x 630, and at the sizes for which the layout rules give
-// their own figures. The expected rectangles were worked out by hand from the layout fractions.
+// Where the section panels put their children, in the panel's own coordinates: at the editor's 810 x 630, and at the
+// sizes for which the layout rules give their own figures. The expected rectangles were worked out by hand from the
+// layout fractions.
 #include "EditorTestSupport.h"
 
+#include <Kesmar_Gui_ControlModesPanel.h>
 #include <Kesmar_Gui_EnvPanel.h>
 #include <Kesmar_Gui_LfoPanel.h>
+#include <Kesmar_Gui_OutputPanel.h>
+#include <Kesmar_Gui_Portamento.h>
+#include <Kesmar_Gui_VcfPanel.h>
 
 namespace
 {
@@ -97,13 +101,50 @@ const Probe editorProbes[]{
     {Param::lfoRate, Child::title, "LFO", {40, 8, 53, 25}},
 };
 
-TEST (SectionPanelLayout, OscillatorDelayEnvelopeAndLfoPanelsAt810By630)
+// Panels at 810 x 630: filter 305 x 306, output 219 x 112, and in the left column, 157 wide,
+// bend range 44, control modes 76, modulation slots 113 and portamento 89 high.
+const Probe moreEditorProbes[]{
+    {Param::vcfCf, Child::control, "", {24, 37, 98, 98}},
+    {Param::vcfReso, Child::control, "", {174, 37, 98, 98}},
+    // MOD centred under Freq; FILTER and the band-pass button under Reso.
+    {Param::vcfMod, Child::control, "", {41, 144, 64, 64}},
+    {Param::vcfLpHp, Child::control, "", {191, 144, 64, 64}},
+    {Param::vcfBpSwitch, Child::control, "", {201, 214, 44, 15}},
+    {Param::vcfVco2, Child::control, "", {120, 236, 64, 64}},
+    {Param::vcfSub, Child::control, "", {214, 236, 64, 64}},
+    {Param::vcfModSource, Child::step0, "", {27, 214, 44, 15}},
+    {Param::vcfModSource, Child::step1, "", {74, 214, 44, 15}},
+    {Param::vcfModSource, Child::control, "", {27, 214, 92, 15}},
+    {Param::vcfCf, Child::title, "VCF", {111, 8, 82, 25}},
+
+    // Pan, drive and volume from left to right with equal margins; the limiter right of the
+    // title and 15 % taller.
+    {Param::outPan, Child::control, "", {10, 40, 64, 64}},
+    {Param::outDrive, Child::control, "", {77, 40, 64, 64}},
+    {Param::outVol, Child::control, "", {145, 40, 64, 64}},
+    {Param::outPan, Child::title, "OUTPUT", {68, 8, 83, 25}},
+    {Param::outLimiter, Child::control, "", {158, 8, 53, 28}},
+
+    {Param::bendRange, Child::control, "", {73, 11, 72, 21}},
+    {Param::cmodeReTrig, Child::control, "", {14, 42, 33, 25}},
+    {Param::cmodeLfoReset, Child::control, "", {112, 42, 33, 25}},
+    // The depth knobs' width follows W and their height H.
+    {Param::midiModDep2, Child::control, "", {95, 75, 35, 35}},
+    {Param::midiModSource1, Child::control, "", {12, 23, 63, 16}},
+    {Param::midiModTarget2, Child::control, "", {82, 56, 63, 17}},
+    {Param::portaOnOff, Child::control, "", {15, 43, 57, 34}},
+    // Centred vertically on the switch.
+    {Param::portaTime, Child::control, "", {93, 36, 49, 49}},
+};
+
+TEST (SectionPanelLayout, EveryPanelAt810By630)
 {
     ProcessorInTemporaryHome instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded ());
     editor->setSize (810, 630);
 
     expectLayout (*editor, editorProbes, std::size (editorProbes));
+    expectLayout (*editor, moreEditorProbes, std::size (moreEditorProbes));
 
     // For people to look at, with the selectors lit.
     GuiHarness::pumpMessages (250);
@@ -135,6 +176,62 @@ TEST (SectionPanelLayout, EnvelopeKnobsAtAWidthOf1000)
         {Param::env2Atk, Child::control, "", {20, 70, 300, 300}},
         {Param::env2Dec, Child::control, "", {350, 70, 300, 300}},
         {Param::env2Sus, Child::control, "", {680, 70, 300, 300}},
+    };
+    expectLayout (panel, probes, std::size (probes));
+}
+
+TEST (SectionPanelLayout, ControlModeSwitchesAtAWidthOf1000)
+{
+    ProcessorInTemporaryHome instance;
+    Kesmar_Gui_ControlModesPanel panel (instance.processor.getValueTreeState ());
+    panel.setSize (1000, 100);
+
+    const Probe probes[]{
+        {Param::cmodeReTrig, Child::control, "", {92, 55, 209, 33}},
+        {Param::cmodeFiltTrk, Child::control, "", {401, 55, 209, 33}},
+        {Param::cmodeLfoReset, Child::control, "", {710, 55, 209, 33}},
+    };
+    expectLayout (panel, probes, std::size (probes));
+}
+
+TEST (SectionPanelLayout, OutputPanelAt230By190)
+{
+    ProcessorInTemporaryHome instance;
+    Kesmar_Gui_OutputPanel panel (instance.processor.getValueTreeState ());
+    panel.setSize (230, 190);
+
+    const Probe probes[]{
+        {Param::outPan, Child::control, "", {10, 67, 67, 67}},
+        {Param::outDrive, Child::control, "", {82, 67, 67, 67}},
+        {Param::outVol, Child::control, "", {153, 67, 67, 67}},
+        {Param::outPan, Child::title, "OUTPUT", {71, 13, 88, 42}},
+        {Param::outLimiter, Child::control, "", {166, 13, 55, 48}},
+    };
+    expectLayout (panel, probes, std::size (probes));
+}
+
+TEST (SectionPanelLayout, PortamentoPanelAt200By100)
+{
+    ProcessorInTemporaryHome instance;
+    Kesmar_Gui_Portamento panel (instance.processor.getValueTreeState ());
+    panel.setSize (200, 100);
+
+    const Probe probes[]{
+        {Param::portaOnOff, Child::control, "", {20, 48, 73, 38}},
+        {Param::portaTime, Child::control, "", {118, 36, 62, 62}},
+    };
+    expectLayout (panel, probes, std::size (probes));
+}
+
+TEST (SectionPanelLayout, FilterKnobsAt300By400)
+{
+    ProcessorInTemporaryHome instance;
+    Kesmar_Gui_VcfPanel panel (instance.processor.getValueTreeState (), "ENV2", "LFO");
+    panel.setSize (300, 400);
+
+    const Probe probes[]{
+        {Param::vcfCf, Child::control, "", {24, 48, 96, 96}},
+        {Param::vcfMod, Child::control, "", {41, 188, 63, 63}},
     };
     expectLayout (panel, probes, std::size (probes));
 }
