@@ -1,14 +1,16 @@
 // kesmar_editor_bench: the cost of the editor on the message thread.
 //   editor/full_repaint/<W>x<H>   one full repaint of the editor into an image, as a window's
 //                                 repaint draws it (no display needed)
-//   editor/closed, editor/at_rest message-thread CPU per second, without and with the editor open
-//                                 in a window
+//   editor/closed, editor/empty_window, editor/at_rest
+//                                 message-thread CPU per second: no window, a window of the
+//                                 editor's size showing nothing (the framework's own cost), the
+//                                 editor open in a window
 //   editor/automating/all|one     the same while another thread changes every parameter (or one
 //                                 knob's) each 10 ms, as a host automates them per block
 // The window cases need an X display: run under xvfb-run -a -s "-noreset" (ctest does).
-// Counters: cpu_percent of one core; repainted_kpx_per_s, the thousands of pixels repainted per
-// second; repainted_share, the part of the editor's area that one repaint pass covers on average,
-// beside controls_share, the part that the controls bound to parameters cover.
+// Counters: cpu_percent of one core; wakeups_per_s, the times the message loop woke per second; repainted_kpx_per_s,
+// the thousands of pixels repainted per second; repainted_share, the part of the editor's area that one repaint pass
+// covers on average, beside controls_share, the part that the controls bound to parameters cover.
 #include "EditorSnapshot.h"
 
 #include <KesmarAudioProcessor.h>
@@ -37,13 +39,16 @@ double threadCpuSeconds ()
 }
 
 /** Runs the message loop for a while, sleeping in the loop's own wait while there is nothing
-    to do, so that the time measured is the loop's real cost. */
-void runMessageLoop (int milliseconds)
+    to do, so that the time measured is the loop's real cost. Returns the number of times the
+    loop woke to handle something. */
+int runMessageLoop (int milliseconds)
 {
     std::atomic<bool> due{false};
     juce::Timer::callAfterDelay (milliseconds, [&due] { due = true; });
-    while (!due)
+    int dispatched = 0;
+    for (; !due; ++dispatched)
         juce::dispatchNextMessageOnSystemQueue (false);
+    return dispatched;
 }
 
 /** A top-level window around the editor that measures what each repaint pass covers: the
@@ -176,18 +181,39 @@ private:
     std::thread worker;
 };
 
+/** What the window shows: nothing (no window), an empty component of the editor's size (what
+    any window of the framework costs) or the editor. */
+enum class Shown
+{
+    nothing,
+    emptyWindow,
+    editor
+};
+
+struct EmptyContent final : juce::Component
+{
+    EmptyContent () { setOpaque (true); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::grey); }
+};
+
 /** The message thread's cost over one second per iteration, with the editor in a window
     (or none) and the given parameters automated. */
-void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor, bool editorOpen,
+void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor, Shown shown,
                         std::vector<int> automated)
 {
     constexpr int width = 810, height = 630;
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::Component> content;
     std::unique_ptr<MeasuringWindow> window;
-    if (editorOpen)
+    if (shown != Shown::nothing)
     {
-        editor = openEditor (processor, width, height);
-        window = std::make_unique<MeasuringWindow> (*editor);
+        if (shown == Shown::editor)
+            content = openEditor (processor, width, height);
+        else
+        {
+            content = std::make_unique<EmptyContent> ();
+            content->setSize (width, height);
+        }
+        window = std::make_unique<MeasuringWindow> (*content);
         // The window's repaint manager keeps polling for 3 s after its last paint.
         runMessageLoop (3500);
     }
@@ -197,14 +223,14 @@ void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor
         automation = std::make_unique<Automation> (processor.getValueTreeState (), automated);
     runMessageLoop (200);
 
-    double cpu = 0.0, wall = 0.0;
+    double cpu = 0.0, wall = 0.0, wakeups = 0.0;
     for (auto _ : state)
     {
         if (window != nullptr)
             window->resetCounts ();
         const auto cpuStart = threadCpuSeconds ();
         const auto wallStart = juce::Time::getMillisecondCounterHiRes ();
-        runMessageLoop (1000);
+        wakeups += runMessageLoop (1000);
         cpu += threadCpuSeconds () - cpuStart - (window != nullptr ? window->probeSeconds : 0.0);
         const auto seconds = 1.0e-3 * (juce::Time::getMillisecondCounterHiRes () - wallStart);
         wall += seconds;
@@ -212,18 +238,19 @@ void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor
     }
 
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["wakeups_per_s"] = wakeups / wall;
     if (window != nullptr)
     {
         state.counters["repaint_passes_per_s"] = window->passes;
         state.counters["repainted_kpx_per_s"] = window->pixels / 1000.0;
         state.counters["repainted_share"] =
             window->passes > 0 ? window->pixels / window->passes / (width * height) : 0.0;
-        state.counters["controls_share"] = controlsShare (*editor);
+        state.counters["controls_share"] = controlsShare (*content);
     }
 
     automation.reset ();
     window.reset ();
-    editor.reset ();
+    content.reset ();
 }
 } // namespace
 
@@ -255,7 +282,7 @@ int main (int argc, char** argv)
             for (int i = 0; i < Param::count; ++i)
                 every.push_back (i);
 
-            const auto cost = [&processor] (const char* name, bool open, std::vector<int> automated)
+            const auto cost = [&processor] (const char* name, Shown open, std::vector<int> automated)
             {
                 benchmark::RegisterBenchmark (name, [&processor, open, automated] (benchmark::State& state)
                                               { messageThreadCost (state, processor, open, automated); })
@@ -263,11 +290,12 @@ int main (int argc, char** argv)
                     ->Iterations (3)
                     ->Unit (benchmark::kMillisecond);
             };
-            cost ("editor/closed", false, {});
-            cost ("editor/at_rest", true, {});
-            cost ("editor/closed/automating_all", false, every);
-            cost ("editor/automating_all", true, every);
-            cost ("editor/automating_one_knob", true, {Param::vcfCf});
+            cost ("editor/closed", Shown::nothing, {});
+            cost ("editor/empty_window", Shown::emptyWindow, {});
+            cost ("editor/at_rest", Shown::editor, {});
+            cost ("editor/closed/automating_all", Shown::nothing, every);
+            cost ("editor/automating_all", Shown::editor, every);
+            cost ("editor/automating_one_knob", Shown::editor, {Param::vcfCf});
         }
         else
             std::fprintf (stderr, "kesmar_editor_bench: %s; only the repaint cases run\n", displayError.toRawUTF8 ());
