@@ -10,6 +10,9 @@
 #include <Kesmar_Gui_Portamento.h>
 #include <Kesmar_Gui_VcfPanel.h>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 enum class Child
@@ -180,59 +183,55 @@ TEST (SectionPanelLayout, EnvelopeKnobsAtAWidthOf1000)
     expectLayout (panel, probes, std::size (probes));
 }
 
-TEST (SectionPanelLayout, ControlModeSwitchesAtAWidthOf1000)
+// The filter, output, control mode and portamento panels alone at sizes with listed pixels.
+struct SizedPanel
 {
-    ProcessorInTemporaryHome instance;
-    Kesmar_Gui_ControlModesPanel panel (instance.processor.getValueTreeState ());
-    panel.setSize (1000, 100);
+    std::function<std::unique_ptr<juce::Component> (juce::AudioProcessorValueTreeState&)> make;
+    int width, height;
+    std::vector<Probe> probes;
+};
 
-    const Probe probes[]{
-        {Param::cmodeReTrig, Child::control, "", {92, 55, 209, 33}},
-        {Param::cmodeFiltTrk, Child::control, "", {401, 55, 209, 33}},
-        {Param::cmodeLfoReset, Child::control, "", {710, 55, 209, 33}},
-    };
-    expectLayout (panel, probes, std::size (probes));
+template <typename Panel> std::unique_ptr<juce::Component> makePanel (juce::AudioProcessorValueTreeState& state)
+{
+    return std::make_unique<Panel> (state);
 }
 
-TEST (SectionPanelLayout, OutputPanelAt230By190)
+TEST (SectionPanelLayout, MorePanelsAtSizesWithListedPixels)
 {
-    ProcessorInTemporaryHome instance;
-    Kesmar_Gui_OutputPanel panel (instance.processor.getValueTreeState ());
-    panel.setSize (230, 190);
-
-    const Probe probes[]{
-        {Param::outPan, Child::control, "", {10, 67, 67, 67}},
-        {Param::outDrive, Child::control, "", {82, 67, 67, 67}},
-        {Param::outVol, Child::control, "", {153, 67, 67, 67}},
-        {Param::outPan, Child::title, "OUTPUT", {71, 13, 88, 42}},
-        {Param::outLimiter, Child::control, "", {166, 13, 55, 48}},
+    const SizedPanel panels[]{
+        {makePanel<Kesmar_Gui_ControlModesPanel>,
+         1000,
+         100,
+         {{Param::cmodeReTrig, Child::control, "", {92, 55, 209, 33}},
+          {Param::cmodeFiltTrk, Child::control, "", {401, 55, 209, 33}},
+          {Param::cmodeLfoReset, Child::control, "", {710, 55, 209, 33}}}},
+        {makePanel<Kesmar_Gui_OutputPanel>,
+         230,
+         190,
+         {{Param::outPan, Child::control, "", {10, 67, 67, 67}},
+          {Param::outDrive, Child::control, "", {82, 67, 67, 67}},
+          {Param::outVol, Child::control, "", {153, 67, 67, 67}},
+          {Param::outPan, Child::title, "OUTPUT", {71, 13, 88, 42}},
+          {Param::outLimiter, Child::control, "", {166, 13, 55, 48}}}},
+        {makePanel<Kesmar_Gui_Portamento>,
+         200,
+         100,
+         {{Param::portaOnOff, Child::control, "", {20, 48, 73, 38}},
+          {Param::portaTime, Child::control, "", {118, 36, 62, 62}}}},
+        {[] (juce::AudioProcessorValueTreeState& state)
+         { return std::make_unique<Kesmar_Gui_VcfPanel> (state, "ENV2", "LFO"); },
+         300,
+         400,
+         {{Param::vcfCf, Child::control, "", {24, 48, 96, 96}},
+          {Param::vcfMod, Child::control, "", {41, 188, 63, 63}}}},
     };
-    expectLayout (panel, probes, std::size (probes));
-}
 
-TEST (SectionPanelLayout, PortamentoPanelAt200By100)
-{
     ProcessorInTemporaryHome instance;
-    Kesmar_Gui_Portamento panel (instance.processor.getValueTreeState ());
-    panel.setSize (200, 100);
-
-    const Probe probes[]{
-        {Param::portaOnOff, Child::control, "", {20, 48, 73, 38}},
-        {Param::portaTime, Child::control, "", {118, 36, 62, 62}},
-    };
-    expectLayout (panel, probes, std::size (probes));
-}
-
-TEST (SectionPanelLayout, FilterKnobsAt300By400)
-{
-    ProcessorInTemporaryHome instance;
-    Kesmar_Gui_VcfPanel panel (instance.processor.getValueTreeState (), "ENV2", "LFO");
-    panel.setSize (300, 400);
-
-    const Probe probes[]{
-        {Param::vcfCf, Child::control, "", {24, 48, 96, 96}},
-        {Param::vcfMod, Child::control, "", {41, 188, 63, 63}},
-    };
-    expectLayout (panel, probes, std::size (probes));
+    for (const auto& sized : panels)
+    {
+        auto panel = sized.make (instance.processor.getValueTreeState ());
+        panel->setSize (sized.width, sized.height);
+        expectLayout (*panel, sized.probes.data (), sized.probes.size ());
+    }
 }
 } // namespace
