@@ -304,14 +304,13 @@ void ValueReadout::show ()
 {
     text.setText (format ((float)knob.getValue ()), juce::dontSendNotification);
 }
-
 //==============================================================================
 PanelTitle::PanelTitle (Kesmar_Gui_base& panel, const juce::String& text)
 {
     title.setText (text, juce::dontSendNotification);
+    title.setLookAndFeel (&panel.panelLabelLook);
     title.setJustificationType (juce::Justification::centred);
     title.setEditable (false, false, false);
-    title.setLookAndFeel (&panel.panelLabelLook);
     panel.addAndMakeVisible (title);
 }
 } // namespace PanelControls

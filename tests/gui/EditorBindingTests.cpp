@@ -61,7 +61,6 @@ struct Bindings : ::testing::Test
     void operate (Param::Index index)
     {
         auto* control = controlOf (index);
-        const auto buttons = PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id);
         if (auto* box = dynamic_cast<juce::ComboBox*> (control))
             box->setSelectedItemIndex ((box->getSelectedItemIndex () + 1) % box->getNumItems (),
                                        juce::sendNotificationSync);
@@ -70,11 +69,11 @@ struct Bindings : ::testing::Test
             button->triggerClick ();
             GuiHarness::pumpMessages (20);
         }
-        else if (auto* knob = dynamic_cast<juce::Slider*> (control); knob != nullptr && knob->isRotary ())
+        else if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && slider->isRotary ())
         {
-            // Dragged up turns right; away from the nearer end.
-            const auto down = knob->getValue () > 0.5 * (knob->getMinimum () + knob->getMaximum ());
-            Mouse::drag (*knob, Mouse::at (*knob, 0.5f, 0.5f), {0.0f, down ? 60.0f : -60.0f});
+            // A knob turns by dragging: up to raise it, down to lower it.
+            const auto towardsStart = slider->getValue () > 0.5 * (slider->getMinimum () + slider->getMaximum ());
+            Mouse::drag (*slider, Mouse::at (*slider, 0.5f, 0.5f), {0.0f, towardsStart ? 300.0f : -300.0f});
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (control))
         {
