@@ -1,6 +1,7 @@
 #include "DelayLine.h"
 
 #include "DspHelpers.h"
+#include "ValueLaws.h"
 
 using namespace kesmar;
 
@@ -47,8 +48,7 @@ void DelayLine::setTime (float x) noexcept
         return;
     }
 
-    const float u = ((float) std::pow (20.0, (double) x) - 1.0f) / 19.0f;
-    timeSeconds = (float) (0.03 + 0.97 * (double) u);
+    timeSeconds = ValueLaws::delayFreeTimeSeconds (x);
 }
 
 void DelayLine::setSync (float x) noexcept

@@ -1,5 +1,7 @@
 #include "Lfo.h"
 
+#include "ValueLaws.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -18,10 +20,7 @@ void Lfo::fillTable() noexcept
 
 void Lfo::updateIncrement() noexcept
 {
-    // Exponential from 0.1 Hz to 55 Hz, in single precision.
-    const float lowest = std::log (0.1f);
-    const float frequency = std::exp (lowest + (std::log (55.0f) - lowest) * rate);
-    increment = frequency / sampleRate;
+    increment = ValueLaws::lfoRateHz (rate) / sampleRate;
 }
 
 void Lfo::setRate (float value) noexcept

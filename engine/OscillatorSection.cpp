@@ -1,6 +1,7 @@
 #include "OscillatorSection.h"
 
 #include "DspHelpers.h"
+#include "ValueLaws.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ void OscillatorSection::setSampleRate (float newSampleRate)
 
 void OscillatorSection::setCoarse (VcoSettings& vco, float value) noexcept
 {
-    vco.coarse = value == 0.5f ? 0.0f : (float) std::floor (((double) value - 0.5) * 48.0);
+    vco.coarse = ValueLaws::coarseSemitones (value);
 }
 
 void OscillatorSection::setFine (VcoSettings& vco, float value) noexcept

@@ -1,13 +1,30 @@
 #include "Kesmar_Gui_BendRangePanel.h"
 
-Kesmar_Gui_BendRangePanel::Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueTreeState&)
+namespace
 {
+juce::StringArray rangeTexts ()
+{
+    juce::StringArray texts;
+    for (int semitones = 1; semitones <= 12; ++semitones)
+        texts.add ("+/- " + juce::String (semitones) + "st");
+    return texts;
+}
+} // namespace
+
+Kesmar_Gui_BendRangePanel::Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueTreeState& state)
+    : range (*this, state, Param::bendRange, rangeTexts (), &flatComboBoxLook)
+{
+    range.comboBox ().setName ("new combo box");
+    range.comboBox ().setJustificationType (juce::Justification::centred);
     setOpaque (true);
 }
 
 Kesmar_Gui_BendRangePanel::~Kesmar_Gui_BendRangePanel () = default;
 
-void Kesmar_Gui_BendRangePanel::resized () {}
+void Kesmar_Gui_BendRangePanel::resized ()
+{
+    range.comboBox ().setBounds (fractionOfSize (0.4641f, 0.247f, 0.4575f, 0.48f));
+}
 
 void Kesmar_Gui_BendRangePanel::paint (juce::Graphics& g)
 {

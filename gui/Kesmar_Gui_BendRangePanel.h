@@ -2,7 +2,7 @@
 
 #include "PanelControls.h"
 
-/** The pitch-bend range. */
+/** The pitch-bend range, +/- 1 to 12 semitones. */
 class Kesmar_Gui_BendRangePanel : public Kesmar_Gui_base
 {
 public:
@@ -13,5 +13,7 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    PanelControls::PanelComboBox range;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_BendRangePanel)
 };

@@ -1,13 +1,27 @@
 #include "Kesmar_Gui_ControlModesPanel.h"
 
-Kesmar_Gui_ControlModesPanel::Kesmar_Gui_ControlModesPanel (juce::AudioProcessorValueTreeState&)
+// The switch look draws "ON" or "OFF" from the state, whatever the button text.
+Kesmar_Gui_ControlModesPanel::Kesmar_Gui_ControlModesPanel (juce::AudioProcessorValueTreeState& state)
+    : reTrigger (*this, state, Param::retrigger, juce::translate ("OFF"), flatOnOffButtonLook, "new button"),
+      filterTrack (*this, state, Param::filterTrack, juce::translate ("OFF"), flatOnOffButtonLook, "new button"),
+      lfoReset (*this, state, Param::lfoReset, juce::translate ("OFF"), flatOnOffButtonLook, "new button")
 {
     setOpaque (true);
 }
 
 Kesmar_Gui_ControlModesPanel::~Kesmar_Gui_ControlModesPanel () = default;
 
-void Kesmar_Gui_ControlModesPanel::resized () {}
+void Kesmar_Gui_ControlModesPanel::resized ()
+{
+    const auto y = ofHeight (0.55f), w = ofWidth (0.2092f), h = ofHeight (0.33f), gap = ofWidth (0.1f);
+    auto x = ofWidth (0.0915f);
+
+    for (auto* modeSwitch : {&reTrigger, &filterTrack, &lfoReset})
+    {
+        modeSwitch->button ().setBounds (x, y, w, h);
+        x += w + gap;
+    }
+}
 
 void Kesmar_Gui_ControlModesPanel::paint (juce::Graphics& g)
 {

@@ -13,5 +13,7 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    PanelControls::PanelSwitch reTrigger, filterTrack, lfoReset;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_ControlModesPanel)
 };

@@ -2,7 +2,7 @@
 
 #include "PanelControls.h"
 
-/** The output section. */
+/** The output section: pan, drive, volume and the limiter switch. */
 class Kesmar_Gui_OutputPanel : public Kesmar_Gui_base
 {
 public:
@@ -13,5 +13,9 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    PanelControls::PanelKnob pan, volume, drive;
+    PanelControls::PanelTitle title;
+    PanelControls::PanelSwitch limiter;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_OutputPanel)
 };

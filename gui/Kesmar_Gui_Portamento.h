@@ -13,5 +13,8 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    PanelControls::PanelSwitch onOff;
+    PanelControls::PanelKnob time;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_Portamento)
 };

@@ -2,7 +2,7 @@
 
 #include "PanelControls.h"
 
-/** The two MIDI modulation slots. */
+/** The two MIDI modulation slots: source, target and bipolar depth of each. */
 class Kesmar_Gui_VeloToParamPanel : public Kesmar_Gui_base
 {
 public:
@@ -13,5 +13,17 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    struct Slot
+    {
+        Slot (Kesmar_Gui_VeloToParamPanel&, juce::AudioProcessorValueTreeState&, Param::Index depthIndex,
+              Param::Index sourceIndex, Param::Index targetIndex);
+        void setBounds (Kesmar_Gui_VeloToParamPanel&, float depthX, float boxX);
+
+        PanelControls::PanelKnob depth;
+        PanelControls::PanelComboBox source, target;
+    };
+
+    Slot slot1, slot2;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_VeloToParamPanel)
 };

@@ -74,6 +74,18 @@ std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::S
     return found;
 }
 
+juce::Label* findReadout (juce::Component& root, const juce::String& parameterId)
+{
+    juce::Label* found = nullptr;
+    forEachComponent (root,
+                      [&] (juce::Component& c)
+                      {
+                          if (found == nullptr && c.getProperties ()[readoutOfId].toString () == parameterId)
+                              found = dynamic_cast<juce::Label*> (&c);
+                      });
+    return found;
+}
+
 //==============================================================================
 PanelKnob::PanelKnob (Kesmar_Gui_base& panel, State& state, Param::Index index, const juce::String& caption,
                       juce::LookAndFeel& look, Detent detent, juce::Slider::Listener* listener)
@@ -235,10 +247,12 @@ ValueReadout::ValueReadout (Kesmar_Gui_base& panel, juce::Slider& followedKnob, 
     text.setColour (juce::Label::textColourId, textColour);
     text.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     text.setText (initialText, juce::dontSendNotification);
+    text.getProperties ().set (readoutOfId, knob.getProperties ()[boundParameterId]);
     panel.addAndMakeVisible (text);
     knob.addListener (this);
-    // The knob may already hold its parameter's value: show it rather than the placeholder.
-    refresh ();
+    // A parameter value equal to the new knob's 0 sends no change when it is attached, so no
+    // update would come until the knob moves.
+    show ();
 }
 
 ValueReadout::~ValueReadout ()
@@ -254,7 +268,15 @@ void ValueReadout::alsoFollow (juce::Button& button)
     jassert (followedButton == nullptr);
     followedButton = &button;
     button.addListener (this);
-    refresh ();
+    show ();
+}
+
+void ValueReadout::placeOver (juce::Rectangle<int> knobBounds, float widthFraction, float heightFraction, int raise)
+{
+    const int width = (int)(widthFraction * (float)knobBounds.getWidth ());
+    const int height = (int)(heightFraction * (float)knobBounds.getHeight ());
+    text.setBounds (knobBounds.getX () + knobBounds.getWidth () / 2 - width / 2,
+                    knobBounds.getY () + knobBounds.getHeight () / 2 - height / 2 - raise, width, height);
 }
 
 void ValueReadout::sliderValueChanged (juce::Slider*)
@@ -274,6 +296,11 @@ void ValueReadout::refresh ()
 }
 
 void ValueReadout::handleAsyncUpdate ()
+{
+    show ();
+}
+
+void ValueReadout::show ()
 {
     text.setText (format ((float)knob.getValue ()), juce::dontSendNotification);
 }

@@ -27,7 +27,8 @@
     ValueReadout after the knob and buttons it follows. Message thread only.
 
     The control that takes input carries the parameter ID in its properties (boundParameterId),
-    the selector's buttons also their step, so that tests find a parameter's control by ID. */
+    the selector's buttons also their step and a read-out its knob's parameter, so that tests
+    find a parameter's control by ID. */
 namespace PanelControls
 {
 using State = juce::AudioProcessorValueTreeState;
@@ -38,10 +39,15 @@ inline const juce::Identifier boundParameterId{"kesmarParameter"};
 inline const juce::Identifier shownParameterId{"kesmarShows"};
 inline const juce::Identifier shownStepId{"kesmarStep"};
 
+/** Property of a read-out label: the parameter ID of the knob it shows. */
+inline const juce::Identifier readoutOfId{"kesmarReadout"};
+
 /** The input control of a parameter below root (itself included), or null. */
 juce::Component* findControl (juce::Component& root, const juce::String& parameterId);
 /** The selector buttons showing a parameter below root, by step. */
 std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::String& parameterId);
+/** The read-out label of a parameter's knob below root, or null. */
+juce::Label* findReadout (juce::Component& root, const juce::String& parameterId);
 
 class PanelKnob
 {
@@ -144,13 +150,17 @@ class ValueReadout : private juce::Slider::Listener, private juce::Button::Liste
 public:
     using Format = std::function<juce::String (float knobValue)>;
 
-    /** Shows initialText until the first update, which the construction already requests. */
+    /** initialText is replaced at once by the text of the knob's value. */
     ValueReadout (Kesmar_Gui_base& panel, juce::Slider& knob, Format, juce::Colour textColour,
                   const juce::String& initialText);
     ~ValueReadout () override;
 
-    /** Refreshes also when the button is clicked or set by its parameter. */
+    /** Refreshes also when the button is clicked or set by its parameter; the text is redone now. */
     void alsoFollow (juce::Button&);
+
+    /** Centres the read-out on the knob's bounds, with widthFraction and heightFraction of the
+        knob's size (truncated), raised by raise pixels. */
+    void placeOver (juce::Rectangle<int> knobBounds, float widthFraction, float heightFraction, int raise);
 
     juce::Label& label () noexcept { return text; }
 
@@ -159,6 +169,7 @@ private:
     void buttonClicked (juce::Button*) override;
     void refresh ();
     void handleAsyncUpdate () override;
+    void show ();
 
     juce::Slider& knob;
     juce::Button* followedButton = nullptr;
@@ -167,9 +178,11 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ValueReadout)
 };
+
 class PanelTitle
 {
 public:
+    /** Centred, not editable, in the panel's title look. */
     PanelTitle (Kesmar_Gui_base& panel, const juce::String& text);
 
     juce::Label& label () noexcept { return title; }

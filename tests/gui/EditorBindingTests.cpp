@@ -1,17 +1,19 @@
-// The whole editor's bindings: every parameter's control shows host changes as the plug-in
-// plays them, and operating a control writes its own parameter and no other. Panels add their
-// parameters to the table as their controls appear.
+// The whole editor's bindings: every parameter has its control, which shows host changes as the
+// plug-in plays them, and operating a control writes its own parameter and no other.
 #include "EditorTestSupport.h"
 
 #include <ParameterDisplay.h>
 
 namespace
 {
-const Param::Index boundParameters[]{
-    Param::oscSync,      Param::subWaveform, Param::cc1Number,       Param::cc2Number,     Param::notePriority,
-    Param::transpose,       Param::randomizeVco1,   Param::randomizeVco2,  Param::randomizeVcf, Param::randomizeEnv1,
-    Param::randomizeEnv2, Param::randomizeLfo,    Param::randomizeDelay,
-};
+/** Every parameter of the table: each has its control in the editor. */
+std::vector<Param::Index> allParameters ()
+{
+    std::vector<Param::Index> all;
+    for (int i = 0; i < Param::count; ++i)
+        all.push_back ((Param::Index)i);
+    return all;
+}
 
 /** Values a host may write: both ends, the middle and between-step values. */
 std::vector<float> hostValuesFor (Param::Index index)
@@ -85,15 +87,15 @@ struct Bindings : ::testing::Test
     }
 };
 
-TEST_F (Bindings, EveryBoundParameterHasItsControl)
+TEST_F (Bindings, EveryParameterHasItsControl)
 {
-    for (auto index : boundParameters)
+    for (auto index : allParameters ())
         EXPECT_NE (controlOf (index), nullptr) << parameterRows[(size_t)index].id;
 }
 
 TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
 {
-    for (auto index : boundParameters)
+    for (auto index : allParameters ())
         for (auto value : hostValuesFor (index))
         {
             setAsHostFromAnotherThread (processor, index, value);
@@ -107,7 +109,7 @@ TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
 TEST_F (Bindings, OperatingAControlWritesItsOwnParameterOnly)
 {
     GuiHarness::pumpMessages (150);
-    for (auto index : boundParameters)
+    for (auto index : allParameters ())
     {
         std::vector<float> before;
         for (int i = 0; i < Param::count; ++i)

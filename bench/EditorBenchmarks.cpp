@@ -1,0 +1,309 @@
+// kesmar_editor_bench: the cost of the editor on the message thread.
+//   editor/full_repaint/<W>x<H>   one full repaint of the editor into an image, as a window's
+//                                 repaint draws it (no display needed)
+//   editor/closed, editor/empty_window, editor/at_rest
+//                                 message-thread CPU per second: no window, a window of the
+//                                 editor's size showing nothing (the framework's own cost), the
+//                                 editor open in a window
+//   editor/automating/all|one     the same while another thread changes every parameter (or one
+//                                 knob's) each 10 ms, as a host automates them per block
+// The window cases need an X display: run under xvfb-run -a -s "-noreset" (ctest does).
+// Counters: cpu_percent of one core; wakeups_per_s, the times the message loop woke per second; repainted_kpx_per_s,
+// the thousands of pixels repainted per second; repainted_share, the part of the editor's area that one repaint pass
+// covers on average, beside controls_share, the part that the controls bound to parameters cover.
+#include "EditorSnapshot.h"
+
+#include <KesmarAudioProcessor.h>
+#include <PanelControls.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+double threadCpuSeconds ()
+{
+    timespec now{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec + 1.0e-9 * (double)now.tv_nsec;
+}
+
+/** Runs the message loop for a while, sleeping in the loop's own wait while there is nothing
+    to do, so that the time measured is the loop's real cost. Returns the number of times the
+    loop woke to handle something. */
+int runMessageLoop (int milliseconds)
+{
+    std::atomic<bool> due{false};
+    juce::Timer::callAfterDelay (milliseconds, [&due] { due = true; });
+    int dispatched = 0;
+    for (; !due; ++dispatched)
+        juce::dispatchNextMessageOnSystemQueue (false);
+    return dispatched;
+}
+
+/** A top-level window around the editor that measures what each repaint pass covers: the
+    pass's clip region, sampled on a grid of 2-pixel cells after everything is drawn. */
+class MeasuringWindow final : public juce::Component
+{
+public:
+    explicit MeasuringWindow (juce::Component& shown) : editor (shown)
+    {
+        setOpaque (true);
+        addAndMakeVisible (editor);
+        setSize (editor.getWidth (), editor.getHeight ());
+        addToDesktop (0);
+        setTopLeftPosition (0, 0);
+        setVisible (true);
+    }
+
+    ~MeasuringWindow () override { removeChildComponent (&editor); }
+
+    void resetCounts ()
+    {
+        passes = 0;
+        pixels = 0.0;
+        probeSeconds = 0.0;
+    }
+
+    int passes = 0;
+    double pixels = 0.0;
+    double probeSeconds = 0.0; // time spent measuring, taken off the message thread's cost
+
+private:
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        const auto start = threadCpuSeconds ();
+        const auto area = g.getClipBounds ();
+        constexpr int cell = 2;
+        int cells = 0;
+        for (int y = area.getY (); y < area.getBottom (); y += cell)
+            for (int x = area.getX (); x < area.getRight (); x += cell)
+                if (g.clipRegionIntersects ({x, y, cell, cell}))
+                    ++cells;
+        ++passes;
+        pixels += (double)cells * cell * cell;
+        probeSeconds += threadCpuSeconds () - start;
+    }
+
+    juce::Component& editor;
+};
+
+/** The part of the editor's area covered by the controls bound to parameters: what one pass
+    repaints at most when every parameter changes. */
+double controlsShare (juce::Component& editor)
+{
+    juce::RectangleList<int> controls;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        const auto& properties = c.getProperties ();
+        if (properties.contains (PanelControls::boundParameterId) ||
+            properties.contains (PanelControls::shownParameterId))
+            controls.add (editor.getLocalArea (&c, c.getLocalBounds ()));
+        for (auto* child : c.getChildren ())
+            visit (*child);
+    };
+    visit (editor);
+    controls.clipTo (editor.getLocalBounds ());
+
+    double area = 0.0;
+    for (const auto& r : controls)
+        area += (double)r.getWidth () * r.getHeight ();
+    return area / ((double)editor.getWidth () * editor.getHeight ());
+}
+
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (KesmarAudioProcessor& processor, int width, int height)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded ());
+    editor->setSize (width, height);
+    // The selectors light their buttons at their first timer tick.
+    runMessageLoop (300);
+    return editor;
+}
+
+void fullRepaint (benchmark::State& state, KesmarAudioProcessor& processor, int width, int height)
+{
+    auto editor = openEditor (processor, width, height);
+    juce::Image image (juce::Image::ARGB, width, height, true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+    }
+
+    editor.reset ();
+}
+
+/** Changes parameters from its own thread every 10 ms, each time to a new value, the way a
+    host applies automation at the start of each block. */
+class Automation
+{
+public:
+    Automation (juce::AudioProcessorValueTreeState& state, std::vector<int> indices)
+    {
+        for (auto index : indices)
+            parameters.push_back (state.getParameter (parameterRows[(size_t)index].id));
+
+        worker = std::thread (
+            [this]
+            {
+                for (int step = 0; !stop; ++step)
+                {
+                    // A slow triangle over the whole range, so that every step is a change.
+                    const auto phase = (float)(step % 200) / 100.0f;
+                    const auto value = phase <= 1.0f ? phase : 2.0f - phase;
+                    for (auto* parameter : parameters)
+                        parameter->setValueNotifyingHost (value);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                }
+            });
+    }
+
+    ~Automation ()
+    {
+        stop = true;
+        worker.join ();
+    }
+
+private:
+    std::vector<juce::RangedAudioParameter*> parameters;
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
+/** What the window shows: nothing (no window), an empty component of the editor's size (what
+    any window of the framework costs) or the editor. */
+enum class Shown
+{
+    nothing,
+    emptyWindow,
+    editor
+};
+
+struct EmptyContent final : juce::Component
+{
+    EmptyContent () { setOpaque (true); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::grey); }
+};
+
+/** The message thread's cost over one second per iteration, with the editor in a window
+    (or none) and the given parameters automated. */
+void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor, Shown shown,
+                        std::vector<int> automated)
+{
+    constexpr int width = 810, height = 630;
+    std::unique_ptr<juce::Component> content;
+    std::unique_ptr<MeasuringWindow> window;
+    if (shown != Shown::nothing)
+    {
+        if (shown == Shown::editor)
+            content = openEditor (processor, width, height);
+        else
+        {
+            content = std::make_unique<EmptyContent> ();
+            content->setSize (width, height);
+        }
+        window = std::make_unique<MeasuringWindow> (*content);
+        // The window's repaint manager keeps polling for 3 s after its last paint.
+        runMessageLoop (3500);
+    }
+
+    std::unique_ptr<Automation> automation;
+    if (!automated.empty ())
+        automation = std::make_unique<Automation> (processor.getValueTreeState (), automated);
+    runMessageLoop (200);
+
+    double cpu = 0.0, wall = 0.0, wakeups = 0.0;
+    for (auto _ : state)
+    {
+        if (window != nullptr)
+            window->resetCounts ();
+        const auto cpuStart = threadCpuSeconds ();
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes ();
+        wakeups += runMessageLoop (1000);
+        cpu += threadCpuSeconds () - cpuStart - (window != nullptr ? window->probeSeconds : 0.0);
+        const auto seconds = 1.0e-3 * (juce::Time::getMillisecondCounterHiRes () - wallStart);
+        wall += seconds;
+        state.SetIterationTime (seconds);
+    }
+
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["wakeups_per_s"] = wakeups / wall;
+    if (window != nullptr)
+    {
+        state.counters["repaint_passes_per_s"] = window->passes;
+        state.counters["repainted_kpx_per_s"] = window->pixels / 1000.0;
+        state.counters["repainted_share"] =
+            window->passes > 0 ? window->pixels / window->passes / (width * height) : 0.0;
+        state.counters["controls_share"] = controlsShare (*content);
+    }
+
+    automation.reset ();
+    window.reset ();
+    content.reset ();
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    // The editor stores its size in the per-user settings: keep the user's own file out of it.
+    const auto settings = kesmar_host::useScratchSettings ({0, 0});
+    juce::String displayError;
+    const bool haveDisplay = kesmar_host::prepareDisplayForWindows (displayError);
+
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        KesmarAudioProcessor processor;
+
+        for (const auto size : {std::pair{810, 630}, std::pair{1620, 1260}})
+            benchmark::RegisterBenchmark (
+                ("editor/full_repaint/" + std::to_string (size.first) + "x" + std::to_string (size.second)).c_str (),
+                [&processor, size] (benchmark::State& state)
+                { fullRepaint (state, processor, size.first, size.second); })
+                ->Unit (benchmark::kMillisecond);
+
+        if (haveDisplay)
+        {
+            std::vector<int> every;
+            for (int i = 0; i < Param::count; ++i)
+                every.push_back (i);
+
+            const auto cost = [&processor] (const char* name, Shown open, std::vector<int> automated)
+            {
+                benchmark::RegisterBenchmark (name, [&processor, open, automated] (benchmark::State& state)
+                                              { messageThreadCost (state, processor, open, automated); })
+                    ->UseManualTime ()
+                    ->Iterations (3)
+                    ->Unit (benchmark::kMillisecond);
+            };
+            cost ("editor/closed", Shown::nothing, {});
+            cost ("editor/empty_window", Shown::emptyWindow, {});
+            cost ("editor/at_rest", Shown::editor, {});
+            cost ("editor/closed/automating_all", Shown::nothing, every);
+            cost ("editor/automating_all", Shown::editor, every);
+            cost ("editor/automating_one_knob", Shown::editor, {Param::vcfCutoff});
+        }
+        else
+            std::fprintf (stderr, "kesmar_editor_bench: %s; only the repaint cases run\n", displayError.toRawUTF8 ());
+
+        benchmark::RunSpecifiedBenchmarks ();
+        benchmark::Shutdown ();
+    }
+
+    settings.deleteRecursively ();
+    return 0;
+}
