@@ -30,6 +30,9 @@ public:
     /** The user's initialise: every parameter up to "porta_time" to its default. */
     void resetToDefaults();
 
+    /** A user's edit: when the value changes, the host hears of it inside a change gesture. */
+    void setParameterValueAsUserEdit (int index, float normalisedValue);
+
     void undo();
     void redo();
 
@@ -52,8 +55,6 @@ protected:
 private:
     using Parameter = juce::AudioProcessorValueTreeState::Parameter;
 
-    /** A user's edit: when the value changes, the host hears of it inside a change gesture. */
-    void setParameterValueAsUserEdit (int index, float normalisedValue);
     void randomize();
     // The framework parameter class hides the value operations that the host uses.
     juce::AudioProcessorParameter& asHostParameter (int index) const { return *parameters[(size_t) index]; }
