@@ -1,0 +1,17 @@
+#include "Kesmar_Gui_BendRangePanel.h"
+
+Kesmar_Gui_BendRangePanel::Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueTreeState&)
+{
+    setOpaque (true);
+}
+
+Kesmar_Gui_BendRangePanel::~Kesmar_Gui_BendRangePanel () = default;
+
+void Kesmar_Gui_BendRangePanel::resized () {}
+
+void Kesmar_Gui_BendRangePanel::paint (juce::Graphics& g)
+{
+    paintFrame (g);
+    paintCaption (g, "BEND", 44.0f, {0.0458f, 0.15f, 0.3726f, 0.375f});
+    paintCaption (g, "RANGE", 44.0f, {0.0458f, 0.49f, 0.3726f, 0.375f});
+}

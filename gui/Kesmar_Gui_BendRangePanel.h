@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PanelControls.h"
+
+/** The pitch-bend range. */
+class Kesmar_Gui_BendRangePanel : public Kesmar_Gui_base
+{
+public:
+    explicit Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueTreeState&);
+    ~Kesmar_Gui_BendRangePanel () override;
+
+    void resized () override;
+    void paint (juce::Graphics&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_BendRangePanel)
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PanelControls.h"
+
+/** One envelope, built for the section name "env1" or "env2". */
+class Kesmar_Gui_EnvPanel : public Kesmar_Gui_base
+{
+public:
+    Kesmar_Gui_EnvPanel (juce::AudioProcessorValueTreeState&, const juce::String& sectionName);
+    ~Kesmar_Gui_EnvPanel () override;
+
+    void resized () override;
+    void paint (juce::Graphics&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_EnvPanel)
+};

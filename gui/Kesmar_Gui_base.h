@@ -1,0 +1,100 @@
+#pragma once
+
+#include <KesmarLooks.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Base of the main panel and of every section panel: the theme colours, one instance of each
+    kit look for the panel's controls, and the sliders that snap values while the user drags.
+    The looks are members, so they outlive every control of the derived panel that points at them. */
+class Kesmar_Gui_base : public juce::Component
+{
+public:
+    Kesmar_Gui_base ();
+    ~Kesmar_Gui_base () override;
+
+    void paint (juce::Graphics&) override {}
+
+    /** Centre detent: strictly inside 0.49 .. 0.51 gives 0.5. */
+    class SnapSlider : public juce::Slider
+    {
+    public:
+        using juce::Slider::Slider;
+        ~SnapSlider () override = default;
+        double snapValue (double attemptedValue, DragMode) override;
+    };
+
+    /** Two choices: up to 0.5 gives 0, above gives 1. */
+    class SnapSlider2 : public juce::Slider
+    {
+    public:
+        using juce::Slider::Slider;
+        ~SnapSlider2 () override = default;
+        double snapValue (double attemptedValue, DragMode) override;
+    };
+
+    /** Three choices over 0 .. 2. */
+    class SnapSlider3 : public juce::Slider
+    {
+    public:
+        using juce::Slider::Slider;
+        ~SnapSlider3 () override = default;
+        double snapValue (double attemptedValue, DragMode) override;
+    };
+
+    /** Five choices over 0 .. 4, in steps of 0.8. */
+    class SnapSlider_Transp : public juce::Slider
+    {
+    public:
+        using juce::Slider::Slider;
+        ~SnapSlider_Transp () override = default;
+        double snapValue (double attemptedValue, DragMode) override;
+    };
+
+    const juce::Colour backgroundColour{0xFF1A1A1A};
+    const juce::Colour surfaceColour{0xFFE6E6E5};
+    const juce::Colour panelFillColour{0xFFE5E5E5};
+    const juce::Colour panelShadeColour{0xCCB3B3B2};
+    const juce::Colour switchTextColour{0xFF1A191A};
+    const juce::Colour panelOutlineColour{0xFF303030};
+    const juce::Colour captionColour{0xFF141414};
+
+    Kesmar_CLAF_Knob1 knob1Look;
+    Kesmar_CLAF_PanelLabel panelLabelLook;
+    Kesmar_CLAF_PanelParamLabel panelParamLabelLook;
+    Kesmar_CLAF_FlatKnob flatKnobLook;
+    KesmarCLAF_FlatButton flatButtonLook;
+    Kesmar_CLAF_FlatMenuButton flatMenuButtonLook;
+    Kesmar_CLAF_OnOffSwitch onOffSwitchLook;
+    Kesmar_VeloOnOffSwitch veloOnOffSwitchLook;
+    Kesmar_CLAF_FlatComboBox flatComboBoxLook;
+    Kesmar_CLAF_Knob1_Bipolar knob1BipolarLook;
+    Kesmar_CLAF_SynthPanelFlatButton synthPanelFlatButtonLook;
+    Pellor_CLAF_CtrlSlider ctrlSliderLook;
+    Kesmar_CLAF_FlatOnOffButton flatOnOffButtonLook;
+    TvCLAF_RndRstButton rndRstButtonLook;
+    TvCLAF_TickButton tickButtonLook;
+    TvCLAF_RndOptionButton rndOptionButtonLook;
+    TvCLAF_PresetNameLabel presetNameLabelLook;
+
+protected:
+    /** A rectangle of fractions of this panel's size, each rounded like the layout. */
+    juce::Rectangle<int> fractionOfSize (float x, float y, float width, float height) const;
+    /** r(f W) and r(f H): the size in single precision times f, rounded to nearest (ties to even). */
+    int ofWidth (float fraction) const { return juce::roundToInt ((float)getWidth () * fraction); }
+    int ofHeight (float fraction) const { return juce::roundToInt ((float)getHeight () * fraction); }
+
+    /** The height that captions scale with: the parent's (the main panel's, or the editor's for
+        the main panel), or the panel's own while it has no parent. */
+    float parentHeightForText () const;
+
+    /** The section panel's frame: fill and a one-pixel outline. */
+    void paintFrame (juce::Graphics&) const;
+    /** A caption in captionColour, "Robot Regular" at the main panel's height divided by
+        heightDivisor, centred in a rectangle of fractions of this panel's size. */
+    void paintCaption (juce::Graphics&, const juce::String& text, float heightDivisor,
+                       juce::Rectangle<float> fractions) const;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_base)
+};

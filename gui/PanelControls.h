@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Kesmar_Gui_base.h"
+#include "ParameterDisplay.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+/*  The controls of the panels, each bound to one parameter by its table index.
+
+    PanelKnob      rotary knob, optionally with a centre detent; the parameter's default on
+                   double-click (never on Alt+click) until setDoubleClickValue says otherwise.
+    PanelSwitch    on/off text button; lit when the value is above 0, a click writes 0 or 1.
+    ButtonSelector a row of display-only buttons under a hidden snapping slider that takes the
+                   clicks; a timer lights the button of the step that sounds (ParameterDisplay).
+                   Nothing is lit before the first tick.
+    PanelComboBox  one item per step, item ID = step + 1; shows the step that sounds.
+    ValueReadout   a label over a knob, refreshed by an asynchronous update from the knob's
+                   value (and, with alsoFollow, on a button's clicks).
+
+    Each helper adds its components to the panel given to it, is a member of that panel (so the
+    panel's looks outlive it) and detaches from its parameter before its controls go. Declare a
+    ValueReadout after the knob and buttons it follows. Message thread only.
+
+    The control that takes input carries the parameter ID in its properties (boundParameterId),
+    the selector's buttons also their step, so that tests find a parameter's control by ID. */
+namespace PanelControls
+{
+using State = juce::AudioProcessorValueTreeState;
+
+/** Property holding the parameter ID on the control that writes it. */
+inline const juce::Identifier boundParameterId{"kesmarParameter"};
+/** Properties of a selector button: the parameter it shows and the step it stands for. */
+inline const juce::Identifier shownParameterId{"kesmarShows"};
+inline const juce::Identifier shownStepId{"kesmarStep"};
+
+/** The input control of a parameter below root (itself included), or null. */
+juce::Component* findControl (juce::Component& root, const juce::String& parameterId);
+/** The selector buttons showing a parameter below root, by step. */
+std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::String& parameterId);
+
+class PanelKnob
+{
+public:
+    enum class Detent
+    {
+        none,
+        centre
+    };
+
+    /** The caption is the component name, which the knob looks draw. A listener, when given,
+        hears the attachment's first value too. */
+    PanelKnob (Kesmar_Gui_base& panel, State&, Param::Index, const juce::String& caption, juce::LookAndFeel& look,
+               Detent = Detent::none, juce::Slider::Listener* listener = nullptr);
+    ~PanelKnob ();
+
+    /** Double-click (only) sets this value, in the parameter's own units. */
+    void setDoubleClickValue (double value);
+
+    juce::Slider& slider () noexcept { return *knob; }
+
+private:
+    std::unique_ptr<juce::Slider> knob;
+    std::unique_ptr<State::SliderAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE (PanelKnob)
+};
+
+class PanelSwitch : private juce::Button::Listener
+{
+public:
+    PanelSwitch (Kesmar_Gui_base& panel, State&, Param::Index, const juce::String& text, juce::LookAndFeel& look,
+                 const juce::String& componentName = {});
+    ~PanelSwitch () override;
+
+    juce::TextButton& button () noexcept { return toggle; }
+
+private:
+    void buttonClicked (juce::Button*) override;
+    void show (float plainValue);
+
+    juce::TextButton toggle;
+    juce::ParameterAttachment attachment;
+    bool showing = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PanelSwitch)
+};
+
+class ButtonSelector : private juce::Timer
+{
+public:
+    /** texts[i] is the text of the button for step i; 2, 3 or 5 steps, each with its snapping
+        slider. The buttons come first, the hidden slider lies above them. */
+    ButtonSelector (Kesmar_Gui_base& panel, State&, Param::Index, const juce::StringArray& texts,
+                    juce::LookAndFeel& buttonLook, int radioGroup, const juce::String& buttonName,
+                    const juce::String& sliderName, int periodMs = 100);
+    ~ButtonSelector () override;
+
+    juce::TextButton& button (int step) noexcept { return *buttons[(size_t)step]; }
+    int numButtons () const noexcept { return (int)buttons.size (); }
+    juce::Slider& slider () noexcept { return *hiddenSlider; }
+
+private:
+    void timerCallback () override;
+
+    const Param::Index index;
+    std::vector<std::unique_ptr<juce::TextButton>> buttons;
+    std::unique_ptr<juce::Slider> hiddenSlider;
+    std::unique_ptr<State::SliderAttachment> attachment;
+    // No step can be -1: the first tick lights a button.
+    int litStep = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (ButtonSelector)
+};
+
+class PanelComboBox : private juce::ComboBox::Listener
+{
+public:
+    /** itemTexts[i] is the text of step i; look may be null (the default look draws the box). */
+    PanelComboBox (Kesmar_Gui_base& panel, State&, Param::Index, const juce::StringArray& itemTexts,
+                   juce::LookAndFeel* look);
+    ~PanelComboBox () override;
+
+    juce::ComboBox& comboBox () noexcept { return box; }
+
+private:
+    void comboBoxChanged (juce::ComboBox*) override;
+    void show (float plainValue);
+
+    const Param::Index index;
+    juce::ComboBox box;
+    juce::ParameterAttachment attachment;
+    bool showing = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PanelComboBox)
+};
+
+class ValueReadout : private juce::Slider::Listener, private juce::Button::Listener, private juce::AsyncUpdater
+{
+public:
+    using Format = std::function<juce::String (float knobValue)>;
+
+    /** Shows initialText until the first update, which the construction already requests. */
+    ValueReadout (Kesmar_Gui_base& panel, juce::Slider& knob, Format, juce::Colour textColour,
+                  const juce::String& initialText);
+    ~ValueReadout () override;
+
+    /** Refreshes also when the button is clicked or set by its parameter. */
+    void alsoFollow (juce::Button&);
+
+    juce::Label& label () noexcept { return text; }
+
+private:
+    void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+    void refresh ();
+    void handleAsyncUpdate () override;
+
+    juce::Slider& knob;
+    juce::Button* followedButton = nullptr;
+    Format format;
+    juce::Label text;
+
+    JUCE_DECLARE_NON_COPYABLE (ValueReadout)
+};
+} // namespace PanelControls
