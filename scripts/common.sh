@@ -9,8 +9,10 @@ KESMAR_BUILD_PACKAGES=(
   juce-modules-source juce-tools
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev
   libxcursor-dev libasound2-dev libcurl4-openssl-dev libpng-dev libjpeg-dev
+  # The embedded typefaces (scripts/fetch-fonts.sh); Debian's npm only where no npm is installed.
+  fonts-roboto-unhinted fonts-dseg fonts-quicksand $(command -v npm >/dev/null || echo npm)
 )
-KESMAR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev ardour)
+KESMAR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev ardour xvfb xauth)
 
 # Installs the given packages when any of them is missing.
 kesmar_apt_install() {

@@ -8,6 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 kesmar_apt_install "${KESMAR_BUILD_PACKAGES[@]}" "${KESMAR_TEST_PACKAGES[@]}"
+bash "$KESMAR_ROOT/scripts/fetch-fonts.sh"
 
 step_start=$SECONDS
 step_done() { echo "== $1: $((SECONDS - step_start)) s"; step_start=$SECONDS; }

@@ -23,6 +23,7 @@ wine=/usr/lib/wine/wine64
 packages=(
   cmake ninja-build dpkg-dev juce-modules-source juce-tools llvm-14
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
+  fonts-roboto-unhinted fonts-dseg fonts-quicksand $(command -v npm >/dev/null || echo npm)
 )
 
 started=$SECONDS
@@ -84,6 +85,8 @@ run_wine_checks() {
 winepath_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 kesmar_apt_install "${packages[@]}"
+step "the embedded typefaces"
+bash "$source_dir/scripts/fetch-fonts.sh"
 step "libpng and libjpeg-turbo for Windows"
 bash "$source_dir/windows/image-libraries.sh" "$build_dir" "$jobs"
 build_plugins_and_host

@@ -1,0 +1,185 @@
+#include "GuiHarness.h"
+
+namespace juce
+{
+// The framework's own message pump (its public loop with a time limit needs modal loops).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace GuiHarness
+{
+void writePngIfAsked (const juce::Image& image, const juce::String& pngName)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("KESMAR_GUI_PNG_DIR", {});
+    if (folder.isEmpty () || pngName.isEmpty ())
+        return;
+
+    const juce::File dir (juce::File::getCurrentWorkingDirectory ().getChildFile (folder));
+    dir.createDirectory ();
+    const auto file = dir.getChildFile (pngName + ".png");
+    file.deleteFile ();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    ASSERT_TRUE (out.openedOk () && png.writeImageToStream (image, out)) << file.getFullPathName ();
+}
+
+juce::Image snapshot (juce::Component& component, const juce::String& pngName)
+{
+    auto image = component.createComponentSnapshot (component.getLocalBounds (), true, 1.0f)
+                     .convertedToFormat (juce::Image::ARGB);
+    writePngIfAsked (image, pngName);
+    return image;
+}
+
+juce::Image draw (int width, int height, const std::function<void (juce::Graphics&)>& paint,
+                  const juce::String& pngName)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g (image);
+        paint (g);
+    }
+    writePngIfAsked (image, pngName);
+    return image;
+}
+
+bool hasDisplay ()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty ();
+}
+
+void pumpMessages (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+bool pumpUntil (const std::function<bool ()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32)timeoutMilliseconds;
+    while (!condition ())
+    {
+        if (juce::Time::getMillisecondCounter () >= end)
+            return false;
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+ScopedDefaultLook::ScopedDefaultLook (juce::LookAndFeel& look)
+{
+    juce::Desktop::getInstance ().setDefaultLookAndFeel (&look);
+    juce::Typeface::clearTypefaceCache ();
+}
+
+ScopedDefaultLook::~ScopedDefaultLook ()
+{
+    juce::Desktop::getInstance ().setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache ();
+}
+
+namespace
+{
+/** The software renderer, noting each glyph with the font and fill it is drawn with. */
+class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    RecordingContext (const juce::Image& image, std::vector<TextRun>& runsToFill)
+        : LowLevelGraphicsSoftwareRenderer (image), runs (runsToFill)
+    {
+    }
+
+    void saveState () override
+    {
+        saved.push_back (fill);
+        LowLevelGraphicsSoftwareRenderer::saveState ();
+    }
+
+    void restoreState () override
+    {
+        if (!saved.empty ())
+        {
+            fill = saved.back ();
+            saved.pop_back ();
+        }
+        LowLevelGraphicsSoftwareRenderer::restoreState ();
+    }
+
+    void setFill (const juce::FillType& newFill) override
+    {
+        fill = newFill;
+        LowLevelGraphicsSoftwareRenderer::setFill (newFill);
+    }
+
+    void setOpacity (float opacity) override
+    {
+        fill.setOpacity (opacity);
+        LowLevelGraphicsSoftwareRenderer::setOpacity (opacity);
+    }
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
+    {
+        const auto& font = getFont ();
+        juce::Path outline;
+        font.getTypefacePtr ()->getOutlineForGlyph (glyphNumber, outline);
+        outline.applyTransform (
+            juce::AffineTransform::scale (font.getHeight () * font.getHorizontalScale (), font.getHeight ())
+                .followedBy (transform));
+        const auto colour = fill.colour.withMultipliedAlpha (fill.getOpacity ());
+
+        if (runs.empty () || runs.back ().font != font || runs.back ().colour != colour)
+        {
+            const auto face = font.getTypefacePtr ();
+            runs.push_back ({font, face->getName (), face->getStyle (), colour, {}, 0});
+        }
+        if (!outline.isEmpty ())
+        {
+            auto& run = runs.back ();
+            run.bounds = run.glyphs == 0 ? outline.getBounds () : run.bounds.getUnion (outline.getBounds ());
+            ++run.glyphs;
+        }
+        LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
+    }
+
+private:
+    std::vector<TextRun>& runs;
+    juce::FillType fill{juce::Colours::black};
+    std::vector<juce::FillType> saved;
+};
+} // namespace
+
+Recording record (int width, int height, const std::function<void (juce::Graphics&)>& paint,
+                  const juce::String& pngName)
+{
+    Recording result{juce::Image (juce::Image::ARGB, width, height, true), {}};
+    {
+        RecordingContext context (result.image, result.texts);
+        juce::Graphics g (context);
+        paint (g);
+    }
+    writePngIfAsked (result.image, pngName);
+    return result;
+}
+
+Recording record (juce::Component& component, const juce::String& pngName)
+{
+    return record (
+        component.getWidth (), component.getHeight (),
+        [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); }, pngName);
+}
+
+bool anyPixelDrawn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (image.getBounds ());
+    for (int y = area.getY (); y < area.getBottom (); ++y)
+        for (int x = area.getX (); x < area.getRight (); ++x)
+            if (image.getPixelAt (x, y).getAlpha () != 0)
+                return true;
+    return false;
+}
+
+bool anyPixelDrawn (const juce::Image& image)
+{
+    return anyPixelDrawn (image, image.getBounds ());
+}
+} // namespace GuiHarness
