@@ -1,7 +1,7 @@
 #pragma once
 
 // The shared temporary HOME (and its settings file) of the plug-in tests.
-#include "SettingsTestsHome.h"
+#include "../plugin/SettingsTestsHome.h"
 
 #include <juce_core/juce_core.h>
 
