@@ -1,5 +1,7 @@
 #include "KesmarAudioProcessor.h"
 
+#include "KesmarAudioProcessorEditor.h"
+
 #include "MidiInput.h"
 #include "StateElement.h"
 #include "StateTransfer.h"
@@ -124,8 +126,7 @@ bool KesmarAudioProcessor::producesMidi() const { return true; }
 
 juce::AudioProcessorEditor* KesmarAudioProcessor::createEditor()
 {
-    // Until the product's own editor exists, hosts get the framework's generic parameter view.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KesmarAudioProcessorEditor (*this);
 }
 
 bool KesmarAudioProcessor::hasEditor() const { return true; }

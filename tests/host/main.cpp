@@ -2,7 +2,12 @@
 //   kesmar-host info <plugin>
 //   kesmar-host play <plugin> [--note N] [--seconds S] [--rate HZ] [--block N]
 //   kesmar-host check <plugin> [--parameters N] [--rate HZ] [--block N]
+//   kesmar-host snapshot <plugin> <png> [--size WxH] [--wait MS]   (needs an X display, e.g. xvfb-run)
 #include "PluginHost.h"
+
+#if KESMAR_EDITOR_SNAPSHOT
+ #include "EditorSnapshot.h"
+#endif
 
 #include <iostream>
 
@@ -12,7 +17,8 @@ int usage()
 {
     std::cerr << "usage: kesmar-host info <plugin>\n"
                  "       kesmar-host play <plugin> [--note N] [--seconds S] [--rate HZ] [--block N]\n"
-                 "       kesmar-host check <plugin> [--parameters N] [--rate HZ] [--block N]\n";
+                 "       kesmar-host check <plugin> [--parameters N] [--rate HZ] [--block N]\n"
+                 "       kesmar-host snapshot <plugin> <png> [--size WxH] [--wait MS]\n";
     return 2;
 }
 
@@ -184,13 +190,18 @@ int main (int argc, char* argv[])
 
     const juce::String command (argv[1]);
     const juce::File path (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
-    if (command != "info" && command != "play" && command != "check")
+    if (command != "info" && command != "play" && command != "check" && command != "snapshot")
+        return usage();
+    const bool snapshot = command == "snapshot";
+    if (snapshot && argc < 4)
         return usage();
 
     int note = 69, expectedParameters = -1;
     double seconds = 1.0, rate = 44100.0;
     int blockSize = 512;
-    for (int i = 3; i + 1 < argc; i += 2)
+    std::pair<int, int> editorSize;
+    int settleMilliseconds = 1500;
+    for (int i = snapshot ? 4 : 3; i + 1 < argc; i += 2)
     {
         const juce::String option (argv[i]), value (argv[i + 1]);
         if (option == "--note") note = juce::jlimit (0, 127, value.getIntValue());
@@ -198,8 +209,37 @@ int main (int argc, char* argv[])
         else if (option == "--rate") rate = juce::jlimit (8000.0, 384000.0, value.getDoubleValue());
         else if (option == "--block") blockSize = juce::jlimit (1, 65536, value.getIntValue());
         else if (option == "--parameters") expectedParameters = juce::jmax (0, value.getIntValue());
+        else if (option == "--size" && snapshot)
+            editorSize = { juce::jlimit (1, 8192, value.upToFirstOccurrenceOf ("x", false, true).getIntValue()),
+                           juce::jlimit (1, 8192, value.fromFirstOccurrenceOf ("x", false, true).getIntValue()) };
+        else if (option == "--wait" && snapshot) settleMilliseconds = juce::jlimit (100, 60000, value.getIntValue());
         else return usage();
     }
+
+    juce::File scratchSettings;
+#if ! KESMAR_EDITOR_SNAPSHOT
+    if (snapshot)
+    {
+        std::cerr << "kesmar-host: snapshot needs an X display; this build has none\n";
+        return 1;
+    }
+#else
+    if (snapshot)
+    {
+        juce::String error;
+        if (! kesmar_host::prepareDisplayForWindows (error))
+        {
+            std::cerr << "kesmar-host: " << error << "\n";
+            return 1;
+        }
+        // Opening the editor rewrites the settings file: keep the user's own out of it.
+        scratchSettings = kesmar_host::useScratchSettings (editorSize);
+    }
+#endif
+    const juce::ScopeGuard removeScratchSettings { [&] {
+        if (scratchSettings != juce::File())
+            scratchSettings.deleteRecursively();
+    } };
 
     juce::ScopedJuceInitialiser_GUI juce;
     juce::String error;
@@ -217,6 +257,18 @@ int main (int argc, char* argv[])
         return 0;
     if (command == "check")
         return check (*plugin, path, rate, blockSize, expectedParameters);
+#if KESMAR_EDITOR_SNAPSHOT
+    if (snapshot)
+    {
+        const juce::File png (juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]));
+        if (! kesmar_host::snapshotEditor (*plugin, png, settleMilliseconds, error))
+        {
+            std::cerr << "kesmar-host: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+#endif
 
     kesmar_host::RenderSettings settings;
     settings.sampleRate = rate;

@@ -1,0 +1,191 @@
+#include "EditorSnapshot.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace kesmar_host
+{
+namespace
+{
+void pump (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32)milliseconds;
+    while (juce::Time::getMillisecondCounter () < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+/** A top-level window that follows the size of the editor it shows. */
+class EditorWindow final : public juce::Component, private juce::ComponentListener
+{
+public:
+    explicit EditorWindow (juce::AudioProcessorEditor& shown) : editor (shown)
+    {
+        setOpaque (true);
+        addAndMakeVisible (editor);
+        editor.setTopLeftPosition (0, 0);
+        setSize (editor.getWidth (), editor.getHeight ());
+        editor.addComponentListener (this);
+    }
+
+    ~EditorWindow () override
+    {
+        editor.removeComponentListener (this);
+        removeChildComponent (&editor);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::magenta); }
+
+private:
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+    {
+        if (wasResized)
+            setSize (editor.getWidth (), editor.getHeight ());
+    }
+
+    juce::AudioProcessorEditor& editor;
+};
+
+juce::Image grabScreen (juce::Rectangle<int> area, juce::String& error)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+    {
+        error = "no X display";
+        return {};
+    }
+
+    juce::Image picture;
+    auto* shot = XGetImage (display, DefaultRootWindow (display), area.getX (), area.getY (),
+                            (unsigned)area.getWidth (), (unsigned)area.getHeight (), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        error = "the screen could not be read";
+    else
+    {
+        picture = juce::Image (juce::Image::RGB, area.getWidth (), area.getHeight (), false);
+        juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+        const auto channel = [] (unsigned long pixel, unsigned long mask)
+        {
+            int shift = 0;
+            while (mask != 0 && (mask & 1) == 0)
+            {
+                mask >>= 1;
+                ++shift;
+            }
+            return (juce::uint8) (((pixel >> shift) & mask) * 255 / (mask == 0 ? 1 : mask));
+        };
+        for (int y = 0; y < area.getHeight (); ++y)
+            for (int x = 0; x < area.getWidth (); ++x)
+            {
+                const auto pixel = XGetPixel (shot, x, y);
+                pixels.setPixelColour (x, y,
+                                       juce::Colour (channel (pixel, shot->red_mask), channel (pixel, shot->green_mask),
+                                                     channel (pixel, shot->blue_mask)));
+            }
+        XDestroyImage (shot);
+    }
+
+    XCloseDisplay (display);
+    return picture;
+}
+} // namespace
+
+bool prepareDisplayForWindows (juce::String& error)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+    {
+        error = "no X display: run under xvfb-run -a -s \"-noreset\"";
+        return false;
+    }
+
+    for (auto* name : {"WM_PROTOCOLS",
+                       "WM_TAKE_FOCUS",
+                       "WM_DELETE_WINDOW",
+                       "WM_CHANGE_STATE",
+                       "WM_STATE",
+                       "_NET_WM_PING",
+                       "_NET_WM_USER_TIME",
+                       "_NET_ACTIVE_WINDOW",
+                       "_NET_WM_PID",
+                       "_NET_WM_WINDOW_TYPE",
+                       "_NET_WM_WINDOW_TYPE_NORMAL",
+                       "_NET_WM_WINDOW_TYPE_COMBO",
+                       "_NET_WM_STATE",
+                       "_NET_WM_STATE_HIDDEN",
+                       "_NET_WM_STATE_FULLSCREEN",
+                       "_NET_FRAME_EXTENTS",
+                       "_NET_WORKAREA",
+                       "_NET_WM_ALLOWED_ACTIONS",
+                       "_MOTIF_WM_HINTS",
+                       "_XEMBED",
+                       "_XEMBED_INFO"})
+        XInternAtom (display, name, False);
+
+    XCloseDisplay (display);
+    return true;
+}
+
+juce::File useScratchSettings (std::pair<int, int> editorSize)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("kesmar-host-settings", {}, false);
+    folder.getChildFile ("Travine").createDirectory ();
+    if (editorSize.first > 0 && editorSize.second > 0)
+    {
+        juce::XmlElement settings ("KESMAR");
+        settings.setAttribute ("window_width", editorSize.first);
+        settings.setAttribute ("window_height", editorSize.second);
+        settings.writeTo (folder.getChildFile ("Travine").getChildFile ("Kesmar.settings"));
+    }
+    setenv ("XDG_CONFIG_HOME", folder.getFullPathName ().toRawUTF8 (), 1);
+    return folder;
+}
+
+bool snapshotEditor (juce::AudioPluginInstance& plugin, const juce::File& png, int settleMilliseconds,
+                     juce::String& error)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded ());
+    if (editor == nullptr)
+    {
+        error = "the plug-in has no editor";
+        return false;
+    }
+
+    juce::Image picture;
+    {
+        EditorWindow window (*editor);
+        window.addToDesktop (0);
+        window.setTopLeftPosition (0, 0);
+        window.setVisible (true);
+        window.toFront (false);
+        pump (settleMilliseconds);
+
+        const auto area = window.getScreenBounds ();
+        picture = grabScreen (area, error);
+    }
+    editor.reset ();
+
+    if (!picture.isValid ())
+        return false;
+
+    png.deleteFile ();
+    juce::FileOutputStream out (png);
+    if (!out.openedOk () || !juce::PNGImageFormat ().writeImageToStream (picture, out))
+    {
+        error = "cannot write " + png.getFullPathName ();
+        return false;
+    }
+    std::cout << "editor: " << picture.getWidth () << " x " << picture.getHeight () << " -> " << png.getFullPathName ()
+              << "\n";
+    return true;
+}
+} // namespace kesmar_host

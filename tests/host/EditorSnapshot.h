@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Pictures of a loaded plug-in's editor, taken from a real window on the X display (under
+    xvfb-run there is no screen to disturb). */
+namespace kesmar_host
+{
+/** Creates the atoms that JUCE reads from the window manager, so that a bare X server without
+    one (Xvfb) does not end the process with BadAtom when a window appears. Call before JUCE
+    starts; false with error set when there is no display. */
+bool prepareDisplayForWindows (juce::String& error);
+
+/** Points the plug-in's per-user settings at a new folder in the temporary directory, holding
+    the given editor size when it is not empty, so that the editor opens at that size and the
+    user's own settings file stays untouched. Call before the plug-in is loaded; delete the
+    returned folder when done. */
+juce::File useScratchSettings (std::pair<int, int> editorSize);
+
+/** Opens the plug-in's editor in a window at the top-left corner of the screen, lets it draw for
+    settleMilliseconds and writes what the screen shows of it as a PNG. False with error set on
+    failure. Message thread. */
+bool snapshotEditor (juce::AudioPluginInstance&, const juce::File& png, int settleMilliseconds, juce::String& error);
+} // namespace kesmar_host
