@@ -180,6 +180,8 @@ void KesmarAudioProcessorEditor::showMessageBox (const juce::String& text, const
     messageBox.reset (getLookAndFeel ().createAlertWindow ({}, text, firstButton, secondButton, {},
                                                            juce::MessageBoxIconType::NoIcon,
                                                            secondButton.isEmpty () ? 1 : 2, this));
+    // What screen readers announce for the box (the framework gives them only its role).
+    messageBox->setDescription (text);
 
     const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
     const juce::Component::SafePointer<juce::AlertWindow> box (messageBox.get ());

@@ -32,6 +32,8 @@ struct ScanCase
     const char* what;
     std::vector<const char*> entries;
     const char* expected;
+
+    friend void PrintTo (const ScanCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PresetScan : public ::testing::TestWithParam<ScanCase>

@@ -143,6 +143,8 @@ struct StepCase
     std::vector<const char*> presets;
     const char* current; // relative to the preset folder; "" for none, "*" for the folder path itself
     std::vector<std::pair<Direction, int>> steps; // direction, expected ID
+
+    friend void PrintTo (const StepCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PresetStepping : public ::testing::TestWithParam<StepCase>
