@@ -27,7 +27,6 @@ struct HostRecorder final : juce::AudioProcessorListener
 
 struct PresetCommandsTest : ::testing::Test
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     PresetTestFolder folder;
     KesmarAudioProcessor processor;
     PresetCommands commands{processor, processor};

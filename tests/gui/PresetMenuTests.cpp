@@ -37,7 +37,6 @@ juce::StringArray describe (const juce::PopupMenu& menu, const juce::String& ind
 
 struct MenuTest : ::testing::Test
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     TestHandler handler;
 };
 
@@ -149,7 +148,6 @@ struct StepCase
 
 class PresetStepping : public ::testing::TestWithParam<StepCase>
 {
-    juce::ScopedJuceInitialiser_GUI juce;
 };
 
 TEST_P (PresetStepping, GivesTheExpectedIds)
@@ -192,7 +190,6 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (PresetSteppingSingle, EmptyFolderPathGivesNothingWithoutScanning)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     const PresetTestFolder folder ({"a.tvpreset"});
     TestHandler handler;
     handler.createPresetMenu (folder.path ());
@@ -203,7 +200,6 @@ TEST (PresetSteppingSingle, EmptyFolderPathGivesNothingWithoutScanning)
 
 TEST (PresetSteppingSingle, APositionBeyondAShrunkListStaysInside)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     const PresetTestFolder folder ({"a.tvpreset", "b.tvpreset", "c.tvpreset"});
     TestHandler handler;
     const auto outside = folder.path ("gone.tvpreset");
@@ -217,7 +213,6 @@ TEST (PresetSteppingSingle, APositionBeyondAShrunkListStaysInside)
 
 TEST (PresetSteppingSingle, APresetAddedWhileOpenIsSteppedTo)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
     const PresetTestFolder folder ({"a.tvpreset"});
     TestHandler handler;
     EXPECT_EQ (handler.stepPreset (next, folder.path ("a.tvpreset"), folder.path ()), 1);
