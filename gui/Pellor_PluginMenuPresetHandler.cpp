@@ -12,6 +12,16 @@ int fractionOf (int size, float fraction)
 {
     return (int)((float)size * fraction);
 }
+
+/** At the button's area on screen, items 0.038 of the editor's height high. */
+juce::PopupMenu::Options menuOptions (juce::Component& button, int minimumWidth, int maximumColumns, int editorHeight)
+{
+    return juce::PopupMenu::Options ()
+        .withTargetComponent (&button)
+        .withMinimumWidth (minimumWidth)
+        .withMaximumNumColumns (maximumColumns)
+        .withStandardItemHeight (fractionOf (editorHeight, 0.038f));
+}
 } // namespace
 
 Pellor_PluginMenuPresetHandler::Pellor_PluginMenuPresetHandler ()
@@ -60,21 +70,13 @@ juce::PopupMenu Pellor_PluginMenuPresetHandler::createPluginMenu ()
 juce::PopupMenu::Options Pellor_PluginMenuPresetHandler::getPluginMenuOptions (int width, int height,
                                                                                juce::Component& button)
 {
-    return juce::PopupMenu::Options ()
-        .withTargetComponent (&button)
-        .withMinimumWidth (fractionOf (width, 0.25f))
-        .withMaximumNumColumns (16)
-        .withStandardItemHeight (fractionOf (height, 0.038f));
+    return menuOptions (button, fractionOf (width, 0.25f), 16, height);
 }
 
 juce::PopupMenu::Options Pellor_PluginMenuPresetHandler::getPresetMenuOptions (int width, int height,
                                                                                juce::Component& button)
 {
-    return juce::PopupMenu::Options ()
-        .withTargetComponent (&button)
-        .withMinimumWidth (fractionOf (width, 0.18f))
-        .withMaximumNumColumns (8)
-        .withStandardItemHeight (fractionOf (height, 0.038f));
+    return menuOptions (button, fractionOf (width, 0.18f), 8, height);
 }
 
 void Pellor_PluginMenuPresetHandler::showPluginMenu (int width, int height, juce::Component& button,

@@ -6,8 +6,10 @@
 
 namespace
 {
-constexpr auto fileChooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                                  juce::FileBrowserComponent::warnAboutOverwriting;
+// No overwrite warning from the chooser: the framework's own question is a box that nothing can
+// close with the editor, and it would ask about the typed name, not the file written. The
+// editor asks instead, in a box it owns.
+constexpr auto fileChooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 
 juce::String aboutText (const juce::String& version)
 {
@@ -118,9 +120,8 @@ void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
     if (chosen == juce::File ())
         return;
 
-    // The chooser asked about the name as typed; the file written may be another one.
     const auto target = PresetCommands::withPresetExtension (chosen);
-    if (target == chosen || !target.exists ())
+    if (!target.exists ())
     {
         finishSaveAs (target);
         return;

@@ -177,25 +177,33 @@ TEST_F (PresetWindow, SecondSaveAsStartsInTheFolderOfTheFirst)
     EXPECT_EQ (openChooser ()->getRoot (), keys);
 }
 
-TEST_F (PresetWindow, SaveAsAsksBeforeOverwritingTheFileThatTheExtensionNames)
+TEST_F (PresetWindow, SaveAsAsksBeforeOverwritingAnExistingPreset)
 {
+    // Typed with or without the extension that the file then gets.
     const auto existing = folder.root.getChildFile ("b.tvpreset");
-    const auto before = existing.loadFileAsString ();
 
-    for (const char* reply : {"Cancel", "Overwrite"})
+    for (const char* typed : {"b", "b.tvpreset"})
     {
+        const auto before = existing.loadFileAsString ();
         processor->setParameterValue (Param::vcfCf, 0.123f);
         editor->savePresetAs ();
-        chooseInSaveAs ("b");
+        chooseInSaveAs (typed);
         auto* box = findBox (existing.getFullPathName ());
-        ASSERT_NE (box, nullptr) << reply;
+        ASSERT_NE (box, nullptr) << typed;
         EXPECT_EQ (existing.loadFileAsString (), before) << "nothing is written before the answer";
-        answer (*box, reply);
+        answer (*box, "Cancel");
         EXPECT_EQ (findBox (existing.getFullPathName ()), nullptr);
-    }
+        EXPECT_EQ (existing.loadFileAsString (), before);
 
-    EXPECT_NE (existing.loadFileAsString (), before);
-    EXPECT_EQ (processor->getCurrentPresetFile (), existing.getFullPathName ());
+        processor->setParameterValue (Param::vcfCf, juce::String (typed).length () / 100.0f);
+        editor->savePresetAs ();
+        chooseInSaveAs (typed);
+        box = findBox (existing.getFullPathName ());
+        ASSERT_NE (box, nullptr) << typed;
+        answer (*box, "Overwrite");
+        EXPECT_NE (existing.loadFileAsString (), before) << typed;
+        EXPECT_EQ (processor->getCurrentPresetFile (), existing.getFullPathName ());
+    }
 }
 
 TEST_F (PresetWindow, FailedSaveIsShownWithThePathAndTheReason)
@@ -241,6 +249,22 @@ TEST_F (PresetWindow, PresetMenuChoiceUsesTheListOfItsOwnMenu)
     pressInMenu ({juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey});
     EXPECT_EQ (processor->getPresetName (), "b");
     EXPECT_EQ (processor->getCurrentPresetFile (), folder.path ("b.tvpreset"));
+}
+
+TEST_F (PresetWindow, PresetDeletedAfterTheMenuWasBuiltChangesNothing)
+{
+    processor->setCurrentPresetFile (folder.path ("c.tvpreset"));
+    processor->setParameterValue (Param::vcfCf, 0.05f);
+    click ("preset_select");
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu () != nullptr; }));
+    folder.root.getChildFile ("b.tvpreset").deleteFile ();
+
+    pressInMenu ({juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey}); // b
+    float cutoff = 0.0f;
+    processor->getParameterValue (cutoff, Param::vcfCf);
+    EXPECT_FLOAT_EQ (cutoff, 0.05f);
+    EXPECT_EQ (processor->getPresetName (), "Preset");
+    EXPECT_TRUE (processor->getCurrentPresetFile ().isEmpty ());
 }
 
 TEST_F (PresetWindow, ArrowsStepAndLoad)
@@ -316,11 +340,17 @@ INSTANTIATE_TEST_SUITE_P (
                                   }},
                        OpenDialog{"Save As chooser",
                                   [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::saveAsId); }},
-                       OpenDialog{"overwrite question",
+                       OpenDialog{"overwrite question after the extension",
                                   [] (PresetWindow& t)
                                   {
                                       t.editor->savePresetAs ();
                                       t.chooseInSaveAs ("b");
+                                  }},
+                       OpenDialog{"overwrite question for the name as typed",
+                                  [] (PresetWindow& t)
+                                  {
+                                      t.editor->savePresetAs ();
+                                      t.chooseInSaveAs ("b.tvpreset");
                                   }},
                        OpenDialog{"about box", [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::aboutId); }},
                        OpenDialog{"save failure box",
