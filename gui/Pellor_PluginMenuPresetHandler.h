@@ -66,7 +66,6 @@ public:
 
     /** Closes the menus this handler has open; their callbacks do nothing. */
     void dismissMenus ();
-    bool hasOpenMenu () const noexcept { return numOpenMenus > 0; }
 
     /** Full paths of the presets of the last built list, in menu order: ID k is entry k - 1. */
     const juce::Array<juce::String>& getPresetPaths () const noexcept { return presetPaths; }
