@@ -4,8 +4,12 @@
 
 namespace
 {
-constexpr const char* webAddresses[]{"https://www.travine.audio/", "https://www.travine.audio/kesmar/manual/",
-                                     "https://www.travine.audio/contact/"};
+juce::HyperlinkButton makeWebLink (const char* address)
+{
+    // Given at construction: assigning a URL later copies its empty form data through a null
+    // pointer inside the framework.
+    return juce::HyperlinkButton ({}, juce::URL (address));
+}
 
 /** A size of an editor side, as the menus take it: single precision, truncated. */
 int fractionOf (int size, float fraction)
@@ -25,10 +29,9 @@ juce::PopupMenu::Options menuOptions (juce::Component& button, int minimumWidth,
 } // namespace
 
 Pellor_PluginMenuPresetHandler::Pellor_PluginMenuPresetHandler ()
+    : webLinks{makeWebLink ("https://www.travine.audio/"), makeWebLink ("https://www.travine.audio/kesmar/manual/"),
+               makeWebLink ("https://www.travine.audio/contact/")}
 {
-    for (size_t i = 0; i < webLinks.size (); ++i)
-        webLinks[i].setURL (juce::URL (webAddresses[i]));
-
     menuLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFEDDDDDDu));
     menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xFF393939u));
     menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFF2583C2u));
