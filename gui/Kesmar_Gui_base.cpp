@@ -32,32 +32,27 @@ Kesmar_Gui_base::Kesmar_Gui_base ()
 
 Kesmar_Gui_base::~Kesmar_Gui_base () = default;
 
-// The thresholds are single-precision constants compared with the double value, so a double
-// equal to the decimal threshold can fall on the lower side.
-double Kesmar_Gui_base::SnapSlider::snapValue (double v, DragMode)
+double Kesmar_Gui_base::SnapRules::centreDetent (double v)
 {
     return (v > (double)0.49f && v < (double)0.51f) ? 0.5 : v;
 }
 
-double Kesmar_Gui_base::SnapSlider2::snapValue (double v, DragMode)
+double Kesmar_Gui_base::SnapRules::twoChoices (double v)
 {
     return v <= (double)0.5f ? 0.0 : 1.0;
 }
 
-double Kesmar_Gui_base::SnapSlider3::snapValue (double v, DragMode)
+double Kesmar_Gui_base::SnapRules::threeChoices (double v)
 {
     if (v < (double)0.666f)
         return 0.0;
-    if (v < (double)1.332f)
-        return 1.0;
-    return 2.0;
+    return v < (double)1.332f ? 1.0 : 2.0;
 }
 
-double Kesmar_Gui_base::SnapSlider_Transp::snapValue (double v, DragMode)
+double Kesmar_Gui_base::SnapRules::fiveChoices (double v)
 {
-    constexpr float steps[]{0.8f, 1.6f, 2.4f, 3.2f};
     double choice = 0.0;
-    for (auto step : steps)
+    for (const auto step : {0.8f, 1.6f, 2.4f, 3.2f})
         if (v >= (double)step)
             choice += 1.0;
     return choice;

@@ -15,41 +15,31 @@ public:
 
     void paint (juce::Graphics&) override {}
 
-    /** Centre detent: strictly inside 0.49 .. 0.51 gives 0.5. */
-    class SnapSlider : public juce::Slider
+    /** The values a mouse gesture may give (clicks, drags, wheel steps; not values set by the
+        program). The thresholds are single-precision constants compared with the double. */
+    struct SnapRules
     {
-    public:
-        using juce::Slider::Slider;
-        ~SnapSlider () override = default;
-        double snapValue (double attemptedValue, DragMode) override;
+        /** Centre detent: strictly inside 0.49 .. 0.51 gives 0.5. */
+        static double centreDetent (double);
+        /** Two choices: up to 0.5 gives 0, above gives 1. */
+        static double twoChoices (double);
+        /** Three choices over 0 .. 2: below 0.666 gives 0, below 1.332 gives 1. */
+        static double threeChoices (double);
+        /** Five choices over 0 .. 4 in steps of 0.8. */
+        static double fiveChoices (double);
     };
 
-    /** Two choices: up to 0.5 gives 0, above gives 1. */
-    class SnapSlider2 : public juce::Slider
+    template <double (*rule) (double)> class RuleSlider : public juce::Slider
     {
     public:
         using juce::Slider::Slider;
-        ~SnapSlider2 () override = default;
-        double snapValue (double attemptedValue, DragMode) override;
+        double snapValue (double attemptedValue, DragMode) override { return rule (attemptedValue); }
     };
 
-    /** Three choices over 0 .. 2. */
-    class SnapSlider3 : public juce::Slider
-    {
-    public:
-        using juce::Slider::Slider;
-        ~SnapSlider3 () override = default;
-        double snapValue (double attemptedValue, DragMode) override;
-    };
-
-    /** Five choices over 0 .. 4, in steps of 0.8. */
-    class SnapSlider_Transp : public juce::Slider
-    {
-    public:
-        using juce::Slider::Slider;
-        ~SnapSlider_Transp () override = default;
-        double snapValue (double attemptedValue, DragMode) override;
-    };
+    using SnapSlider = RuleSlider<&SnapRules::centreDetent>;
+    using SnapSlider2 = RuleSlider<&SnapRules::twoChoices>;
+    using SnapSlider3 = RuleSlider<&SnapRules::threeChoices>;
+    using SnapSlider_Transp = RuleSlider<&SnapRules::fiveChoices>;
 
     const juce::Colour backgroundColour{0xFF1A1A1A};
     const juce::Colour surfaceColour{0xFFE6E6E5};

@@ -277,4 +277,13 @@ void ValueReadout::handleAsyncUpdate ()
 {
     text.setText (format ((float)knob.getValue ()), juce::dontSendNotification);
 }
+//==============================================================================
+PanelTitle::PanelTitle (Kesmar_Gui_base& panel, const juce::String& text)
+{
+    title.setText (text, juce::dontSendNotification);
+    title.setLookAndFeel (&panel.panelLabelLook);
+    title.setJustificationType (juce::Justification::centred);
+    title.setEditable (false, false, false);
+    panel.addAndMakeVisible (title);
+}
 } // namespace PanelControls

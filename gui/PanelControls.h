@@ -20,6 +20,7 @@
     PanelComboBox  one item per step, item ID = step + 1; shows the step that sounds.
     ValueReadout   a label over a knob, refreshed by an asynchronous update from the knob's
                    value (and, with alsoFollow, on a button's clicks).
+    PanelTitle     a section's title label in the panel-label look.
 
     Each helper adds its components to the panel given to it, is a member of that panel (so the
     panel's looks outlive it) and detaches from its parameter before its controls go. Declare a
@@ -165,5 +166,17 @@ private:
     juce::Label text;
 
     JUCE_DECLARE_NON_COPYABLE (ValueReadout)
+};
+class PanelTitle
+{
+public:
+    PanelTitle (Kesmar_Gui_base& panel, const juce::String& text);
+
+    juce::Label& label () noexcept { return title; }
+
+private:
+    juce::Label title;
+
+    JUCE_DECLARE_NON_COPYABLE (PanelTitle)
 };
 } // namespace PanelControls

@@ -8,3 +8,4 @@
 #include "IconButtonLook.h"
 #include "LabelLooks.h"
 #include "CustomLookAndFeel_dial1.h"
+#include "LookHelpers.h"

@@ -3,7 +3,8 @@
 #   1. the main build (plug-ins, unit and integration tests, the independent-host check);
 #   2. the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (clang), and
 #      the fuzz targets for outside data (host state, preset files, settings file), a minute each;
-#   3. the plug-in tests under ThreadSanitizer (parameter changes from other threads);
+#   3. the plug-in and editor tests under ThreadSanitizer (parameter changes from other threads,
+#      editors opened and closed while audio renders);
 #   4. the Windows deliverables, cross-built and checked under Wine.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -30,11 +31,13 @@ step_done "tests and fuzzing under sanitizers"
 threaded="$KESMAR_ROOT/build/test-tsan"
 kesmar_configure "$threaded" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESMAR_BUILD_PLUGINS=OFF -DKESMAR_SANITIZE=thread
-cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests
+cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests kesmar_gui_tests
 # The heap-call count needs the plain allocator; the main build runs it.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1 \
   --gtest_filter="-*TouchesTheHeap*"
-step_done "plug-in tests under ThreadSanitizer"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
+  "$threaded/tests/gui/kesmar_gui_tests" --gtest_brief=1
+step_done "plug-in and editor tests under ThreadSanitizer"
 
 bash "$KESMAR_ROOT/windows/build-and-check.sh" "$KESMAR_ROOT/build/windows"
 step_done "Windows build and Wine checks"

@@ -125,15 +125,15 @@ public:
         outline.applyTransform (
             juce::AffineTransform::scale (font.getHeight () * font.getHorizontalScale (), font.getHeight ())
                 .followedBy (transform));
-        const auto colour = fill.colour.withMultipliedAlpha (fill.getOpacity ());
+        const auto colour = fill.colour; // a colour fill keeps its opacity in its alpha
 
-        if (runs.empty () || runs.back ().font != font || runs.back ().colour != colour)
-        {
-            const auto face = font.getTypefacePtr ();
-            runs.push_back ({font, face->getName (), face->getStyle (), colour, {}, 0});
-        }
         if (!outline.isEmpty ())
         {
+            if (runs.empty () || runs.back ().font != font || runs.back ().colour != colour)
+            {
+                const auto face = font.getTypefacePtr ();
+                runs.push_back ({font, face->getName (), face->getStyle (), colour, {}, 0});
+            }
             auto& run = runs.back ();
             run.bounds = run.glyphs == 0 ? outline.getBounds () : run.bounds.getUnion (outline.getBounds ());
             ++run.glyphs;

@@ -49,7 +49,7 @@ struct TextRun
     juce::String family, style;    // of the face actually drawn (after typeface resolution)
     juce::Colour colour;           // the fill's colour, with its opacity
     juce::Rectangle<float> bounds; // union of the glyph outlines, in the drawing's coordinates
-    int glyphs = 0;                // glyphs with an outline (blanks do not count)
+    int glyphs = 0;                // glyphs with an outline (blanks are not recorded)
 };
 
 struct Recording

@@ -136,18 +136,20 @@ bool prepareDisplayForWindows (juce::String& error)
 
 juce::File useScratchSettings (std::pair<int, int> editorSize)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kesmar-host-settings", {}, false);
-    folder.getChildFile ("Travine").createDirectory ();
+    // JUCE finds the per-user folders through HOME on Linux.
+    auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("kesmar-host-home", {}, false);
+    const auto settingsFolder = home.getChildFile (".config").getChildFile ("Travine");
+    settingsFolder.createDirectory ();
     if (editorSize.first > 0 && editorSize.second > 0)
     {
         juce::XmlElement settings ("KESMAR");
         settings.setAttribute ("window_width", editorSize.first);
         settings.setAttribute ("window_height", editorSize.second);
-        settings.writeTo (folder.getChildFile ("Travine").getChildFile ("Kesmar.settings"));
+        settings.writeTo (settingsFolder.getChildFile ("Kesmar.settings"));
     }
-    setenv ("XDG_CONFIG_HOME", folder.getFullPathName ().toRawUTF8 (), 1);
-    return folder;
+    setenv ("HOME", home.getFullPathName ().toRawUTF8 (), 1);
+    return home;
 }
 
 bool snapshotEditor (juce::AudioPluginInstance& plugin, const juce::File& png, int settleMilliseconds,

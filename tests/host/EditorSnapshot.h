@@ -11,7 +11,7 @@ namespace kesmar_host
     starts; false with error set when there is no display. */
 bool prepareDisplayForWindows (juce::String& error);
 
-/** Points the plug-in's per-user settings at a new folder in the temporary directory, holding
+/** Points the plug-in's per-user folders at a new home in the temporary directory, holding
     the given editor size when it is not empty, so that the editor opens at that size and the
     user's own settings file stays untouched. Call before the plug-in is loaded; delete the
     returned folder when done. */

@@ -1,0 +1,16 @@
+#include "LookHelpers.h"
+
+namespace LookHelpers
+{
+juce::DropShadow dropShadow (juce::Colour colour, int radius, juce::Point<int> offset)
+{
+    return juce::DropShadow (colour, juce::jmax (1, radius), offset);
+}
+
+int parentHeight (const juce::Component& component)
+{
+    if (const auto* parent = component.getParentComponent ())
+        return parent->getHeight ();
+    return component.getHeight ();
+}
+} // namespace LookHelpers

@@ -1,0 +1,146 @@
+// The whole editor's bindings: every parameter's control shows host changes as the plug-in
+// plays them, and operating a control writes its own parameter and no other. Panels add their
+// parameters to the table as their controls appear.
+#include "EditorTestSupport.h"
+
+#include <ParameterDisplay.h>
+
+namespace
+{
+const Param::Index boundParameters[]{
+    Param::oscSync,      Param::suboscWaveform, Param::cc1Menu,       Param::cc2Menu,     Param::notePriority,
+    Param::transp,       Param::rndOnOffVco1,   Param::rndOnOffVco2,  Param::rndOnOffVcf, Param::rndOnOffEnv1,
+    Param::rndOnOffEnv2, Param::rndOnOffLfo,    Param::rndOnOffDelay,
+};
+
+/** Values a host may write: both ends, the middle and between-step values. */
+std::vector<float> hostValuesFor (Param::Index index)
+{
+    const auto end = parameterRows[(size_t)index].end;
+    return {end, 0.0f, 0.3f * end, 0.5f * end, end - 0.3f, 0.71f * end, 0.0f};
+}
+
+struct Bindings : ::testing::Test
+{
+    ProcessorInTemporaryHome instance;
+    KesmarAudioProcessor& processor = instance.processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor{processor.createEditorIfNeeded ()};
+
+    juce::Component* controlOf (Param::Index index)
+    {
+        return PanelControls::findControl (*editor, parameterRows[(size_t)index].id);
+    }
+
+    /** What the control shows: a switch 0 or 1, a selector the lit step, a combo box the
+        selected item index, a knob its value. */
+    float shown (Param::Index index)
+    {
+        auto* control = controlOf (index);
+        const auto buttons = PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id);
+        if (!buttons.empty ())
+            return (float)litStep (buttons);
+        if (auto* box = dynamic_cast<juce::ComboBox*> (control))
+            return (float)box->getSelectedItemIndex ();
+        if (auto* button = dynamic_cast<juce::Button*> (control))
+            return button->getToggleState () ? 1.0f : 0.0f;
+        return (float)dynamic_cast<juce::Slider&> (*control).getValue ();
+    }
+
+    float expectedShown (Param::Index index, float value)
+    {
+        const auto* control = controlOf (index);
+        if (dynamic_cast<const juce::Slider*> (control) != nullptr &&
+            PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id).empty ())
+            return value;
+        return (float)ParameterDisplay::shownStep (index, value);
+    }
+
+    /** Operates the control as a user would, to a state other than the current one. */
+    void operate (Param::Index index)
+    {
+        auto* control = controlOf (index);
+        if (auto* box = dynamic_cast<juce::ComboBox*> (control))
+            box->setSelectedItemIndex ((box->getSelectedItemIndex () + 1) % box->getNumItems (),
+                                       juce::sendNotificationSync);
+        else if (auto* button = dynamic_cast<juce::Button*> (control))
+        {
+            button->triggerClick ();
+            GuiHarness::pumpMessages (20);
+        }
+        else if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && slider->isRotary ())
+        {
+            // A knob turns by dragging: up to raise it, down to lower it.
+            const auto towardsStart = slider->getValue () > 0.5 * (slider->getMinimum () + slider->getMaximum ());
+            Mouse::drag (*slider, Mouse::at (*slider, 0.5f, 0.5f), {0.0f, towardsStart ? 300.0f : -300.0f});
+        }
+        else if (auto* slider = dynamic_cast<juce::Slider*> (control))
+        {
+            // The far end from the current value, along the slider's own direction.
+            const auto towardsStart = slider->getValue () > 0.5 * (slider->getMinimum () + slider->getMaximum ());
+            const auto vertical = slider->isVertical ();
+            const auto fraction = towardsStart != vertical ? 0.03f : 0.97f;
+            Mouse::click (*slider,
+                          vertical ? Mouse::at (*slider, 0.5f, fraction) : Mouse::at (*slider, fraction, 0.5f));
+        }
+    }
+};
+
+TEST_F (Bindings, EveryBoundParameterHasItsControl)
+{
+    for (auto index : boundParameters)
+        EXPECT_NE (controlOf (index), nullptr) << parameterRows[(size_t)index].id;
+}
+
+TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
+{
+    for (auto index : boundParameters)
+        for (auto value : hostValuesFor (index))
+        {
+            setAsHostFromAnotherThread (processor, index, value);
+            const auto expected = expectedShown (index, plainValueOf (processor, index));
+            EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return shown (index) == expected; }, 1000))
+                << parameterRows[(size_t)index].id << " at " << value << ": shows " << shown (index) << ", plays "
+                << expected;
+        }
+}
+
+TEST_F (Bindings, OperatingAControlWritesItsOwnParameterOnly)
+{
+    GuiHarness::pumpMessages (150);
+    for (auto index : boundParameters)
+    {
+        std::vector<float> before;
+        for (int i = 0; i < Param::count; ++i)
+            before.push_back (plainValueOf (processor, (Param::Index)i));
+
+        operate (index);
+
+        for (int i = 0; i < Param::count; ++i)
+        {
+            const auto now = plainValueOf (processor, (Param::Index)i);
+            if (i == index)
+                EXPECT_NE (now, before[(size_t)i]) << parameterRows[(size_t)index].id << " did not change";
+            else
+                EXPECT_EQ (now, before[(size_t)i])
+                    << "operating " << parameterRows[(size_t)index].id << " changed " << parameterRows[(size_t)i].id;
+        }
+    }
+}
+
+TEST_F (Bindings, TheControllerBoxesListEveryControllerNumber)
+{
+    setAsHost (processor, Param::cc1Menu, 64.0f);
+    GuiHarness::pumpMessages (20);
+    for (auto index : {Param::cc1Menu, Param::cc2Menu})
+    {
+        auto& box = dynamic_cast<juce::ComboBox&> (*controlOf (index));
+        ASSERT_EQ (box.getNumItems (), 128);
+        for (int i = 0; i < 128; ++i)
+        {
+            EXPECT_EQ (box.getItemId (i), i + 1);
+            EXPECT_EQ (box.getItemText (i), juce::String (i));
+        }
+    }
+    EXPECT_EQ (dynamic_cast<juce::ComboBox&> (*controlOf (Param::cc1Menu)).getText (), "64");
+}
+} // namespace

@@ -1,0 +1,160 @@
+// The button selectors in the open editor: note priority, transpose and the sub-oscillator
+// pair. Display-only buttons under a hidden snapping slider, kept in step by a 100 ms timer.
+#include "EditorTestSupport.h"
+
+#include <ParameterDisplay.h>
+
+namespace
+{
+constexpr int timerPeriodMs = 100;
+// A change from another thread first reaches the slider through the message loop, and timers on
+// a busy machine run late; still less than a second period.
+constexpr int slackMs = 90;
+
+const Param::Index selectors[]{Param::notePriority, Param::transp, Param::suboscWaveform};
+
+struct Selectors : ::testing::Test
+{
+    ProcessorInTemporaryHome instance;
+    KesmarAudioProcessor& processor = instance.processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor{processor.createEditorIfNeeded ()};
+
+    std::vector<juce::Button*> buttonsOf (Param::Index index)
+    {
+        return PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id);
+    }
+
+    juce::Slider& sliderOf (Param::Index index)
+    {
+        auto* slider =
+            dynamic_cast<juce::Slider*> (PanelControls::findControl (*editor, parameterRows[(size_t)index].id));
+        EXPECT_NE (slider, nullptr);
+        return *slider;
+    }
+
+    /** Milliseconds until the selector lights the step, or -1 when it has not after a second. */
+    int millisecondsUntilLit (Param::Index index, int step)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes ();
+        if (!GuiHarness::pumpUntil ([&] { return litStep (buttonsOf (index)) == step; }, 1000))
+            return -1;
+        return (int)(juce::Time::getMillisecondCounterHiRes () - start);
+    }
+};
+
+TEST_F (Selectors, NothingIsLitBeforeTheFirstTickAndExactlyOneAfterIt)
+{
+    for (auto index : selectors)
+    {
+        const auto buttons = buttonsOf (index);
+        ASSERT_GE (buttons.size (), 2u);
+        EXPECT_EQ (litStep (buttons), -1) << parameterRows[(size_t)index].id;
+    }
+
+    for (auto index : selectors)
+    {
+        const auto expected = ParameterDisplay::shownStep (index, plainValueOf (processor, index));
+        const auto waited = millisecondsUntilLit (index, expected);
+        EXPECT_GE (waited, 0) << parameterRows[(size_t)index].id;
+        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t)index].id;
+    }
+
+    // The defaults: latest, 0 (no transposition), the square.
+    EXPECT_EQ (litStep (buttonsOf (Param::notePriority)), 0);
+    EXPECT_EQ (litStep (buttonsOf (Param::transp)), 2);
+    EXPECT_EQ (buttonsOf (Param::suboscWaveform)[1]->getButtonText (), "SQU");
+    EXPECT_EQ (litStep (buttonsOf (Param::suboscWaveform)), 1);
+}
+
+struct HostCase
+{
+    Param::Index index;
+    float value;
+    int lit;
+};
+
+TEST_F (Selectors, AHostChangeOnAnotherThreadShowsWithinOneTimerPeriod)
+{
+    const HostCase cases[]{
+        {Param::notePriority, 2.0f, 2},   {Param::notePriority, 1.0f, 1},   {Param::notePriority, 1.7f, 0},
+        {Param::transp, 4.0f, 4},         {Param::transp, 0.0f, 0},         {Param::transp, 2.5f, 4},
+        {Param::transp, 3.0f, 3},         {Param::suboscWaveform, 0.0f, 0}, {Param::suboscWaveform, 1.0f, 1},
+        {Param::suboscWaveform, 0.3f, 0},
+    };
+    for (auto index : selectors)
+        ASSERT_GE (millisecondsUntilLit (index, ParameterDisplay::shownStep (index, plainValueOf (processor, index))),
+                   0);
+
+    for (const auto& c : cases)
+    {
+        setAsHostFromAnotherThread (processor, c.index, c.value);
+        const auto waited = millisecondsUntilLit (c.index, c.lit);
+        EXPECT_GE (waited, 0) << parameterRows[(size_t)c.index].id << " " << c.value;
+        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t)c.index].id << " " << c.value;
+    }
+}
+
+struct ClickCase
+{
+    Param::Index index;
+    float x, y; // fractions of the hidden slider's size
+    float expected;
+};
+
+TEST_F (Selectors, AClickOnTheRowSetsTheParameterByTheSnappingRule)
+{
+    const ClickCase cases[]{
+        {Param::notePriority, 0.05f, 0.5f, 0.0f},  {Param::notePriority, 0.30f, 0.5f, 0.0f},
+        {Param::notePriority, 0.45f, 0.5f, 1.0f},  {Param::notePriority, 0.60f, 0.5f, 1.0f},
+        {Param::notePriority, 0.75f, 0.5f, 2.0f},  {Param::notePriority, 0.97f, 0.5f, 2.0f},
+        {Param::transp, 0.03f, 0.6f, 0.0f},        {Param::transp, 0.30f, 0.6f, 1.0f},
+        {Param::transp, 0.50f, 0.6f, 2.0f},        {Param::transp, 0.70f, 0.6f, 3.0f},
+        {Param::transp, 0.97f, 0.6f, 4.0f},        {Param::transp, 0.30f, 0.1f, 1.0f}, // on the caption
+        {Param::suboscWaveform, 0.5f, 0.2f, 1.0f}, {Param::suboscWaveform, 0.5f, 0.8f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        auto& slider = sliderOf (c.index);
+        // Set another step first, so that every click has something to change.
+        setAsHost (processor, c.index, c.expected == 0.0f ? 1.0f : 0.0f);
+        GuiHarness::pumpMessages (20);
+        Mouse::click (slider, Mouse::at (slider, c.x, c.y));
+        EXPECT_EQ (plainValueOf (processor, c.index), c.expected)
+            << parameterRows[(size_t)c.index].id << " at " << c.x << ", " << c.y;
+        EXPECT_GE (millisecondsUntilLit (c.index, (int)c.expected), 0);
+    }
+}
+
+TEST_F (Selectors, TheButtonsNeverTakeTheClickTheHiddenSliderDoes)
+{
+    for (auto index : selectors)
+        for (auto* button : buttonsOf (index))
+        {
+            auto* panel = button->getParentComponent ();
+            const auto centre = button->getBounds ().getCentre ();
+            EXPECT_EQ (panel->getComponentAt (centre), &sliderOf (index)) << button->getButtonText ();
+        }
+}
+
+TEST_F (Selectors, DoubleClickReturnsTheDefaultAndAltClickDoesNot)
+{
+    for (auto index : selectors)
+    {
+        auto& slider = sliderOf (index);
+        const auto id = parameterRows[(size_t)index].id;
+        const auto defaultValue = parameterRows[(size_t)index].defaultValue;
+        const auto farEnd =
+            index == Param::suboscWaveform ? Mouse::at (slider, 0.5f, 0.95f) : Mouse::at (slider, 0.97f, 0.5f);
+        const auto farValue = index == Param::suboscWaveform ? 0.0f : parameterRows[(size_t)index].end;
+        ASSERT_NE (farValue, defaultValue) << id;
+
+        setAsHost (processor, index, farValue);
+        GuiHarness::pumpMessages (20);
+        Mouse::click (slider, farEnd, juce::ModifierKeys::altModifier);
+        EXPECT_EQ (plainValueOf (processor, index), farValue) << id;
+
+        Mouse::doubleClick (slider, farEnd);
+        EXPECT_EQ (plainValueOf (processor, index), defaultValue) << id;
+    }
+}
+} // namespace
