@@ -143,8 +143,8 @@ void Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce
 void Pellor_PluginMenuPresetHandler::showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
                                                std::function<void (int)> onResult)
 {
-    // An empty menu neither shows nor calls back.
-    if (menu.getNumItems () == 0)
+    // An empty menu neither shows nor calls back; without a display a menu has nowhere to go.
+    if (menu.getNumItems () == 0 || juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () == nullptr)
         return;
 
     ++numOpenMenus;

@@ -177,6 +177,10 @@ void KesmarAudioProcessorEditor::showAboutBox ()
 void KesmarAudioProcessorEditor::showMessageBox (const juce::String& text, const juce::String& firstButton,
                                                  const juce::String& secondButton, std::function<void (int)> onResult)
 {
+    // A box cannot be laid out without a display.
+    if (juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () == nullptr)
+        return;
+
     // Drawn by the editor's look, with the editor's alert colours.
     messageBox.reset (getLookAndFeel ().createAlertWindow ({}, text, firstButton, secondButton, {},
                                                            juce::MessageBoxIconType::NoIcon,
