@@ -148,6 +148,7 @@ TEST_F (PresetWindow, PluginMenuSaveWithoutAPresetOpensSaveAsThatAppendsTheExten
     click ("plugin_menu");
     ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu () != nullptr; }));
     EXPECT_FALSE (button ("plugin_menu").isDown ());
+    GuiHarness::snapshot (*findMenu (), "plugin_menu");
     pressInMenu ({juce::KeyPress::downKey, juce::KeyPress::returnKey}); // "Save"
 
     chooseInSaveAs ("bass.txt");
@@ -239,6 +240,7 @@ TEST_F (PresetWindow, PresetMenuChoiceUsesTheListOfItsOwnMenu)
     processor->setCurrentPresetFile (folder.path ("b.tvpreset"));
     click ("preset_select");
     ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu () != nullptr; }));
+    GuiHarness::snapshot (*findMenu (), "preset_menu");
 
     // An arrow click while the menu is open rebuilds the list with a new first preset.
     PresetCommands (*processor, *processor).saveAs (folder.root.getChildFile ("a.tvpreset"));
