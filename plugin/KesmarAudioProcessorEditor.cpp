@@ -26,6 +26,8 @@ KesmarAudioProcessorEditor::KesmarAudioProcessorEditor (KesmarAudioProcessor& p)
 
 KesmarAudioProcessorEditor::~KesmarAudioProcessorEditor ()
 {
+    // A host may stop the message loop of a closed editor: nothing of it may stay open.
+    closeDialogs ();
     // Every panel, control and attachment goes before the grip and the default look.
     mainPanel.reset ();
 }
@@ -68,11 +70,4 @@ void KesmarAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (id == "plugin_menu" || id == "preset_select" || id == "preset_arrow_left" || id == "preset_arrow_right")
         presetBarClicked (*button);
-}
-
-void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
-{
-    // The plug-in and preset menus and the preset steps come with the menu handler; until then
-    // a click only leaves the button unpressed.
-    button.setState (juce::Button::buttonNormal);
 }

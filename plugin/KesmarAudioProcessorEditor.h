@@ -1,8 +1,10 @@
 #pragma once
 
 #include "KesmarAudioProcessor.h"
+#include "PresetCommands.h"
 
 #include <Kesmar_Gui_Main.h>
+#include <Pellor_PluginMenuPresetHandler.h>
 #include <SharedDefaultLook.h>
 
 /** The plug-in's editor: the main panel, a resize grip kept at 9:7 within 0.4 and 5 times the
@@ -11,7 +13,8 @@
 class KesmarAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::Slider::Listener,
                                    public juce::Button::Listener,
-                                   public juce::ComboBox::Listener
+                                   public juce::ComboBox::Listener,
+                                   public Pellor_PluginMenuPresetHandler
 {
 public:
     explicit KesmarAudioProcessorEditor (KesmarAudioProcessor&);
@@ -26,6 +29,14 @@ public:
     void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override {}
 
+    /** Carries out a plug-in menu command or loads the preset with a preset menu ID (1 ... N). */
+    void handleMenuResult (int id);
+    /** Asks for a file in a chooser and saves the preset there. */
+    void savePresetAs ();
+    /** Loads entry id - 1 of the preset list; an ID outside the list does nothing. */
+    void loadPresetByIndex (int id);
+    void resetWindowSize ();
+
 private:
     /** The preset bar: menus and preset steps. */
     void presetBarClicked (juce::Button&);
@@ -36,6 +47,25 @@ private:
     std::unique_ptr<juce::ResizableCornerComponent> cornerResizer;
     juce::ComponentBoundsConstrainer sizeConstrainer;
     KesmarAudioProcessor& processor;
+
+    // The preset and menu commands (KesmarAudioProcessorEditorCommands.cpp).
+    void savePreset ();
+    void saveAsChosen (const juce::File& chosen);
+    void finishSaveAs (const juce::File& target);
+    void reportSaveResult (const juce::File& target, const juce::Result& result);
+    void openWebLink (int number);
+    void showAboutBox ();
+    /** Shows a box owned by the editor (one at a time); onResult gets the button's number
+        (1 for the first of two, 0 for the other) unless the editor or the box went first. */
+    void showMessageBox (const juce::String& text, const juce::String& firstButton, const juce::String& secondButton,
+                         std::function<void (int)> onResult);
+    /** Closes every menu, chooser and box this editor opened, without their callbacks. */
+    void closeDialogs ();
+
+    PresetCommands presetCommands{processor, processor};
+    std::unique_ptr<juce::FileChooser> saveAsChooser;
+    std::unique_ptr<juce::AlertWindow> messageBox;
+    juce::ChildProcess fileManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessorEditor)
 };

@@ -174,9 +174,25 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
     return parseWholeElement (juce::String::fromUTF8 (text, (int) textSize));
 }
 
-bool writeDocument (const juce::XmlElement& element, const juce::File& file)
+juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file)
 {
-    return element.writeTo (file, juce::XmlElement::TextFormat());
+    // The framework's own file writer, but keeping the reason of a failure.
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+            return out.getStatus();
+
+        element.writeTo (out, juce::XmlElement::TextFormat());
+        out.flush();
+        if (out.getStatus().failed())
+            return out.getStatus();
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("The file could not be replaced");
+
+    return juce::Result::ok();
 }
 
 std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)

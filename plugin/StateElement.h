@@ -64,8 +64,8 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
 
 /** Writes an element as an XML document: UTF-8 declaration and an empty line, attributes wrapped
     after 60 characters, CRLF line ends; written to a temporary file that then replaces the
-    target, so that a failed write leaves the previous file whole. False when it failed. */
-bool writeDocument (const juce::XmlElement& element, const juce::File& file);
+    target, so that a failed write leaves the previous file whole. On failure, the reason. */
+juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file);
 
 /** The root element of an XML document file; null when the file is missing, is not a regular
     file, or its text does not parse or ends before the element does. Only the root's start tag

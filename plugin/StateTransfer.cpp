@@ -14,7 +14,8 @@ std::unique_ptr<juce::XmlElement> createStateXml (const TvParamBase& parameters,
     return StateElement::create (handler.getPluginVersion(), contents, ParameterTable::ids());
 }
 
-bool restoreStateFromXml (TvParamBase& parameters, TvPluginStateHandler& handler, const juce::XmlElement* element)
+bool restoreStateFromXml (TvParamBase& parameters, TvPluginStateHandler& handler, const juce::XmlElement* element,
+                          Change change)
 {
     std::vector<float> defaults ((size_t) Param::count);
     for (int i = 0; i < Param::count; ++i)
@@ -28,7 +29,12 @@ bool restoreStateFromXml (TvParamBase& parameters, TvPluginStateHandler& handler
     handler.setPresetName (contents->presetName);
 
     for (int i = 0; i < Param::count; ++i)
-        parameters.setParameterValue (i, contents->values[(size_t) i]);
+    {
+        if (change == Change::userEdit)
+            parameters.setParameterValueAsUserEdit (i, contents->values[(size_t) i]);
+        else
+            parameters.setParameterValue (i, contents->values[(size_t) i]);
+    }
 
     return true;
 }

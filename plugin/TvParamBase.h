@@ -36,6 +36,9 @@ public:
     /** The user's initialise: every parameter up to "porta_time" to its default. */
     void resetToDefaults();
 
+    /** A user's edit: when the value changes, the host hears of it inside a change gesture. */
+    void setParameterValueAsUserEdit (int index, float normalisedValue);
+
     /** Undo and redo of the user's edits; an edit not yet recorded counts as the latest step. */
     void undo();
     void redo();
@@ -70,8 +73,6 @@ protected:
 private:
     using Parameter = juce::AudioProcessorValueTreeState::Parameter;
 
-    /** A user's edit: when the value changes, the host hears of it inside a change gesture. */
-    void setParameterValueAsUserEdit (int index, float normalisedValue);
     void randomize();
     // The framework parameter class hides the value operations that the host uses.
     juce::AudioProcessorParameter& asHostParameter (int index) const { return *parameters[(size_t) index]; }

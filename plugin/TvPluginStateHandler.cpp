@@ -211,6 +211,11 @@ bool TvPluginStateHandler::setPresetLocation (const juce::String& path)
     return true;
 }
 
+void TvPluginStateHandler::closePresetFolderChooser()
+{
+    folderChooser.reset();
+}
+
 juce::File TvPluginStateHandler::getPresetFolderChooserStart() const
 {
     const auto current = getPresetLocation();

@@ -69,6 +69,8 @@ public:
         parent of the current one; a confirmed choice goes through setPresetLocation, then
         onChosen runs with its result. A cancelled chooser changes nothing. Message thread. */
     void choosePresetFolder (std::function<void (bool stored)> onChosen = {});
+    /** Closes the folder chooser if it is open, without calling back; for an editor that closes. */
+    void closePresetFolderChooser();
     /** Where the folder chooser starts: the parent of the current preset folder. */
     juce::File getPresetFolderChooserStart() const;
 

@@ -1,0 +1,201 @@
+#include "Pellor_PluginMenuPresetHandler.h"
+
+#include "PresetLibrary.h"
+
+namespace
+{
+juce::HyperlinkButton makeWebLink (const char* address)
+{
+    // Given at construction: assigning a URL later copies its empty form data through a null
+    // pointer inside the framework.
+    return juce::HyperlinkButton ({}, juce::URL (address));
+}
+
+/** A size of an editor side, as the menus take it: single precision, truncated. */
+int fractionOf (int size, float fraction)
+{
+    return (int)((float)size * fraction);
+}
+
+/** At the button's area on screen, items 0.038 of the editor's height high. */
+juce::PopupMenu::Options menuOptions (juce::Component& button, int minimumWidth, int maximumColumns, int editorHeight)
+{
+    return juce::PopupMenu::Options ()
+        .withTargetComponent (&button)
+        .withMinimumWidth (minimumWidth)
+        .withMaximumNumColumns (maximumColumns)
+        .withStandardItemHeight (fractionOf (editorHeight, 0.038f));
+}
+} // namespace
+
+Pellor_PluginMenuPresetHandler::Pellor_PluginMenuPresetHandler ()
+    : webLinks{makeWebLink ("https://www.travine.audio/"), makeWebLink ("https://www.travine.audio/kesmar/manual/"),
+               makeWebLink ("https://www.travine.audio/contact/")}
+{
+    menuLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFEDDDDDDu));
+    menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xFF393939u));
+    menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFF2583C2u));
+    menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xFFEEEEEEu));
+    menuLook.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xDD121212u));
+    menuLook.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF9F9F9Fu));
+    menuLook.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFF454545u));
+    menuLook.setColour (juce::ComboBox::textColourId, juce::Colour (0xFF363636u));
+    menuLook.setColour (juce::ComboBox::buttonColourId, juce::Colour (0xFFCCCCCCu));
+}
+
+Pellor_PluginMenuPresetHandler::~Pellor_PluginMenuPresetHandler ()
+{
+    // An open menu draws with menuLook and would otherwise stay until its own timer notices.
+    dismissMenus ();
+}
+
+juce::PopupMenu Pellor_PluginMenuPresetHandler::createPluginMenu ()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLook);
+    menu.addItem (saveId, "Save");
+    menu.addItem (saveAsId, "Save as...");
+    menu.addSeparator ();
+    menu.addItem (initialiseId, "Initialize All Param Values");
+    menu.addSeparator ();
+    menu.addItem (choosePresetFolderId, "Set Preset Folder Location");
+    menu.addItem (openPresetFolderId, "Open Preset Folder");
+    menu.addSeparator ();
+    menu.addItem (resetWindowSizeId, "Reset Window Size");
+    menu.addSeparator ();
+    menu.addItem (homePageLinkId, "Visit Travine");
+    menu.addItem (contactLinkId, "Bug Report");
+    menu.addSeparator ();
+    menu.addItem (aboutId, "About");
+    return menu;
+}
+
+juce::PopupMenu::Options Pellor_PluginMenuPresetHandler::getPluginMenuOptions (int width, int height,
+                                                                               juce::Component& button)
+{
+    return menuOptions (button, fractionOf (width, 0.25f), 16, height);
+}
+
+juce::PopupMenu::Options Pellor_PluginMenuPresetHandler::getPresetMenuOptions (int width, int height,
+                                                                               juce::Component& button)
+{
+    return menuOptions (button, fractionOf (width, 0.18f), 8, height);
+}
+
+void Pellor_PluginMenuPresetHandler::showPluginMenu (int width, int height, juce::Component& button,
+                                                     std::function<void (int)> onChosen)
+{
+    showMenu (createPluginMenu (), getPluginMenuOptions (width, height, button), std::move (onChosen));
+}
+
+juce::PopupMenu Pellor_PluginMenuPresetHandler::createPresetMenu (const juce::String& presetFolder)
+{
+    presetPaths.clearQuick ();
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLook);
+    buildPresetMenu (menu, presetFolder);
+    return menu;
+}
+
+void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, const juce::String& presetFolder)
+{
+    const auto scan = PresetLibrary::scan (PresetLibrary::fileFromPath (presetFolder));
+    presetPaths.ensureStorageAllocated (presetPaths.size () + scan.getNumPresets ());
+
+    const auto addPreset = [this] (juce::PopupMenu& target, const juce::File& preset)
+    {
+        target.addItem (presetPaths.size () + 1, PresetLibrary::presetTitle (preset));
+        presetPaths.add (preset.getFullPathName ());
+    };
+
+    // Every sub-folder at the top level, nested ones too; one without presets shows disabled.
+    for (const auto& group : scan.subFolders)
+    {
+        juce::PopupMenu subMenu;
+        for (const auto& preset : group.presets)
+            addPreset (subMenu, preset);
+        menu.addSubMenu (group.title, std::move (subMenu));
+    }
+
+    for (const auto& preset : scan.topLevel)
+        addPreset (menu, preset);
+}
+
+void Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce::Component& button,
+                                                     const juce::String& presetFolder,
+                                                     std::function<void (int)> onChosen)
+{
+    if (presetFolder.isEmpty ())
+        return;
+
+    auto menu = createPresetMenu (presetFolder);
+
+    // An arrow click may rebuild the list while the menu is open: the chosen ID belongs to this one.
+    showMenu (std::move (menu), getPresetMenuOptions (width, height, button),
+              [this, paths = presetPaths, onChosen = std::move (onChosen)] (int id)
+              {
+                  presetPaths = paths;
+                  if (onChosen)
+                      onChosen (id);
+              });
+}
+
+void Pellor_PluginMenuPresetHandler::showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,
+                                               std::function<void (int)> onResult)
+{
+    // An empty menu neither shows nor calls back; without a display a menu has nowhere to go.
+    if (menu.getNumItems () == 0 || juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () == nullptr)
+        return;
+
+    ++numOpenMenus;
+    menu.showMenuAsync (options,
+                        [self = juce::WeakReference<Pellor_PluginMenuPresetHandler> (this), generation = menuGeneration,
+                         onResult = std::move (onResult)] (int result)
+                        {
+                            auto* handler = self.get ();
+                            if (handler == nullptr || handler->menuGeneration != generation)
+                                return;
+
+                            --handler->numOpenMenus;
+                            if (result > 0 && onResult)
+                                onResult (result);
+                        });
+}
+
+void Pellor_PluginMenuPresetHandler::dismissMenus ()
+{
+    if (numOpenMenus == 0)
+        return;
+
+    // The framework can close all menus or none: a menu of another editor in this process
+    // closes too, as it would when this window took the focus.
+    ++menuGeneration;
+    numOpenMenus = 0;
+    juce::PopupMenu::dismissAllActiveMenus ();
+}
+
+int Pellor_PluginMenuPresetHandler::nextPosition (int from, int count, StepDirection direction)
+{
+    jassert (count > 0);
+
+    if (direction == StepDirection::forwards)
+        return from < 0 || from >= count - 1 ? 0 : from + 1;
+
+    return from <= 0 ? count - 1 : juce::jmin (from - 1, count - 1);
+}
+
+int Pellor_PluginMenuPresetHandler::stepPreset (StepDirection direction, const juce::String& currentPresetPath,
+                                                const juce::String& presetFolder)
+{
+    if (currentPresetPath.isEmpty () || presetFolder.isEmpty ())
+        return 0;
+
+    createPresetMenu (presetFolder);
+    const int count = presetPaths.size ();
+    if (count == 0)
+        return 0;
+
+    const int found = presetPaths.indexOf (currentPresetPath);
+    stepIndex = nextPosition (found >= 0 ? found : stepIndex, count, direction);
+    return stepIndex + 1;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "TvParamBase.h"
+#include "TvPluginStateHandler.h"
+
+/** What the editor's preset commands do to the plug-in and to files, apart from the dialogs:
+    saving, loading, initialising, where Save As starts and which file the arrows step from.
+    Message thread only. */
+class PresetCommands
+{
+public:
+    PresetCommands (TvParamBase& parameters, TvPluginStateHandler& stateHandler);
+
+    /** The file Save writes: the current preset file; an invalid file when there is none (Save
+        then runs Save As). */
+    juce::File getSaveTarget () const;
+    /** Where Save As starts: the folder of the last Save As, otherwise the preset folder. */
+    juce::File getSaveAsStartFolder () const;
+    /** The file Save As writes for a chosen file: ".tvpreset" appended unless it already ends so
+        in any case ("bass.txt" gives "bass.txt.tvpreset"). */
+    static juce::File withPresetExtension (const juce::File& chosen);
+
+    /** Writes the current state, named after the file, into the file: into a temporary file
+        beside it that then replaces it, after creating missing parent folders. Only when that
+        worked do the preset name and the current preset file change (and, for Save As, the
+        last save folder). On failure, the reason. */
+    juce::Result save (const juce::File& target);
+    juce::Result saveAs (const juce::File& target);
+
+    enum class LoadResult
+    {
+        loaded,    // parameters and name from the file, which is now the current preset file
+        missing,   // nothing changed but the current preset file, now none
+        unreadable // nothing changed; the arrows step on from this file
+    };
+
+    /** Loads a preset file as the user's edit: the host hears every changed parameter inside a
+        change gesture. */
+    LoadResult load (const juce::File& preset);
+
+    /** Every sound and control parameter to its default, as the user's edit; name "init*". */
+    void initialise ();
+
+    /** The file the arrows step from: an unreadable preset the user last tried, otherwise the
+        current preset file. */
+    juce::String getStepOrigin () const;
+
+    /** Opens a folder in the platform's file manager, without a shell (on Linux, xdg-open
+        started with the path as its one argument). Only an existing folder is opened: a file
+        could be a program. False when nothing was started. */
+    static bool openFolder (const juce::String& path, juce::ChildProcess& launcher);
+    /** The command openFolder starts on Linux; empty unless the path is an existing folder. */
+    static juce::StringArray getFileManagerCommand (const juce::String& path);
+
+    /** The message that tells the user a save failed. */
+    static juce::String describeSaveFailure (const juce::File& target, const juce::Result& result);
+
+private:
+    juce::Result write (const juce::File& target);
+
+    TvParamBase& parameters;
+    TvPluginStateHandler& handler;
+    juce::String unreadablePreset;
+};

@@ -1,0 +1,118 @@
+// Finding preset files and their order.
+#include "PresetLibrary.h"
+#include "PresetTestFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+/** The scan as "Group(a,b) Group() | top1,top2", titles and item texts. */
+juce::String describe (const PresetLibrary::Scan& scan)
+{
+    juce::StringArray parts;
+    for (const auto& group : scan.subFolders)
+    {
+        juce::StringArray names;
+        for (const auto& preset : group.presets)
+            names.add (PresetLibrary::presetTitle (preset));
+        parts.add (group.title + "(" + names.joinIntoString (",") + ")");
+    }
+
+    juce::StringArray top;
+    for (const auto& preset : scan.topLevel)
+        top.add (PresetLibrary::presetTitle (preset));
+
+    return parts.joinIntoString (" ") + " | " + top.joinIntoString (",");
+}
+
+struct ScanCase
+{
+    const char* what;
+    std::vector<const char*> entries;
+    const char* expected;
+
+    friend void PrintTo (const ScanCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class PresetScan : public ::testing::TestWithParam<ScanCase>
+{
+};
+
+TEST_P (PresetScan, ListsFoldersAndPresetsInMenuOrder)
+{
+    const PresetTestFolder folder (GetParam ().entries);
+    EXPECT_EQ (describe (PresetLibrary::scan (folder.root)), GetParam ().expected) << GetParam ().what;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Layouts, PresetScan,
+    ::testing::Values (
+        ScanCase{"sub-folders by path, then the folder's own presets",
+                 {"A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset", "Bass/Z.tvpreset", "Empty/"},
+                 "Bass(y,Z) Empty() Pads(x) | A,b"},
+        ScanCase{"case is ignored", {"D.tvpreset", "b.tvpreset", "A.tvpreset", "c.tvpreset"}, " | A,b,c,D"},
+        ScanCase{"nested folders are groups of their own, titled with their own name, after the parent",
+                 {"Pads/Soft/s.tvpreset", "Pads/p.tvpreset", "PadsX/q.tvpreset", "Bass/"},
+                 // The separator sorts after the letters: PadsX before Pads/Soft.
+                 "Bass() Pads(p) PadsX(q) Soft(s) | "},
+        ScanCase{"a hidden preset is listed in a sub-folder only; hidden folders are skipped with their contents",
+                 {".hidden.tvpreset", "Bass/.dot.tvpreset", ".Secret/s.tvpreset", ".Secret/Inner/i.tvpreset"},
+                 "Bass(.dot) | "},
+        ScanCase{"other files and folders named like presets are not presets",
+                 {"notes.txt", "a.tvpreset.bak", "folder.tvpreset/", "k.TvPreset"},
+                 "folder.tvpreset() | k"}),
+    [] (const auto& info) { return "case" + std::to_string (info.index); });
+
+TEST (PresetScanSingle, ADotFileInTheFolderItselfIsHiddenAndInASubFolderListedWithItsWholeName)
+{
+    const PresetTestFolder folder ({".tvpreset", "Bass/.tvpreset"});
+    EXPECT_EQ (describe (PresetLibrary::scan (folder.root)), "Bass(.tvpreset) | ");
+}
+
+TEST (PresetScanSingle, MissingOrEmptyFolderGivesNothing)
+{
+    const PresetTestFolder folder;
+    EXPECT_EQ (PresetLibrary::scan (folder.root).getNumPresets (), 0);
+    EXPECT_EQ (PresetLibrary::scan (folder.root.getChildFile ("missing")).getNumPresets (), 0);
+    EXPECT_EQ (PresetLibrary::scan (PresetLibrary::fileFromPath ("")).getNumPresets (), 0);
+    EXPECT_EQ (PresetLibrary::fileFromPath ("relative/path"), juce::File ());
+}
+
+TEST (PresetScanSingle, SymbolicLinkCyclesEnd)
+{
+    const PresetTestFolder folder ({"Bass/y.tvpreset"});
+    // Bass/Loop points back at the preset folder, Bass/Self at Bass.
+    ASSERT_EQ (symlink (folder.path ().toRawUTF8 (), folder.path ("Bass/Loop").toRawUTF8 ()), 0);
+    ASSERT_EQ (symlink (folder.path ("Bass").toRawUTF8 (), folder.path ("Bass/Self").toRawUTF8 ()), 0);
+
+    const auto scan = PresetLibrary::scan (folder.root);
+    EXPECT_LT (scan.subFolders.size (), 10u);
+    EXPECT_GE (scan.getNumPresets (), 1);
+}
+
+TEST (PresetScanSingle, PathOrderIsTheSameWithEitherSeparator)
+{
+    // The separator sorts as a backslash does on Windows, after 'Z' and before '_'.
+    const struct
+    {
+        const char* a;
+        const char* b;
+    } ascending[]{{"/p/Pads", "/p/Pads/Soft"},
+                  {"/p/PadsX", "/p/Pads/Soft"},
+                  {"/p/Pads/Soft", "/p/Pads_1"},
+                  {"/p/a", "/p/B"},
+                  {"/p/B.tvpreset", "/p/b1.tvpreset"}};
+
+    for (const auto& order : ascending)
+    {
+        EXPECT_LT (PresetLibrary::comparePaths (juce::File (order.a), juce::File (order.b)), 0)
+            << order.a << " " << order.b;
+        EXPECT_GT (PresetLibrary::comparePaths (juce::File (order.b), juce::File (order.a)), 0)
+            << order.a << " " << order.b;
+    }
+
+    EXPECT_EQ (PresetLibrary::comparePaths (juce::File ("/p/a"), juce::File ("/p/a")), 0);
+}
+} // namespace
