@@ -31,11 +31,11 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
-double threadCpuSeconds ()
+double threadCpuSeconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double)now.tv_sec + 1.0e-9 * (double)now.tv_nsec;
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
 }
 
 /** Runs the message loop for a while, sleeping in the loop's own wait while there is nothing
@@ -43,10 +43,10 @@ double threadCpuSeconds ()
     loop woke to handle something. */
 int runMessageLoop (int milliseconds)
 {
-    std::atomic<bool> due{false};
+    std::atomic<bool> due { false };
     juce::Timer::callAfterDelay (milliseconds, [&due] { due = true; });
     int dispatched = 0;
-    for (; !due; ++dispatched)
+    for (; ! due; ++dispatched)
         juce::dispatchNextMessageOnSystemQueue (false);
     return dispatched;
 }
@@ -60,15 +60,15 @@ public:
     {
         setOpaque (true);
         addAndMakeVisible (editor);
-        setSize (editor.getWidth (), editor.getHeight ());
+        setSize (editor.getWidth(), editor.getHeight());
         addToDesktop (0);
         setTopLeftPosition (0, 0);
         setVisible (true);
     }
 
-    ~MeasuringWindow () override { removeChildComponent (&editor); }
+    ~MeasuringWindow() override { removeChildComponent (&editor); }
 
-    void resetCounts ()
+    void resetCounts()
     {
         passes = 0;
         pixels = 0.0;
@@ -82,17 +82,17 @@ public:
 private:
     void paintOverChildren (juce::Graphics& g) override
     {
-        const auto start = threadCpuSeconds ();
-        const auto area = g.getClipBounds ();
+        const auto start = threadCpuSeconds();
+        const auto area = g.getClipBounds();
         constexpr int cell = 2;
         int cells = 0;
-        for (int y = area.getY (); y < area.getBottom (); y += cell)
-            for (int x = area.getX (); x < area.getRight (); x += cell)
-                if (g.clipRegionIntersects ({x, y, cell, cell}))
+        for (int y = area.getY(); y < area.getBottom(); y += cell)
+            for (int x = area.getX(); x < area.getRight(); x += cell)
+                if (g.clipRegionIntersects ({ x, y, cell, cell }))
                     ++cells;
         ++passes;
-        pixels += (double)cells * cell * cell;
-        probeSeconds += threadCpuSeconds () - start;
+        pixels += (double) cells * cell * cell;
+        probeSeconds += threadCpuSeconds() - start;
     }
 
     juce::Component& editor;
@@ -105,25 +105,25 @@ double controlsShare (juce::Component& editor)
     juce::RectangleList<int> controls;
     std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
     {
-        const auto& properties = c.getProperties ();
-        if (properties.contains (PanelControls::boundParameterId) ||
-            properties.contains (PanelControls::shownParameterId))
-            controls.add (editor.getLocalArea (&c, c.getLocalBounds ()));
-        for (auto* child : c.getChildren ())
+        const auto& properties = c.getProperties();
+        if (properties.contains (PanelControls::boundParameterId)
+            || properties.contains (PanelControls::shownParameterId))
+            controls.add (editor.getLocalArea (&c, c.getLocalBounds()));
+        for (auto* child : c.getChildren())
             visit (*child);
     };
     visit (editor);
-    controls.clipTo (editor.getLocalBounds ());
+    controls.clipTo (editor.getLocalBounds());
 
     double area = 0.0;
     for (const auto& r : controls)
-        area += (double)r.getWidth () * r.getHeight ();
-    return area / ((double)editor.getWidth () * editor.getHeight ());
+        area += (double) r.getWidth() * r.getHeight();
+    return area / ((double) editor.getWidth() * editor.getHeight());
 }
 
 std::unique_ptr<juce::AudioProcessorEditor> openEditor (KesmarAudioProcessor& processor, int width, int height)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded ());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     editor->setSize (width, height);
     // The selectors light their buttons at their first timer tick.
     runMessageLoop (300);
@@ -141,7 +141,7 @@ void fullRepaint (benchmark::State& state, KesmarAudioProcessor& processor, int 
         editor->paintEntireComponent (g, true);
     }
 
-    editor.reset ();
+    editor.reset();
 }
 
 /** Changes parameters from its own thread every 10 ms, each time to a new value, the way a
@@ -152,15 +152,15 @@ public:
     Automation (juce::AudioProcessorValueTreeState& state, std::vector<int> indices)
     {
         for (auto index : indices)
-            parameters.push_back (state.getParameter (parameterRows[(size_t)index].id));
+            parameters.push_back (state.getParameter (parameterRows[(size_t) index].id));
 
         worker = std::thread (
             [this]
             {
-                for (int step = 0; !stop; ++step)
+                for (int step = 0; ! stop; ++step)
                 {
                     // A slow triangle over the whole range, so that every step is a change.
-                    const auto phase = (float)(step % 200) / 100.0f;
+                    const auto phase = (float) (step % 200) / 100.0f;
                     const auto value = phase <= 1.0f ? phase : 2.0f - phase;
                     for (auto* parameter : parameters)
                         parameter->setValueNotifyingHost (value);
@@ -169,15 +169,15 @@ public:
             });
     }
 
-    ~Automation ()
+    ~Automation()
     {
         stop = true;
-        worker.join ();
+        worker.join();
     }
 
 private:
     std::vector<juce::RangedAudioParameter*> parameters;
-    std::atomic<bool> stop{false};
+    std::atomic<bool> stop { false };
     std::thread worker;
 };
 
@@ -192,7 +192,7 @@ enum class Shown
 
 struct EmptyContent final : juce::Component
 {
-    EmptyContent () { setOpaque (true); }
+    EmptyContent() { setOpaque (true); }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::grey); }
 };
 
@@ -210,7 +210,7 @@ void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor
             content = openEditor (processor, width, height);
         else
         {
-            content = std::make_unique<EmptyContent> ();
+            content = std::make_unique<EmptyContent>();
             content->setSize (width, height);
         }
         window = std::make_unique<MeasuringWindow> (*content);
@@ -219,20 +219,20 @@ void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor
     }
 
     std::unique_ptr<Automation> automation;
-    if (!automated.empty ())
-        automation = std::make_unique<Automation> (processor.getValueTreeState (), automated);
+    if (! automated.empty())
+        automation = std::make_unique<Automation> (processor.getValueTreeState(), automated);
     runMessageLoop (200);
 
     double cpu = 0.0, wall = 0.0, wakeups = 0.0;
     for (auto _ : state)
     {
         if (window != nullptr)
-            window->resetCounts ();
-        const auto cpuStart = threadCpuSeconds ();
-        const auto wallStart = juce::Time::getMillisecondCounterHiRes ();
+            window->resetCounts();
+        const auto cpuStart = threadCpuSeconds();
+        const auto wallStart = juce::Time::getMillisecondCounterHiRes();
         wakeups += runMessageLoop (1000);
-        cpu += threadCpuSeconds () - cpuStart - (window != nullptr ? window->probeSeconds : 0.0);
-        const auto seconds = 1.0e-3 * (juce::Time::getMillisecondCounterHiRes () - wallStart);
+        cpu += threadCpuSeconds() - cpuStart - (window != nullptr ? window->probeSeconds : 0.0);
+        const auto seconds = 1.0e-3 * (juce::Time::getMillisecondCounterHiRes() - wallStart);
         wall += seconds;
         state.SetIterationTime (seconds);
     }
@@ -248,9 +248,9 @@ void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor
         state.counters["controls_share"] = controlsShare (*content);
     }
 
-    automation.reset ();
-    window.reset ();
-    content.reset ();
+    automation.reset();
+    window.reset();
+    content.reset();
 }
 } // namespace
 
@@ -261,7 +261,7 @@ int main (int argc, char** argv)
         return 1;
 
     // The editor stores its size in the per-user settings: keep the user's own file out of it.
-    const auto settings = kesmar_host::useScratchSettings ({0, 0});
+    const auto settings = kesmar_host::useScratchSettings ({ 0, 0 });
     juce::String displayError;
     const bool haveDisplay = kesmar_host::prepareDisplayForWindows (displayError);
 
@@ -269,9 +269,9 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI gui;
         KesmarAudioProcessor processor;
 
-        for (const auto size : {std::pair{810, 630}, std::pair{1620, 1260}})
+        for (const auto size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
             benchmark::RegisterBenchmark (
-                ("editor/full_repaint/" + std::to_string (size.first) + "x" + std::to_string (size.second)).c_str (),
+                ("editor/full_repaint/" + std::to_string (size.first) + "x" + std::to_string (size.second)).c_str(),
                 [&processor, size] (benchmark::State& state)
                 { fullRepaint (state, processor, size.first, size.second); })
                 ->Unit (benchmark::kMillisecond);
@@ -286,7 +286,7 @@ int main (int argc, char** argv)
             {
                 benchmark::RegisterBenchmark (name, [&processor, open, automated] (benchmark::State& state)
                                               { messageThreadCost (state, processor, open, automated); })
-                    ->UseManualTime ()
+                    ->UseManualTime()
                     ->Iterations (3)
                     ->Unit (benchmark::kMillisecond);
             };
@@ -295,15 +295,15 @@ int main (int argc, char** argv)
             cost ("editor/at_rest", Shown::editor, {});
             cost ("editor/closed/automating_all", Shown::nothing, every);
             cost ("editor/automating_all", Shown::editor, every);
-            cost ("editor/automating_one_knob", Shown::editor, {Param::vcfCutoff});
+            cost ("editor/automating_one_knob", Shown::editor, { Param::vcfCutoff });
         }
         else
-            std::fprintf (stderr, "kesmar_editor_bench: %s; only the repaint cases run\n", displayError.toRawUTF8 ());
+            std::fprintf (stderr, "kesmar_editor_bench: %s; only the repaint cases run\n", displayError.toRawUTF8());
 
-        benchmark::RunSpecifiedBenchmarks ();
-        benchmark::Shutdown ();
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
     }
 
-    settings.deleteRecursively ();
+    settings.deleteRecursively();
     return 0;
 }

@@ -40,7 +40,11 @@ class RateCounter
 public:
     explicit RateCounter (double rate) : sampleRate (rate) {}
 
-    void start() { if (startSeconds < 0.0) startSeconds = threadCpuSeconds(); }
+    void start()
+    {
+        if (startSeconds < 0.0)
+            startSeconds = threadCpuSeconds();
+    }
     void add (double numSamples) { samples += numSamples; }
 
     void report (benchmark::State& state) const
@@ -58,7 +62,10 @@ private:
     double samples = 0.0;
 };
 
-int blocksPerIteration (float sampleRate, int blockSize) { return (int) (secondsPerIteration * sampleRate) / blockSize; }
+int blocksPerIteration (float sampleRate, int blockSize)
+{
+    return (int) (secondsPerIteration * sampleRate) / blockSize;
+}
 
 /** Times the rendering of blocks: renderOne (block number, left, right) renders one, counting
     on from 0 over every iteration. */
@@ -90,11 +97,12 @@ void renderEngine (benchmark::State& state, Performance performance, float sampl
     auto engine = kesmar_patches::makeEngine (performance, sampleRate, blockSize);
     engine->setBlockSize (blockSize);
 
-    timeBlocks (state, sampleRate, blockSize, [&] (int block, float* left, float* right)
-    {
-        kesmar_patches::beforeBlock (*engine, performance, block);
-        engine->renderBlock (left, right, blockSize);
-    });
+    timeBlocks (state, sampleRate, blockSize,
+                [&] (int block, float* left, float* right)
+                {
+                    kesmar_patches::beforeBlock (*engine, performance, block);
+                    engine->renderBlock (left, right, blockSize);
+                });
 }
 
 /** One MIDI event of a phrase, at its sample in the block. */
@@ -114,7 +122,8 @@ std::vector<std::vector<PhraseEvent>> phraseBlocks (float sampleRate, int blockS
     const auto add = [&] (int at, int b0, int b1, int b2)
     {
         if (at < length)
-            blocks[(size_t) (at / blockSize)].push_back ({ at % blockSize, { (juce::uint8) b0, (juce::uint8) b1, (juce::uint8) b2 } });
+            blocks[(size_t) (at / blockSize)].push_back (
+                { at % blockSize, { (juce::uint8) b0, (juce::uint8) b1, (juce::uint8) b2 } });
     };
 
     const int noteLength = (int) (sampleRate * 0.0625f);
@@ -133,7 +142,8 @@ std::vector<std::vector<PhraseEvent>> phraseBlocks (float sampleRate, int blockS
     }
 
     for (auto& block : blocks)
-        std::stable_sort (block.begin(), block.end(), [] (const auto& a, const auto& b) { return a.position < b.position; });
+        std::stable_sort (block.begin(), block.end(),
+                          [] (const auto& a, const auto& b) { return a.position < b.position; });
     return blocks;
 }
 
@@ -146,28 +156,29 @@ void renderPhrase (benchmark::State& state, Performance performance, float sampl
     const auto phrase = phraseBlocks (sampleRate, blockSize, blocksPerIteration (sampleRate, blockSize));
     const auto apply = [&] (const PhraseEvent& e) { applyMidiMessage (*engine, e.bytes, 3); };
 
-    timeBlocks (state, sampleRate, blockSize, [&] (int block, float* left, float* right)
-    {
-        const auto& events = phrase[(size_t) block % phrase.size()];
-        if (! split)
-        {
-            for (const auto& e : events)
-                apply (e);
-            engine->renderBlock (left, right, blockSize);
-            return;
-        }
+    timeBlocks (state, sampleRate, blockSize,
+                [&] (int block, float* left, float* right)
+                {
+                    const auto& events = phrase[(size_t) block % phrase.size()];
+                    if (! split)
+                    {
+                        for (const auto& e : events)
+                            apply (e);
+                        engine->renderBlock (left, right, blockSize);
+                        return;
+                    }
 
-        auto e = events.begin();
-        for (; e != events.end() && e->position == 0; ++e)
-            apply (*e);
-        engine->startBlock (left, right, blockSize);
-        for (; e != events.end(); ++e)
-        {
-            engine->renderUpTo (e->position);
-            apply (*e);
-        }
-        engine->renderUpTo (blockSize);
-    });
+                    auto e = events.begin();
+                    for (; e != events.end() && e->position == 0; ++e)
+                        apply (*e);
+                    engine->startBlock (left, right, blockSize);
+                    for (; e != events.end(); ++e)
+                    {
+                        engine->renderUpTo (e->position);
+                        apply (*e);
+                    }
+                    engine->renderUpTo (blockSize);
+                });
 }
 
 /** The default patch holding a note that was released long ago: the cost of a silent tail,
@@ -271,16 +282,19 @@ int main (int argc, char** argv)
     for (const auto performance : { Performance::defaultHeld, Performance::everythingOn })
         for (const float rate : sampleRates)
             for (const int block : blockSizes)
-                benchmark::RegisterBenchmark (caseName ("engine", kesmar_patches::nameOf (performance), rate, block).c_str(),
-                                              [=] (benchmark::State& state) { renderEngine (state, performance, rate, block); })
+                benchmark::RegisterBenchmark (
+                    caseName ("engine", kesmar_patches::nameOf (performance), rate, block).c_str(),
+                    [=] (benchmark::State& state) { renderEngine (state, performance, rate, block); })
                     ->Unit (benchmark::kMillisecond);
 
     for (const auto performance : { Performance::defaultHeld, Performance::everythingOn })
         for (const int block : blockSizes)
             for (const bool split : { false, true })
-                benchmark::RegisterBenchmark (caseName (split ? "phrase_split" : "phrase_whole", kesmar_patches::nameOf (performance),
-                                                        44100.0f, block).c_str(),
-                                              [=] (benchmark::State& state) { renderPhrase (state, performance, 44100.0f, block, split); })
+                benchmark::RegisterBenchmark (caseName (split ? "phrase_split" : "phrase_whole",
+                                                        kesmar_patches::nameOf (performance), 44100.0f, block)
+                                                  .c_str(),
+                                              [=] (benchmark::State& state)
+                                              { renderPhrase (state, performance, 44100.0f, block, split); })
                     ->Unit (benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark (caseName ("engine", "released_tail", 44100.0f, 512).c_str(),

@@ -15,11 +15,11 @@ struct ScratchFolder
 {
     juce::File file =
         juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kesmar-presets", {});
-    ~ScratchFolder () { file.deleteRecursively (); }
+    ~ScratchFolder() { file.deleteRecursively(); }
 };
 
 /** The preset folder, made once per run. */
-const juce::File& largePresetFolder ()
+const juce::File& largePresetFolder()
 {
     static const ScratchFolder folder;
     static const bool made = []
@@ -28,9 +28,9 @@ const juce::File& largePresetFolder ()
         for (int f = 0; f < numFolders; ++f)
         {
             const auto sub = root.getChildFile ("Folder " + juce::String (f));
-            sub.createDirectory ();
+            sub.createDirectory();
             for (int p = 0; p < presetsPerFolder; ++p)
-                sub.getChildFile ("Preset " + juce::String (p) + ".tvpreset").create ();
+                sub.getChildFile ("Preset " + juce::String (p) + ".tvpreset").create();
         }
         return true;
     }();
@@ -40,27 +40,27 @@ const juce::File& largePresetFolder ()
 
 void scanOnly (benchmark::State& state)
 {
-    const auto& root = largePresetFolder ();
+    const auto& root = largePresetFolder();
     for (auto _ : state)
-        benchmark::DoNotOptimize (PresetLibrary::scan (root).getNumPresets ());
+        benchmark::DoNotOptimize (PresetLibrary::scan (root).getNumPresets());
 }
 
 void scanAndBuildMenu (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto path = largePresetFolder ().getFullPathName ();
+    const auto path = largePresetFolder().getFullPathName();
     Pellor_PluginMenuPresetHandler handler;
     int numItems = 0;
 
     for (auto _ : state)
-        numItems = handler.createPresetMenu (path).getNumItems () + handler.getPresetPaths ().size ();
+        numItems = handler.createPresetMenu (path).getNumItems() + handler.getPresetPaths().size();
 
-    if (handler.getPresetPaths ().size () != numFolders * presetsPerFolder)
+    if (handler.getPresetPaths().size() != numFolders * presetsPerFolder)
         state.SkipWithError ("the preset list is incomplete");
     benchmark::DoNotOptimize (numItems);
 }
 } // namespace
 
-BENCHMARK (scanOnly)->Unit (benchmark::kMillisecond)->UseRealTime ();
-BENCHMARK (scanAndBuildMenu)->Unit (benchmark::kMillisecond)->UseRealTime ();
-BENCHMARK_MAIN ();
+BENCHMARK (scanOnly)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (scanAndBuildMenu)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

@@ -9,16 +9,11 @@ constexpr double defaultAttackSeconds = 220.0 / 44100.0;
 constexpr double defaultDecaySeconds = 17608.0 / 44100.0;
 
 /** 5 ms at 0 to 20 s at 1; the power in single precision, the rest in double. */
-double secondsForParameter (float value) noexcept
-{
-    return 0.005 + (double) std::pow (value, 5.77f) * (20.0 - 0.005);
-}
+double secondsForParameter (float value) noexcept { return 0.005 + (double) std::pow (value, 5.77f) * (20.0 - 0.005); }
 } // namespace
 
 AdsrEnvelope::AdsrEnvelope (float rate)
-    : sampleRate (rate),
-      attackSeconds (defaultAttackSeconds),
-      decaySeconds (defaultDecaySeconds)
+    : sampleRate (rate), attackSeconds (defaultAttackSeconds), decaySeconds (defaultDecaySeconds)
 {
     setSampleRate (rate);
 }

@@ -109,8 +109,7 @@ inline float AdsrEnvelope::process() noexcept
             break;
 
         case idle:
-        case sustain:
-            break;
+        case sustain: break;
     }
 
     return output;

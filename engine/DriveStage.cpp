@@ -21,8 +21,7 @@ float fastParabolicSine (float x) noexcept
         x -= twoPi;
 
     const double curve = (double) (0.40528473f * x * x);
-    const double y = x < 0.0f ? 1.27323954 * (double) x + curve
-                              : 1.27323954 * (double) x - curve;
+    const double y = x < 0.0f ? 1.27323954 * (double) x + curve : 1.27323954 * (double) x - curve;
     return (float) y;
 }
 } // namespace kesmar

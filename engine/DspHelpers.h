@@ -7,10 +7,7 @@
 namespace kesmar
 {
 /** MIDI note number (fractional semitones) to frequency in Hz. */
-inline float noteToFrequency (double note) noexcept
-{
-    return (float) (440.0 * std::exp ((note - 69.0) * 0.057762265));
-}
+inline float noteToFrequency (double note) noexcept { return (float) (440.0 * std::exp ((note - 69.0) * 0.057762265)); }
 
 /** Odd rational saturator close to tanh: slope 0.99937 at 0, tends to +-1.00219. */
 inline double rationalTanh (double y) noexcept
@@ -18,7 +15,7 @@ inline double rationalTanh (double y) noexcept
     const double a = std::abs (y);
     const double y2 = y * y;
     return ((0.8785524976458703 * a + 0.9403501925936697) * y2 + (2.423509618411691 * a + 2.395631787739572)) * y
-         / (std::abs (0.8766349762624457 * y * a + y) * (y2 + 2.3636579090766805) + 2.397102514234356);
+           / (std::abs (0.8766349762624457 * y * a + y) * (y2 + 2.3636579090766805) + 2.397102514234356);
 }
 
 /** Adds 1e-25 in double precision before rounding a new recursive state to float, so that

@@ -6,11 +6,7 @@
 
 #include <cmath>
 
-GlideSmoother::GlideSmoother (float rate, float seconds)
-    : sampleRate (rate), time (seconds)
-{
-    updateSteps();
-}
+GlideSmoother::GlideSmoother (float rate, float seconds) : sampleRate (rate), time (seconds) { updateSteps(); }
 
 float GlideSmoother::timeForParameter (float value) noexcept
 {
@@ -37,4 +33,3 @@ void GlideSmoother::updateSteps() noexcept
     // A lag shorter than one sample would overshoot (or divide by zero): it jumps instead.
     stepFactor = 1.0f / juce::jmax (1.0f, steps);
 }
-

@@ -18,10 +18,7 @@ void Lfo::fillTable() noexcept
         table[(size_t) i] = std::sin ((float) i / (float) tableSize * juce::MathConstants<float>::twoPi);
 }
 
-void Lfo::updateIncrement() noexcept
-{
-    increment = ValueLaws::lfoRateHz (rate) / sampleRate;
-}
+void Lfo::updateIncrement() noexcept { increment = ValueLaws::lfoRateHz (rate) / sampleRate; }
 
 void Lfo::setRate (float value) noexcept
 {
@@ -29,10 +26,7 @@ void Lfo::setRate (float value) noexcept
     updateIncrement();
 }
 
-void Lfo::setPhaseOffset (float value) noexcept
-{
-    phaseOffset = value * 0.5f;
-}
+void Lfo::setPhaseOffset (float value) noexcept { phaseOffset = value * 0.5f; }
 
 void Lfo::setSampleRate (float newSampleRate) noexcept
 {
@@ -40,10 +34,7 @@ void Lfo::setSampleRate (float newSampleRate) noexcept
     updateIncrement();
 }
 
-void Lfo::resetPhase() noexcept
-{
-    phase = phaseOffset;
-}
+void Lfo::resetPhase() noexcept { phase = phaseOffset; }
 
 float Lfo::getValue() noexcept
 {

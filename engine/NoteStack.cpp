@@ -21,10 +21,7 @@ juce::uint8 NoteStack::removeAndGetLast (juce::uint8 note) noexcept
     return getLast();
 }
 
-juce::uint8 NoteStack::getLast() const noexcept
-{
-    return numNotes > 0 ? notes[(size_t) numNotes - 1] : noNote;
-}
+juce::uint8 NoteStack::getLast() const noexcept { return numNotes > 0 ? notes[(size_t) numNotes - 1] : noNote; }
 
 void NoteStack::remove (juce::uint8 note) noexcept
 {

@@ -28,4 +28,3 @@ void OnePoleCore::setSampleRate (float newSampleRate) noexcept
     invSampleRate = 1.0f / newSampleRate;
     setCutoff (cutoff);
 }
-

@@ -4,11 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
-OnePoleSmoother::OnePoleSmoother (float rate, float seconds)
-    : sampleRate (rate), time (seconds)
-{
-    setTime (seconds);
-}
+OnePoleSmoother::OnePoleSmoother (float rate, float seconds) : sampleRate (rate), time (seconds) { setTime (seconds); }
 
 void OnePoleSmoother::setTime (float seconds) noexcept
 {
@@ -26,4 +22,3 @@ void OnePoleSmoother::setSampleRate (float newSampleRate) noexcept
     sampleRate = newSampleRate;
     setTime (time);
 }
-

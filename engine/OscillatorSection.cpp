@@ -15,7 +15,9 @@ constexpr double fineOffset = (double) 0.01f;
 } // namespace
 
 OscillatorSection::OscillatorSection (float rate)
-    : sampleRate (rate), invSampleRate (1.0f / rate), squareSub (rate, WavetableOscillator::square),
+    : sampleRate (rate),
+      invSampleRate (1.0f / rate),
+      squareSub (rate, WavetableOscillator::square),
       triangleSub (rate, WavetableOscillator::triangle)
 {
     jassert (rate > 0.0f);
@@ -96,58 +98,19 @@ void OscillatorSection::setModDepth (VcoSettings& vco, float value, bool raiseTo
     }
 }
 
-void OscillatorSection::setVco1Coarse (float value) noexcept
-{
-    setCoarse (vco1, value);
-}
-void OscillatorSection::setVco2Coarse (float value) noexcept
-{
-    setCoarse (vco2, value);
-}
-void OscillatorSection::setVco1Fine (float value) noexcept
-{
-    setFine (vco1, value);
-}
-void OscillatorSection::setVco2Fine (float value) noexcept
-{
-    setFine (vco2, value);
-}
-void OscillatorSection::setVco1Level (float value) noexcept
-{
-    setLevel (vco1, core1, value);
-}
-void OscillatorSection::setVco2Level (float value) noexcept
-{
-    setLevel (vco2, core2, value);
-}
-void OscillatorSection::setVco1ModDepth (float value) noexcept
-{
-    setModDepth (vco1, value, false);
-}
-void OscillatorSection::setVco2ModDepth (float value) noexcept
-{
-    setModDepth (vco2, value, true);
-}
-void OscillatorSection::setVco1ModSource (float value) noexcept
-{
-    vco1.modSourceLfo = value > 0.0f;
-}
-void OscillatorSection::setVco2ModSource (float value) noexcept
-{
-    vco2.modSourceLfo = value > 0.0f;
-}
-void OscillatorSection::setVco1PulseWidth (float value) noexcept
-{
-    vco1.pulseWidth = value;
-}
-void OscillatorSection::setVco2PulseWidth (float value) noexcept
-{
-    vco2.pulseWidth = value;
-}
-void OscillatorSection::setSync (float value) noexcept
-{
-    sync = value > 0.0f;
-}
+void OscillatorSection::setVco1Coarse (float value) noexcept { setCoarse (vco1, value); }
+void OscillatorSection::setVco2Coarse (float value) noexcept { setCoarse (vco2, value); }
+void OscillatorSection::setVco1Fine (float value) noexcept { setFine (vco1, value); }
+void OscillatorSection::setVco2Fine (float value) noexcept { setFine (vco2, value); }
+void OscillatorSection::setVco1Level (float value) noexcept { setLevel (vco1, core1, value); }
+void OscillatorSection::setVco2Level (float value) noexcept { setLevel (vco2, core2, value); }
+void OscillatorSection::setVco1ModDepth (float value) noexcept { setModDepth (vco1, value, false); }
+void OscillatorSection::setVco2ModDepth (float value) noexcept { setModDepth (vco2, value, true); }
+void OscillatorSection::setVco1ModSource (float value) noexcept { vco1.modSourceLfo = value > 0.0f; }
+void OscillatorSection::setVco2ModSource (float value) noexcept { vco2.modSourceLfo = value > 0.0f; }
+void OscillatorSection::setVco1PulseWidth (float value) noexcept { vco1.pulseWidth = value; }
+void OscillatorSection::setVco2PulseWidth (float value) noexcept { vco2.pulseWidth = value; }
+void OscillatorSection::setSync (float value) noexcept { sync = value > 0.0f; }
 
 void OscillatorSection::setSubWaveform (WavetableOscillator::Type waveform) noexcept
 {
@@ -179,12 +142,6 @@ void OscillatorSection::setSubLevel (float value) noexcept
     }
 }
 
-void OscillatorSection::setTranspose (float semitones) noexcept
-{
-    transpose = semitones;
-}
+void OscillatorSection::setTranspose (float semitones) noexcept { transpose = semitones; }
 
-void OscillatorSection::setBendRange (float value) noexcept
-{
-    bendRange = (float) ((double) value + 1.0);
-}
+void OscillatorSection::setBendRange (float value) noexcept { bendRange = (float) ((double) value + 1.0); }

@@ -58,7 +58,8 @@ public:
     /** The controls of one sample, from renderSample's inputs. renderSample is controls, then
         step; a block may compute the controls of many samples first, so that the exponentials
         run apart from the oscillators' and the filter's per-sample paths. */
-    Controls controls (float env1, float env2, float lfo, float pitchBend, float midiModVco1, float midiModVco2) noexcept;
+    Controls controls (float env1, float env2, float lfo, float pitchBend, float midiModVco1,
+                       float midiModVco2) noexcept;
 
     /** Moves every oscillator on by one sample with its controls and returns the mix. */
     float step (const Controls& c) noexcept;
@@ -162,15 +163,15 @@ inline void OscillatorSection::setNote (float note) noexcept
 }
 
 inline OscillatorSection::VcoControl OscillatorSection::control (const VcoSettings& vco, float baseNote, float envelope,
-                                                          float lfo, float midiMod,
-                                                          bool envelopeScalesPulseWidth) noexcept
+                                                                 float lfo, float midiMod,
+                                                                 bool envelopeScalesPulseWidth) noexcept
 {
     // Without modulation the MIDI amount shifts the pitch unclamped; with pulse-width modulation
     // it is not applied at all.
-    if (!vco.modOn)
+    if (! vco.modOn)
         return { baseNote + 12.0f * midiMod, vco.pulseWidth, false };
 
-    if (!vco.modToPulseWidth)
+    if (! vco.modToPulseWidth)
     {
         const float source = vco.modSourceLfo ? lfo : envelope;
         const float amount = juce::jlimit (-1.0f, 1.0f, vco.pitchModDepth * source + midiMod);
@@ -205,7 +206,7 @@ inline float OscillatorSection::increment (FrequencyMemo& memo, float note) cons
 }
 
 inline OscillatorSection::Controls OscillatorSection::controls (float env1, float env2, float lfo, float pitchBend,
-                                                        float midiModVco1, float midiModVco2) noexcept
+                                                                float midiModVco1, float midiModVco2) noexcept
 {
     const float bend = pitchBend * bendRange;
     const float base1 = vco1.note + vco1.coarse + vco1.fine + transpose + bend;
@@ -221,8 +222,8 @@ inline OscillatorSection::Controls OscillatorSection::controls (float env1, floa
     {
         // The sub follows VCO1's base note, not its envelope or LFO pitch modulation.
         const float subNote = clampNote (control1.pitchModulated ? base1 : control1.note);
-        const float reference = subNote == vco1Frequency.note ? vco1Frequency.frequency
-                                                               : subReferenceFrequency.frequencyOf (subNote);
+        const float reference =
+            subNote == vco1Frequency.note ? vco1Frequency.frequency : subReferenceFrequency.frequencyOf (subNote);
         subHz = reference * 0.5f;
     }
 

@@ -8,8 +8,7 @@ void OutputLimiter::FastEnvelope::updateCoefficient() noexcept
     coefficient = std::pow (0.01f, 1000.0f / (timeConstant * sampleRate));
 }
 
-OutputLimiter::OutputLimiter (float rate)
-    : sampleRate (rate), attack (1.0f, rate), release (10.0f, rate)
+OutputLimiter::OutputLimiter (float rate) : sampleRate (rate), attack (1.0f, rate), release (10.0f, rate)
 {
     allocateLookahead();
     // The attack takes its own law here; the release keeps the base law until it is set.

@@ -14,8 +14,7 @@ constexpr float limiterReleaseMs = 500.0f;
 constexpr float limiterThresholdDb = -0.5f;
 } // namespace
 
-SynthEngine::SynthEngine (float rate)
-    : sampleRate (rate), voice (rate), limiter (rate)
+SynthEngine::SynthEngine (float rate) : sampleRate (rate), voice (rate), limiter (rate)
 {
     prepareBlockCapacity (initialWorkBufferLength);
 
@@ -42,10 +41,7 @@ void SynthEngine::setSampleRate (float newSampleRate)
     limiter.setSampleRate (sampleRate);
 }
 
-int SynthEngine::getLatencySamples() const noexcept
-{
-    return limiterOn ? limiter.getLatencySamples() : 0;
-}
+int SynthEngine::getLatencySamples() const noexcept { return limiterOn ? limiter.getLatencySamples() : 0; }
 
 void SynthEngine::prepareBlockCapacity (int maximumBlockSize)
 {

@@ -23,14 +23,7 @@ float depthLaw (float x) noexcept
 } // namespace
 
 SynthVoice::SynthVoice (float rate)
-    : sampleRate (rate),
-      env1 (rate),
-      env2 (rate),
-      osc (rate),
-      vcf (rate),
-      vca (rate),
-      glide (rate, 0.0f),
-      delay (rate)
+    : sampleRate (rate), env1 (rate), env2 (rate), osc (rate), vcf (rate), vca (rate), glide (rate, 0.0f), delay (rate)
 {
     lfo.setSampleRate (sampleRate);
     drive.setSampleRate (sampleRate);

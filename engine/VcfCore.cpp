@@ -23,7 +23,7 @@ float fastTan (float x) noexcept
         const double y2 = y * y;
         const double y4 = y2 * y2;
         return y * (-34287.466257735956 + 2566.717546231505 * y2 - 26.53663719517313 * y4)
-             / (-43656.157928129236 + 12244.483955674743 * y2 - 336.6113762454643 * y4 + y4 * y2);
+               / (-43656.157928129236 + 12244.483955674743 * y2 - 336.6113762454643 * y4 + y4 * y2);
     };
 
     const double v = x;
@@ -32,12 +32,12 @@ float fastTan (float x) noexcept
 
     switch (octant)
     {
-        case 1:  result = 1.0 / t (halfPi - v); break;
-        case 2:  result = -1.0 / t (v - halfPi); break;
-        case 3:  result = -t (pi - v); break;
-        case 4:  result = t (v - pi); break;
-        case 5:  result = 1.0 / t (threeHalfPi - v); break;
-        case 6:  result = -1.0 / t (v - threeHalfPi); break;
+        case 1: result = 1.0 / t (halfPi - v); break;
+        case 2: result = -1.0 / t (v - halfPi); break;
+        case 3: result = -t (pi - v); break;
+        case 4: result = t (v - pi); break;
+        case 5: result = 1.0 / t (threeHalfPi - v); break;
+        case 6: result = -1.0 / t (v - threeHalfPi); break;
         default: result = octant >= 7 ? -t (twoPi - v) : t (v); break;
     }
 
@@ -77,10 +77,7 @@ void VcfCore::setOutputGains (float lowpassGain, float highpassGain) noexcept
     hpGain = highpassGain;
 }
 
-void VcfCore::setBandpass (bool shouldOutputBandpass) noexcept
-{
-    bandpass = shouldOutputBandpass;
-}
+void VcfCore::setBandpass (bool shouldOutputBandpass) noexcept { bandpass = shouldOutputBandpass; }
 
 void VcfCore::followCutoff (const float* cutoffInputs, Coefficients* coefficients, int numSamples) noexcept
 {

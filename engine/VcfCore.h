@@ -45,7 +45,10 @@ public:
     void followCutoff (const float* cutoffInputs, Coefficients* coefficients, int numSamples) noexcept;
 
     /** The second half of process: filters one sample with its coefficients. */
-    float filter (float x, Coefficients c) noexcept { return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2); }
+    float filter (float x, Coefficients c) noexcept
+    {
+        return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2);
+    }
 
     float getQ() const noexcept { return q; }
     float getDamping() const noexcept { return R; }
@@ -56,7 +59,6 @@ public:
     bool isBandpass() const noexcept { return bandpass; }
 
 private:
-
     /** One filter step of x with its sample's integrator gain and damping, on the states passed
         in. Returns the output sample. */
     static float step (float x, float gain, float damping, float lowpassGain, float highpassGain, bool bandpassOut,
@@ -85,8 +87,8 @@ private:
     float dampingQ = std::numeric_limits<float>::quiet_NaN();
 };
 
-inline float VcfCore::step (float x, float gain, float damping, float lowpassGain, float highpassGain,
-                            bool bandpassOut, float& state1, float& state2) noexcept
+inline float VcfCore::step (float x, float gain, float damping, float lowpassGain, float highpassGain, bool bandpassOut,
+                            float& state1, float& state2) noexcept
 {
     const float hp = (x - (2.0f * damping + gain) * state1 - state2) / (1.0f + 2.0f * damping * gain + gain * gain);
     const float u1 = gain * hp;

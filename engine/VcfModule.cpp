@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-VcfModule::VcfModule (float rate)
-    : core (rate)
-{
-}
+VcfModule::VcfModule (float rate) : core (rate) {}
 
-void VcfModule::setSampleRate (float newSampleRate) noexcept
-{
-    core.setSampleRate (newSampleRate);
-}
+void VcfModule::setSampleRate (float newSampleRate) noexcept { core.setSampleRate (newSampleRate); }
 
-void VcfModule::setCutoff (float value) noexcept
-{
-    cutoff = value;
-}
+void VcfModule::setCutoff (float value) noexcept { cutoff = value; }
 
 void VcfModule::setModDepth (float value) noexcept
 {
@@ -52,18 +43,8 @@ void VcfModule::setLpHpMix (float value) noexcept
     core.setOutputGains (gainOf (1.0 - (double) value), gainOf ((double) value));
 }
 
-void VcfModule::setModSource (float value) noexcept
-{
-    modSource = value > 0.0f ? 1 : 0;
-}
+void VcfModule::setModSource (float value) noexcept { modSource = value > 0.0f ? 1 : 0; }
 
-void VcfModule::setBandpass (float value) noexcept
-{
-    core.setBandpass (value > 0.0f);
-}
+void VcfModule::setBandpass (float value) noexcept { core.setBandpass (value > 0.0f); }
 
-void VcfModule::setKeyTrack (float value) noexcept
-{
-    keyTrack = value;
-}
-
+void VcfModule::setKeyTrack (float value) noexcept { keyTrack = value; }

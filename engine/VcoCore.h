@@ -38,7 +38,8 @@ public:
 };
 
 // Inline: the oscillator section steps two cores every sample.
-inline void VcoCore::step (float& out, float increment, const float& pulseWidth, bool& zeroPhaseOut, bool syncIn) noexcept
+inline void VcoCore::step (float& out, float increment, const float& pulseWidth, bool& zeroPhaseOut,
+                           bool syncIn) noexcept
 {
     if (syncIn)
         phase = 0.0f;
@@ -69,7 +70,7 @@ inline void VcoCore::step (float& out, float increment, const float& pulseWidth,
         }
         else
         {
-            if (!(p >= 1.0f)) // written so that a NaN phase ends the loop too
+            if (! (p >= 1.0f)) // written so that a NaN phase ends the loop too
             {
                 wrapped = false;
                 level = 1.0f;

@@ -18,4 +18,3 @@ void WavetableBank::clear() noexcept
     phase = 0.0;
     increment = 0.0;
 }
-

@@ -57,16 +57,13 @@ double coefficient (int type, int k) noexcept
 {
     switch (type)
     {
-    case WavetableOscillator::sawtooth:
-        return 1.0 / k;
-    case WavetableOscillator::square:
-        return (k & 1) != 0 ? -1.0 / k : 0.0;
-    case WavetableOscillator::triangle:
-        if ((k & 1) == 0)
-            return 0.0;
-        return ((k - 1) / 2) % 2 == 0 ? 1.0 / ((double) k * k) : -1.0 / ((double) k * k);
-    default:
-        return 0.0;
+        case WavetableOscillator::sawtooth: return 1.0 / k;
+        case WavetableOscillator::square: return (k & 1) != 0 ? -1.0 / k : 0.0;
+        case WavetableOscillator::triangle:
+            if ((k & 1) == 0)
+                return 0.0;
+            return ((k - 1) / 2) % 2 == 0 ? 1.0 / ((double) k * k) : -1.0 / ((double) k * k);
+        default: return 0.0;
     }
 }
 } // namespace
@@ -136,7 +133,7 @@ void WavetableOscillator::buildTables()
         for (size_t m = 0; m < samples.size(); ++m)
             samples[m] = (float) (scale * im[m]);
 
-        if (!bank.addTable (length, samples.data(), topFrequency))
+        if (! bank.addTable (length, samples.data(), topFrequency))
             scale = 0.0;
 
         topFrequency *= 2.0;

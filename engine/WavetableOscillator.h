@@ -61,7 +61,4 @@ inline void WavetableOscillator::setFrequency (float hz) noexcept
     bank.setIncrement (frequency / sampleRate);
 }
 
-inline float WavetableOscillator::read() const noexcept
-{
-    return type == square ? bank.readDifference() : bank.read();
-}
+inline float WavetableOscillator::read() const noexcept { return type == square ? bank.readDifference() : bank.read(); }

@@ -2,7 +2,7 @@
 
 namespace
 {
-juce::StringArray rangeTexts ()
+juce::StringArray rangeTexts()
 {
     juce::StringArray texts;
     for (int semitones = 1; semitones <= 12; ++semitones)
@@ -12,23 +12,23 @@ juce::StringArray rangeTexts ()
 } // namespace
 
 Kesmar_Gui_BendRangePanel::Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueTreeState& state)
-    : range (*this, state, Param::bendRange, rangeTexts (), &flatComboBoxLook)
+    : range (*this, state, Param::bendRange, rangeTexts(), &flatComboBoxLook)
 {
-    range.comboBox ().setName ("new combo box");
-    range.comboBox ().setJustificationType (juce::Justification::centred);
+    range.comboBox().setName ("new combo box");
+    range.comboBox().setJustificationType (juce::Justification::centred);
     setOpaque (true);
 }
 
-Kesmar_Gui_BendRangePanel::~Kesmar_Gui_BendRangePanel () = default;
+Kesmar_Gui_BendRangePanel::~Kesmar_Gui_BendRangePanel() = default;
 
-void Kesmar_Gui_BendRangePanel::resized ()
+void Kesmar_Gui_BendRangePanel::resized()
 {
-    range.comboBox ().setBounds (fractionOfSize (0.4641f, 0.247f, 0.4575f, 0.48f));
+    range.comboBox().setBounds (fractionOfSize (0.4641f, 0.247f, 0.4575f, 0.48f));
 }
 
 void Kesmar_Gui_BendRangePanel::paint (juce::Graphics& g)
 {
     paintFrame (g);
-    paintCaption (g, "BEND", 44.0f, {0.0458f, 0.15f, 0.3726f, 0.375f});
-    paintCaption (g, "RANGE", 44.0f, {0.0458f, 0.49f, 0.3726f, 0.375f});
+    paintCaption (g, "BEND", 44.0f, { 0.0458f, 0.15f, 0.3726f, 0.375f });
+    paintCaption (g, "RANGE", 44.0f, { 0.0458f, 0.49f, 0.3726f, 0.375f });
 }

@@ -7,9 +7,9 @@ class Kesmar_Gui_BendRangePanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_BendRangePanel () override;
+    ~Kesmar_Gui_BendRangePanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

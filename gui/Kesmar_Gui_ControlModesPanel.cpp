@@ -9,16 +9,16 @@ Kesmar_Gui_ControlModesPanel::Kesmar_Gui_ControlModesPanel (juce::AudioProcessor
     setOpaque (true);
 }
 
-Kesmar_Gui_ControlModesPanel::~Kesmar_Gui_ControlModesPanel () = default;
+Kesmar_Gui_ControlModesPanel::~Kesmar_Gui_ControlModesPanel() = default;
 
-void Kesmar_Gui_ControlModesPanel::resized ()
+void Kesmar_Gui_ControlModesPanel::resized()
 {
     const auto y = ofHeight (0.55f), w = ofWidth (0.2092f), h = ofHeight (0.33f), gap = ofWidth (0.1f);
     auto x = ofWidth (0.0915f);
 
-    for (auto* modeSwitch : {&reTrigger, &filterTrack, &lfoReset})
+    for (auto* modeSwitch : { &reTrigger, &filterTrack, &lfoReset })
     {
-        modeSwitch->button ().setBounds (x, y, w, h);
+        modeSwitch->button().setBounds (x, y, w, h);
         x += w + gap;
     }
 }
@@ -26,10 +26,10 @@ void Kesmar_Gui_ControlModesPanel::resized ()
 void Kesmar_Gui_ControlModesPanel::paint (juce::Graphics& g)
 {
     paintFrame (g);
-    paintCaption (g, "RE-", 51.0f, {0.0458f, 0.115f, 0.3137f, 0.1857f});
-    paintCaption (g, "TRIGGER", 51.0f, {0.0458f, 0.265f, 0.3203f, 0.1857f});
-    paintCaption (g, "FILTER", 51.0f, {0.3595f, 0.115f, 0.3137f, 0.1857f});
-    paintCaption (g, "TRACK", 51.0f, {0.3595f, 0.265f, 0.3137f, 0.1857f});
-    paintCaption (g, "LFO", 51.0f, {0.6601f, 0.115f, 0.3137f, 0.1857f});
-    paintCaption (g, "RESET", 51.0f, {0.6601f, 0.265f, 0.3137f, 0.1857f});
+    paintCaption (g, "RE-", 51.0f, { 0.0458f, 0.115f, 0.3137f, 0.1857f });
+    paintCaption (g, "TRIGGER", 51.0f, { 0.0458f, 0.265f, 0.3203f, 0.1857f });
+    paintCaption (g, "FILTER", 51.0f, { 0.3595f, 0.115f, 0.3137f, 0.1857f });
+    paintCaption (g, "TRACK", 51.0f, { 0.3595f, 0.265f, 0.3137f, 0.1857f });
+    paintCaption (g, "LFO", 51.0f, { 0.6601f, 0.115f, 0.3137f, 0.1857f });
+    paintCaption (g, "RESET", 51.0f, { 0.6601f, 0.265f, 0.3137f, 0.1857f });
 }

@@ -7,9 +7,9 @@ class Kesmar_Gui_ControlModesPanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_ControlModesPanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_ControlModesPanel () override;
+    ~Kesmar_Gui_ControlModesPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

@@ -8,9 +8,9 @@ class Kesmar_Gui_DelayPanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_DelayPanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_DelayPanel () override;
+    ~Kesmar_Gui_DelayPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
     /** The note-value name that sync mode shows for a time value, "1Bar" (1) .. "1/32" (0);

@@ -8,9 +8,9 @@ class Kesmar_Gui_EnvPanel : public Kesmar_Gui_base
 {
 public:
     Kesmar_Gui_EnvPanel (juce::AudioProcessorValueTreeState&, const juce::String& sectionName);
-    ~Kesmar_Gui_EnvPanel () override;
+    ~Kesmar_Gui_EnvPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

@@ -5,40 +5,38 @@
 #include <cmath>
 
 Kesmar_Gui_LfoPanel::Kesmar_Gui_LfoPanel (juce::AudioProcessorValueTreeState& state)
-    : title (*this, "LFO"), rate (*this, state, Param::lfoRate, "Rate", knob1Look),
+    : title (*this, "LFO"),
+      rate (*this, state, Param::lfoRate, "Rate", knob1Look),
       phase (*this, state, Param::lfoPhase, "Phase", knob1Look),
-      rateReadout (*this, rate.slider (), rateText, juce::Colour (0xFFF5F5F5), "0.12Hz")
+      rateReadout (*this, rate.slider(), rateText, juce::Colour (0xFFF5F5F5), "0.12Hz")
 {
-    rate.slider ().setComponentID ("lforate");
-    rate.setDoubleClickValue ((double)0.3f);
+    rate.slider().setComponentID ("lforate");
+    rate.setDoubleClickValue ((double) 0.3f);
     phase.setDoubleClickValue (0.0);
     setOpaque (true);
 }
 
-Kesmar_Gui_LfoPanel::~Kesmar_Gui_LfoPanel () = default;
+Kesmar_Gui_LfoPanel::~Kesmar_Gui_LfoPanel() = default;
 
 juce::String Kesmar_Gui_LfoPanel::rateText (float rateValue)
 {
     // The bottom of the range comes out a rounding error below 0.1 Hz; the tolerance keeps it
     // from reading as 0.
     const float tenths = std::floor (ValueLaws::lfoRateHz (rateValue) * 10.0f + 1.0e-3f);
-    return juce::String ((double)(tenths * 0.1f)) + "Hz";
+    return juce::String ((double) (tenths * 0.1f)) + "Hz";
 }
 
-void Kesmar_Gui_LfoPanel::resized ()
+void Kesmar_Gui_LfoPanel::resized()
 {
     const int side = ofWidth (0.43f);
     const auto knob = juce::Rectangle<int> (ofWidth (0.05f), ofHeight (0.4f), side, side);
-    rate.slider ().setBounds (knob);
-    phase.slider ().setBounds (knob.translated (side + ofWidth (0.03f), 0));
+    rate.slider().setBounds (knob);
+    phase.slider().setBounds (knob.translated (side + ofWidth (0.03f), 0));
 
     const int titleWidth = ofWidth (0.4f);
-    title.label ().setBounds (ofWidth (0.5f) - titleWidth / 2, ofHeight (0.0725f), titleWidth, ofHeight (0.2202f));
+    title.label().setBounds (ofWidth (0.5f) - titleWidth / 2, ofHeight (0.0725f), titleWidth, ofHeight (0.2202f));
 
     rateReadout.placeOver (knob, 0.465f, 0.28f, ofHeight (0.048f));
 }
 
-void Kesmar_Gui_LfoPanel::paint (juce::Graphics& g)
-{
-    paintFrame (g);
-}
+void Kesmar_Gui_LfoPanel::paint (juce::Graphics& g) { paintFrame (g); }

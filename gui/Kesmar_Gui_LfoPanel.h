@@ -7,9 +7,9 @@ class Kesmar_Gui_LfoPanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_LfoPanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_LfoPanel () override;
+    ~Kesmar_Gui_LfoPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
     /** The read-out of a rate value: the rate the LFO plays, cut down to a tenth of a hertz. */

@@ -33,19 +33,19 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
     // Step 0 of "subosc_waveform" is the triangle, step 1 the square; "SQU" sits above "TRI",
     // and the vertical slider gives 1 at its top.
     subWaveSelector = std::make_unique<ButtonSelector> (
-        *this, state, Param::subWaveform, juce::StringArray{juce::translate ("TRI"), juce::translate ("SQU")},
+        *this, state, Param::subWaveform, juce::StringArray { juce::translate ("TRI"), juce::translate ("SQU") },
         synthPanelFlatButtonLook, 1117, "new button", "Sub Osc Waveform");
-    subWaveSelector->slider ().setSliderStyle (juce::Slider::LinearVertical);
-    subWaveSelector->slider ().setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    subWaveSelector->slider().setSliderStyle (juce::Slider::LinearVertical);
+    subWaveSelector->slider().setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
 
     juce::StringArray controllerNumbers;
     for (int i = 0; i < 128; ++i)
         controllerNumbers.add (juce::String (i));
-    for (auto* box : {&cc1Box, &cc2Box})
+    for (auto* box : { &cc1Box, &cc2Box })
     {
         *box = std::make_unique<PanelComboBox> (*this, state, box == &cc1Box ? Param::cc1Number : Param::cc2Number,
                                                 controllerNumbers, nullptr);
-        auto& c = (*box)->comboBox ();
+        auto& c = (*box)->comboBox();
         c.setName ("new combo box");
         c.setJustificationType (juce::Justification::centredLeft);
         c.setTextWhenNothingSelected ({});
@@ -57,17 +57,17 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
         c.setColour (juce::ComboBox::textColourId, juce::Colour (0xFFC9C9C9));
     }
 
-    const std::pair<const char*, juce::String> presetBar[]{{"plugin_menu", juce::translate ("Menu")},
-                                                           {"preset_select", {}},
-                                                           {"preset_arrow_left", juce::translate ("<")},
-                                                           {"preset_arrow_right", juce::translate (">")}};
-    for (size_t i = 0; i < presetBarButtons.size (); ++i)
+    const std::pair<const char*, juce::String> presetBar[] { { "plugin_menu", juce::translate ("Menu") },
+                                                             { "preset_select", {} },
+                                                             { "preset_arrow_left", juce::translate ("<") },
+                                                             { "preset_arrow_right", juce::translate (">") } };
+    for (size_t i = 0; i < presetBarButtons.size(); ++i)
     {
         auto& button = presetBarButtons[i];
         button.setName ("presetmenu");
         button.addListener (buttonListener);
-        button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight |
-                                  juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
+        button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
+                                  | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
         button.setComponentID (presetBar[i].first);
         button.setButtonText (presetBar[i].second);
         button.setLookAndFeel (&flatMenuButtonLook);
@@ -78,25 +78,25 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
     // Clicks reach the preset name field underneath.
     presetNameLabel.setInterceptsMouseClicks (false, true);
     presetNameLabel.setLookAndFeel (&presetNameLabelLook);
-    presetNameLabel.getTextValue ().referTo (presetName);
+    presetNameLabel.getTextValue().referTo (presetName);
     presetNameLabelLook.setColour (juce::Label::textColourId, juce::Colour (0xFFDDDDDD));
     addAndMakeVisible (presetNameLabel);
 
-    const char* const groupTexts[]{"VCO1", "VCO2", "VCF", "ENV1", "ENV2", "LFO", "DELAY"};
+    const char* const groupTexts[] { "VCO1", "VCO2", "VCF", "ENV1", "ENV2", "LFO", "DELAY" };
     for (int i = 0; i < 7; ++i)
     {
         auto& group = *rndGroupSwitches.emplace_back (
             std::make_unique<PanelSwitch> (*this, state, (Param::Index) (Param::randomizeVco1 + i), groupTexts[i],
                                            rndOptionButtonLook, "Randomize Setting Button"));
-        group.button ().setColour (juce::ToggleButton::textColourId, juce::Colour (0xFFB9B9B9));
-        group.button ().addListener (buttonListener);
+        group.button().setColour (juce::ToggleButton::textColourId, juce::Colour (0xFFB9B9B9));
+        group.button().addListener (buttonListener);
     }
 
-    const std::pair<juce::TextButton*, const char*> iconButtons[]{{&randomResetButtons[0], "randomize"},
-                                                                  {&randomResetButtons[1], "reset"},
-                                                                  {&undoRedoButtons[0], "undo"},
-                                                                  {&undoRedoButtons[1], "redo"}};
-    const char* const iconTexts[]{"random", "reset", "undo", "redo"};
+    const std::pair<juce::TextButton*, const char*> iconButtons[] { { &randomResetButtons[0], "randomize" },
+                                                                    { &randomResetButtons[1], "reset" },
+                                                                    { &undoRedoButtons[0], "undo" },
+                                                                    { &undoRedoButtons[1], "redo" } };
+    const char* const iconTexts[] { "random", "reset", "undo", "redo" };
     for (size_t i = 0; i < std::size (iconButtons); ++i)
     {
         auto& button = *iconButtons[i].first;
@@ -111,9 +111,9 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
     setOpaque (true);
 }
 
-Kesmar_Gui_Main::~Kesmar_Gui_Main () = default;
+Kesmar_Gui_Main::~Kesmar_Gui_Main() = default;
 
-void Kesmar_Gui_Main::resized ()
+void Kesmar_Gui_Main::resized()
 {
     const auto place = [this] (juce::Component& c, float x, float y, float w, float h)
     { c.setBounds (fractionOfSize (x, y, w, h)); };
@@ -131,58 +131,58 @@ void Kesmar_Gui_Main::resized ()
     place (*controlModesPanel, 0.015f, 0.3393f, 0.194f, 0.12f);
     place (*notePriorityPanel, 0.015f, 0.213f, 0.194f, 0.11f);
     place (*bendRangePanel, 0.015f, 0.1285f, 0.194f, 0.07f);
-    place (syncSwitch->button (), 0.384f, 0.163f, 0.0685f, 0.052f);
+    place (syncSwitch->button(), 0.384f, 0.163f, 0.0685f, 0.052f);
 
     auto& squ = subWaveSelector->button (1);
     auto& tri = subWaveSelector->button (0);
     place (squ, 0.393f, 0.4238f, 0.0494f, 0.0302f);
     place (tri, 0.393f, 0.4587f, 0.0494f, 0.0302f);
-    const auto top = juce::jmin (squ.getY (), tri.getBottom ());
-    subWaveSelector->slider ().setBounds (squ.getX (), top, squ.getWidth (), tri.getBottom () - top);
+    const auto top = juce::jmin (squ.getY(), tri.getBottom());
+    subWaveSelector->slider().setBounds (squ.getX(), top, squ.getWidth(), tri.getBottom() - top);
 
-    place (cc1Box->comboBox (), 0.0494f, 0.9683f, 0.0593f, 0.023f);
-    place (cc2Box->comboBox (), 0.1568f, 0.9683f, 0.0593f, 0.023f);
+    place (cc1Box->comboBox(), 0.0494f, 0.9683f, 0.0593f, 0.023f);
+    place (cc2Box->comboBox(), 0.1568f, 0.9683f, 0.0593f, 0.023f);
 
     // Preset bar: four buttons in a row with a gap of at least 1.
     const auto barY = juce::jmax (1, ofHeight (0.0129f));
     const auto barHeight = ofHeight (0.0355f);
     const auto gap = juce::jmax (1, ofWidth (0.004f));
-    const float widths[]{0.08f, 0.34f, 0.025f, 0.025f};
+    const float widths[] { 0.08f, 0.34f, 0.025f, 0.025f };
     auto x = ofWidth (0.28f);
-    for (size_t i = 0; i < presetBarButtons.size (); ++i)
+    for (size_t i = 0; i < presetBarButtons.size(); ++i)
     {
         presetBarButtons[i].setBounds (x, barY, ofWidth (widths[i]), barHeight);
-        x += presetBarButtons[i].getWidth () + gap;
+        x += presetBarButtons[i].getWidth() + gap;
     }
-    presetNameLabel.setBounds (presetBarButtons[1].getBounds ());
+    presetNameLabel.setBounds (presetBarButtons[1].getBounds());
 
     // Icon squares centred on a band 0.04 H high from the preset bar's top: undo, redo, random, reset.
     const auto side = ofWidth (0.035f);
     const auto iconY = ofHeight (0.0129f) + (ofHeight (0.04f) / 2 - side / 2);
     const auto iconGap = juce::jmax (2, ofWidth (0.011f));
     auto iconX = ofWidth (0.816f);
-    for (auto* button : {&undoRedoButtons[0], &undoRedoButtons[1], &randomResetButtons[0], &randomResetButtons[1]})
+    for (auto* button : { &undoRedoButtons[0], &undoRedoButtons[1], &randomResetButtons[0], &randomResetButtons[1] })
     {
         button->setBounds (iconX, iconY, side, side);
         iconX += side + iconGap;
     }
 
     const auto switchWidth = ofWidth (0.045f), switchGap = ofWidth (0.008f);
-    for (int i = 0; i < (int)rndGroupSwitches.size (); ++i)
-        rndGroupSwitches[(size_t)i]->button ().setBounds (ofWidth (0.4f) + i * (switchWidth + switchGap),
+    for (int i = 0; i < (int) rndGroupSwitches.size(); ++i)
+        rndGroupSwitches[(size_t) i]->button().setBounds (ofWidth (0.4f) + i * (switchWidth + switchGap),
                                                           ofHeight (0.968f), switchWidth, ofHeight (0.025f));
 }
 
 void Kesmar_Gui_Main::paint (juce::Graphics& g)
 {
-    const auto w = getWidth (), h = getHeight ();
-    const auto ph = parentHeightForText ();
+    const auto w = getWidth(), h = getHeight();
+    const auto ph = parentHeightForText();
     const auto fitted = [&] (const juce::String& text, float x, float y, float width, float height,
                              juce::Justification justification = juce::Justification::centred)
     { g.drawFittedText (text, fractionOfSize (x, y, width, height), justification, 1, 0.5f); };
     const auto plainText = [&] (const juce::String& text, float x, float y, float width, float height)
     {
-        g.drawText (juce::translate (text), fractionOfSize (x, y, width, height).toFloat (),
+        g.drawText (juce::translate (text), fractionOfSize (x, y, width, height).toFloat(),
                     juce::Justification::centred, true);
     };
 
@@ -190,12 +190,12 @@ void Kesmar_Gui_Main::paint (juce::Graphics& g)
 
     // The light area behind the section panels, between header and footer.
     g.setColour (panelFillColour);
-    g.fillRoundedRectangle (juce::Rectangle<int> (0, ofHeight (0.0635f), w, ofHeight (0.8968f)).toFloat (), 1.0f);
+    g.fillRoundedRectangle (juce::Rectangle<int> (0, ofHeight (0.0635f), w, ofHeight (0.8968f)).toFloat(), 1.0f);
     g.setColour (juce::Colour (0xCC121212));
     g.fillRect (fractionOfSize (0.2262f, 0.0635f, 0.0024f, 0.8968f));
 
     g.setColour (surfaceColour.brighter (0.1f));
-    g.setFont (juce::Font ("BowlbyOne", (float)(int)(0.048f * (float)h), juce::Font::bold));
+    g.setFont (juce::Font ("BowlbyOne", (float) (int) (0.048f * (float) h), juce::Font::bold));
     fitted (juce::translate ("KES-MAR"), 0.01f, 0.0072f, 0.135f, 0.0492f);
     g.setFont (juce::Font ("Robot Medium", ph / 48.0f * 0.9f, juce::Font::bold));
     fitted ("ver " + versionText, 0.9f, 0.963f, 0.066f, 0.029f, juce::Justification::bottomLeft);

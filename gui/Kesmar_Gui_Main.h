@@ -25,10 +25,10 @@ public:
     /** presetName refers to the value that holds the current preset name. */
     Kesmar_Gui_Main (juce::AudioProcessorValueTreeState&, juce::String versionText, juce::Slider::Listener*,
                      juce::Button::Listener*, juce::Value presetName);
-    ~Kesmar_Gui_Main () override;
+    ~Kesmar_Gui_Main() override;
 
     void paint (juce::Graphics&) override;
-    void resized () override;
+    void resized() override;
 
 private:
     juce::String versionText;

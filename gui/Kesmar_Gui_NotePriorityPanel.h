@@ -7,9 +7,9 @@ class Kesmar_Gui_NotePriorityPanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_NotePriorityPanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_NotePriorityPanel () override;
+    ~Kesmar_Gui_NotePriorityPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

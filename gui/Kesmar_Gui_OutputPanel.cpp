@@ -4,15 +4,16 @@ using PanelControls::PanelKnob;
 
 Kesmar_Gui_OutputPanel::Kesmar_Gui_OutputPanel (juce::AudioProcessorValueTreeState& state)
     : pan (*this, state, Param::pan, "Pan", knob1BipolarLook, PanelKnob::Detent::centre),
-      volume (*this, state, Param::masterVolume, "Vol", knob1Look), drive (*this, state, Param::drive, "Drive", knob1Look),
+      volume (*this, state, Param::masterVolume, "Vol", knob1Look),
+      drive (*this, state, Param::drive, "Drive", knob1Look),
       title (*this, "OUTPUT"),
       limiter (*this, state, Param::limiterOn, juce::translate ("Limiter"), veloOnOffSwitchLook, "Limiter")
 {
-    pan.slider ().setTextValueSuffix ("circle2");
+    pan.slider().setTextValueSuffix ("circle2");
     // The title look draws with a font of its own; the label's font is set all the same.
-    title.label ().setFont (juce::Font ("Arial", 18.0f, juce::Font::bold));
+    title.label().setFont (juce::Font ("Arial", 18.0f, juce::Font::bold));
     // The switch look keeps its own text colour; this one is set for any other look.
-    limiter.button ().setColour (juce::ToggleButton::textColourId, switchTextColour);
+    limiter.button().setColour (juce::ToggleButton::textColourId, switchTextColour);
 
     pan.setDoubleClickValue (0.5);
     volume.setDoubleClickValue (0.5);
@@ -20,25 +21,22 @@ Kesmar_Gui_OutputPanel::Kesmar_Gui_OutputPanel (juce::AudioProcessorValueTreeSta
     setOpaque (true);
 }
 
-Kesmar_Gui_OutputPanel::~Kesmar_Gui_OutputPanel () = default;
+Kesmar_Gui_OutputPanel::~Kesmar_Gui_OutputPanel() = default;
 
-void Kesmar_Gui_OutputPanel::resized ()
+void Kesmar_Gui_OutputPanel::resized()
 {
     // Square knobs from the width, left to right pan, drive and volume, equal edge margins.
     const auto s = ofWidth (0.29f), y = ofHeight (0.355f), margin = ofWidth (0.045f);
-    pan.slider ().setBounds (margin, y, s, s);
-    drive.slider ().setBounds (getWidth () / 2 - s / 2, y, s, s);
-    volume.slider ().setBounds (getWidth () - margin - s, y, s, s);
+    pan.slider().setBounds (margin, y, s, s);
+    drive.slider().setBounds (getWidth() / 2 - s / 2, y, s, s);
+    volume.slider().setBounds (getWidth() - margin - s, y, s, s);
 
-    title.label ().setBounds (fractionOfSize (0.3095f, 0.068f, 0.381f, 0.2222f));
+    title.label().setBounds (fractionOfSize (0.3095f, 0.068f, 0.381f, 0.2222f));
 
     // Right of the title, at least 2 pixels away, 15 % taller.
-    const auto t = title.label ().getBounds ();
-    limiter.button ().setBounds (t.getRight () + juce::jmax (ofWidth (0.03f), 2), t.getY (), ofWidth (0.24f),
-                                 (int)(1.15f * (float)t.getHeight ()));
+    const auto t = title.label().getBounds();
+    limiter.button().setBounds (t.getRight() + juce::jmax (ofWidth (0.03f), 2), t.getY(), ofWidth (0.24f),
+                                (int) (1.15f * (float) t.getHeight()));
 }
 
-void Kesmar_Gui_OutputPanel::paint (juce::Graphics& g)
-{
-    paintFrame (g);
-}
+void Kesmar_Gui_OutputPanel::paint (juce::Graphics& g) { paintFrame (g); }

@@ -7,9 +7,9 @@ class Kesmar_Gui_OutputPanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_OutputPanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_OutputPanel () override;
+    ~Kesmar_Gui_OutputPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

@@ -5,22 +5,22 @@ Kesmar_Gui_Portamento::Kesmar_Gui_Portamento (juce::AudioProcessorValueTreeState
     : onOff (*this, state, Param::portamentoOn, "new button", flatOnOffButtonLook, "new button"),
       time (*this, state, Param::portamentoTime, "new slider", flatKnobLook)
 {
-    time.slider ().setRotaryParameters (1.3f * juce::MathConstants<float>::pi, 2.7f * juce::MathConstants<float>::pi,
-                                        false);
+    time.slider().setRotaryParameters (1.3f * juce::MathConstants<float>::pi, 2.7f * juce::MathConstants<float>::pi,
+                                       false);
     time.setDoubleClickValue (0.0);
     setOpaque (true);
 }
 
-Kesmar_Gui_Portamento::~Kesmar_Gui_Portamento () = default;
+Kesmar_Gui_Portamento::~Kesmar_Gui_Portamento() = default;
 
-void Kesmar_Gui_Portamento::resized ()
+void Kesmar_Gui_Portamento::resized()
 {
-    onOff.button ().setBounds (fractionOfSize (0.098f, 0.48f, 0.366f, 0.3765f));
+    onOff.button().setBounds (fractionOfSize (0.098f, 0.48f, 0.366f, 0.3765f));
 
     // A square of about 0.31 W, centred vertically on the switch.
-    const auto b = onOff.button ().getBounds ();
-    const auto d = juce::jmax (getWidth () - 2 * ofWidth (0.345f), 0);
-    time.slider ().setBounds (ofWidth (0.59f), b.getY () + b.getHeight () / 2 - d / 2, d, d);
+    const auto b = onOff.button().getBounds();
+    const auto d = juce::jmax (getWidth() - 2 * ofWidth (0.345f), 0);
+    time.slider().setBounds (ofWidth (0.59f), b.getY() + b.getHeight() / 2 - d / 2, d, d);
 }
 
 void Kesmar_Gui_Portamento::paint (juce::Graphics& g)
@@ -28,7 +28,7 @@ void Kesmar_Gui_Portamento::paint (juce::Graphics& g)
     paintFrame (g);
     // The caption follows this panel's own height.
     g.setColour (captionColour);
-    g.setFont (juce::Font ("Robot Regular", (float)ofHeight (0.2f), juce::Font::plain));
+    g.setFont (juce::Font ("Robot Regular", (float) ofHeight (0.2f), juce::Font::plain));
     g.drawFittedText (juce::translate ("PORTAMENTO "), fractionOfSize (0.098f, 0.12f, 0.7908f, 0.1882f),
                       juce::Justification::centred, 1, 0.5f);
 }

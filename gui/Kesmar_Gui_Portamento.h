@@ -7,9 +7,9 @@ class Kesmar_Gui_Portamento : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_Portamento (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_Portamento () override;
+    ~Kesmar_Gui_Portamento() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

@@ -4,7 +4,8 @@ using PanelControls::PanelKnob;
 
 Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& state,
                                           const juce::String& firstSourceText, const juce::String& secondSourceText)
-    : title (*this, "VCF"), freq (*this, state, Param::vcfCutoff, "Freq", knob1Look),
+    : title (*this, "VCF"),
+      freq (*this, state, Param::vcfCutoff, "Freq", knob1Look),
       reso (*this, state, Param::vcfResonance, "Reso", knob1Look),
       mod (*this, state, Param::vcfModDepth, "MOD", knob1BipolarLook, PanelKnob::Detent::centre),
       filter (*this, state, Param::vcfLpHp, "FILTER", knob1Look),
@@ -12,13 +13,13 @@ Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& st
       vco2 (*this, state, Param::vco2Level, "Vco2", knob1BipolarLook, PanelKnob::Detent::centre),
       sub (*this, state, Param::subLevel, "Sub", knob1BipolarLook),
       modSource (*this, state, Param::vcfModSource,
-                 {juce::translate (firstSourceText), juce::translate (secondSourceText)}, synthPanelFlatButtonLook,
+                 { juce::translate (firstSourceText), juce::translate (secondSourceText) }, synthPanelFlatButtonLook,
                  1113, "Filter Mod Source", "Vco Mod Source"),
       bandPass (*this, state, Param::vcfBandpass, juce::translate ("BP"), synthPanelFlatButtonLook)
 {
     // The knob looks draw scale-end texts for this tag; it is never shown as a value.
-    for (auto* knob : {&mod, &filter, &vco1, &vco2, &sub})
-        knob->slider ().setTextValueSuffix ("circle2");
+    for (auto* knob : { &mod, &filter, &vco1, &vco2, &sub })
+        knob->slider().setTextValueSuffix ("circle2");
 
     // Not all of these are the parameters' defaults (the VCO1 level defaults to full).
     freq.setDoubleClickValue (1.0);
@@ -29,40 +30,37 @@ Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& st
     vco2.setDoubleClickValue (0.5);
     sub.setDoubleClickValue (0.5);
 
-    bandPass.button ().setComponentID ("vcf_bpSwitch");
+    bandPass.button().setComponentID ("vcf_bpSwitch");
     setOpaque (true);
 }
 
-Kesmar_Gui_VcfPanel::~Kesmar_Gui_VcfPanel () = default;
+Kesmar_Gui_VcfPanel::~Kesmar_Gui_VcfPanel() = default;
 
-void Kesmar_Gui_VcfPanel::resized ()
+void Kesmar_Gui_VcfPanel::resized()
 {
     const auto s = ofWidth (0.32f), k = ofWidth (0.21f), b = ofWidth (0.1453f);
 
-    freq.slider ().setBounds (ofWidth (0.08f), ofHeight (0.12f), s, s);
-    reso.slider ().setBounds (ofWidth (0.57f), ofHeight (0.12f), s, s);
+    freq.slider().setBounds (ofWidth (0.08f), ofHeight (0.12f), s, s);
+    reso.slider().setBounds (ofWidth (0.57f), ofHeight (0.12f), s, s);
 
     // MOD under Freq, FILTER and the band-pass button under Reso.
     const auto centredUnder = [] (juce::Component& above, int width)
-    { return above.getX () + above.getWidth () / 2 - width / 2; };
-    mod.slider ().setBounds (centredUnder (freq.slider (), k), ofHeight (0.47f), k, k);
-    filter.slider ().setBounds (centredUnder (reso.slider (), k), ofHeight (0.47f), k, k);
+    { return above.getX() + above.getWidth() / 2 - width / 2; };
+    mod.slider().setBounds (centredUnder (freq.slider(), k), ofHeight (0.47f), k, k);
+    filter.slider().setBounds (centredUnder (reso.slider(), k), ofHeight (0.47f), k, k);
 
-    vco1.slider ().setBounds (ofWidth (0.1f), ofHeight (0.77f), k, k);
-    vco2.slider ().setBounds (ofWidth (0.5f) - k / 2, ofHeight (0.77f), k, k);
-    sub.slider ().setBounds (ofWidth (0.7f), ofHeight (0.77f), k, k);
+    vco1.slider().setBounds (ofWidth (0.1f), ofHeight (0.77f), k, k);
+    vco2.slider().setBounds (ofWidth (0.5f) - k / 2, ofHeight (0.77f), k, k);
+    sub.slider().setBounds (ofWidth (0.7f), ofHeight (0.77f), k, k);
 
     const auto rowY = ofHeight (0.7f), rowH = ofHeight (0.05f);
     modSource.button (0).setBounds (ofWidth (0.09f), rowY, b, rowH);
     modSource.button (1).setBounds (ofWidth (0.09f) + b + ofWidth (0.01f), rowY, b, rowH);
-    modSource.slider ().setBounds (ofWidth (0.09f), rowY, ofWidth (0.3f), rowH);
-    bandPass.button ().setBounds (centredUnder (filter.slider (), b), rowY, b, rowH);
+    modSource.slider().setBounds (ofWidth (0.09f), rowY, ofWidth (0.3f), rowH);
+    bandPass.button().setBounds (centredUnder (filter.slider(), b), rowY, b, rowH);
 
     const auto t = ofWidth (0.2703f);
-    title.label ().setBounds (getWidth () / 2 - t / 2, ofHeight (0.025f), t, ofHeight (0.0805f));
+    title.label().setBounds (getWidth() / 2 - t / 2, ofHeight (0.025f), t, ofHeight (0.0805f));
 }
 
-void Kesmar_Gui_VcfPanel::paint (juce::Graphics& g)
-{
-    paintFrame (g);
-}
+void Kesmar_Gui_VcfPanel::paint (juce::Graphics& g) { paintFrame (g); }

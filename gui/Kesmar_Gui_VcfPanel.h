@@ -9,9 +9,9 @@ class Kesmar_Gui_VcfPanel : public Kesmar_Gui_base
 public:
     Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState&, const juce::String& firstSourceText,
                          const juce::String& secondSourceText);
-    ~Kesmar_Gui_VcfPanel () override;
+    ~Kesmar_Gui_VcfPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

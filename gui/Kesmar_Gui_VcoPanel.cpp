@@ -5,9 +5,9 @@
 Kesmar_Gui_VcoPanel::Parameters Kesmar_Gui_VcoPanel::parametersOf (const juce::String& sectionName)
 {
     if (sectionName == "vco1")
-        return {Param::vco1Coarse, Param::vco1Fine, Param::vco1ModDepth, Param::vco1PulseWidth, Param::vco1ModSource};
+        return { Param::vco1Coarse, Param::vco1Fine, Param::vco1ModDepth, Param::vco1PulseWidth, Param::vco1ModSource };
 
-    return {Param::vco2Coarse, Param::vco2Fine, Param::vco2ModDepth, Param::vco2PulseWidth, Param::vco2ModSource};
+    return { Param::vco2Coarse, Param::vco2Fine, Param::vco2ModDepth, Param::vco2PulseWidth, Param::vco2ModSource };
 }
 
 namespace
@@ -23,52 +23,49 @@ Kesmar_Gui_VcoPanel::Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState& st
       fine (*this, state, parameters.fine, "Fine", knob1BipolarLook, Detent::centre, knobListener),
       modDepth (*this, state, parameters.modDepth, "Mod", knob1BipolarLook, Detent::centre, knobListener),
       pulseWidth (*this, state, parameters.pulseWidth, "PW", knob1BipolarLook, Detent::centre, knobListener),
-      modSource (*this, state, parameters.modSource, {sectionName == "vco1" ? "ENV1" : "ENV2", secondSourceText},
+      modSource (*this, state, parameters.modSource, { sectionName == "vco1" ? "ENV1" : "ENV2", secondSourceText },
                  synthPanelFlatButtonLook, 1111, "Vco Mod Buttons", "Vco Mod Source"),
       title (*this, sectionName == "vco1" ? "VCO1" : "VCO2"),
-      semitones (*this, coarse.slider (), semitoneText, juce::Colour (0xFFEEEEEE), "0st")
+      semitones (*this, coarse.slider(), semitoneText, juce::Colour (0xFFEEEEEE), "0st")
 {
     // The knob look draws the bipolar scale ends of knobs with this suffix; no text box shows it.
-    for (auto* knob : {&coarse, &fine, &modDepth, &pulseWidth})
-        knob->slider ().setTextValueSuffix ("circle2");
+    for (auto* knob : { &coarse, &fine, &modDepth, &pulseWidth })
+        knob->slider().setTextValueSuffix ("circle2");
 
-    coarse.slider ().setComponentID (parameterRows[(size_t)parameters.coarse].id);
+    coarse.slider().setComponentID (parameterRows[(size_t) parameters.coarse].id);
     setOpaque (true);
 }
 
-Kesmar_Gui_VcoPanel::~Kesmar_Gui_VcoPanel () = default;
+Kesmar_Gui_VcoPanel::~Kesmar_Gui_VcoPanel() = default;
 
 juce::String Kesmar_Gui_VcoPanel::semitoneText (float coarseValue)
 {
-    return juce::String ((int)ValueLaws::coarseSemitones (coarseValue)) + "st";
+    return juce::String ((int) ValueLaws::coarseSemitones (coarseValue)) + "st";
 }
 
-void Kesmar_Gui_VcoPanel::resized ()
+void Kesmar_Gui_VcoPanel::resized()
 {
     const int side = ofWidth (0.6f);
     const auto coarseBounds = juce::Rectangle<int> (ofWidth (0.005f), ofHeight (0.16f), side, side);
-    coarse.slider ().setBounds (coarseBounds);
+    coarse.slider().setBounds (coarseBounds);
 
     const int fineSide = juce::jmax (0, side - 2 * ofWidth (0.1f));
-    fine.slider ().setBounds (ofWidth (0.57f), ofHeight (0.232f), fineSide, fineSide);
+    fine.slider().setBounds (ofWidth (0.57f), ofHeight (0.232f), fineSide, fineSide);
 
     const int titleWidth = ofWidth (0.65f);
-    title.label ().setBounds (ofWidth (0.5f) - titleWidth / 2, ofHeight (0.025f), titleWidth, ofHeight (0.0805f));
+    title.label().setBounds (ofWidth (0.5f) - titleWidth / 2, ofHeight (0.025f), titleWidth, ofHeight (0.0805f));
 
     semitones.placeOver (coarseBounds, 0.44f, 0.29f, ofHeight (0.023f));
 
-    const int smallSide = juce::jmax (0, getWidth () - 2 * ofWidth (0.2f));
-    modDepth.slider ().setBounds (ofWidth (0.2f), ofHeight (0.42f), smallSide, smallSide);
-    pulseWidth.slider ().setBounds (ofWidth (0.2f), ofHeight (0.753f), smallSide, smallSide);
+    const int smallSide = juce::jmax (0, getWidth() - 2 * ofWidth (0.2f));
+    modDepth.slider().setBounds (ofWidth (0.2f), ofHeight (0.42f), smallSide, smallSide);
+    pulseWidth.slider().setBounds (ofWidth (0.2f), ofHeight (0.753f), smallSide, smallSide);
 
     const int buttonWidth = ofWidth (0.4167f);
     const auto envButton = juce::Rectangle<int> (ofWidth (0.0707f), ofHeight (0.658f), buttonWidth, ofHeight (0.061f));
     modSource.button (0).setBounds (envButton);
     modSource.button (1).setBounds (envButton.translated (buttonWidth + ofWidth (0.02f), 0));
-    modSource.slider ().setBounds (envButton.withWidth (ofWidth (0.85f)));
+    modSource.slider().setBounds (envButton.withWidth (ofWidth (0.85f)));
 }
 
-void Kesmar_Gui_VcoPanel::paint (juce::Graphics& g)
-{
-    paintFrame (g);
-}
+void Kesmar_Gui_VcoPanel::paint (juce::Graphics& g) { paintFrame (g); }

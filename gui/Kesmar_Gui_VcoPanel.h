@@ -10,9 +10,9 @@ public:
     /** knobListener hears every knob (the editor); secondSourceText names the second source. */
     Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState&, const juce::String& secondSourceText,
                          juce::Slider::Listener* knobListener, const juce::String& sectionName);
-    ~Kesmar_Gui_VcoPanel () override;
+    ~Kesmar_Gui_VcoPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
     /** The read-out of a coarse value: the interval that sounds, "-24st" .. "24st". */

@@ -3,8 +3,8 @@
 namespace
 {
 // Value = item index; the texts are the instrument's own abbreviations, not translated.
-const juce::StringArray sourceTexts{"----", "VELO", "MW", "AT", "CC1", "CC2"};
-const juce::StringArray targetTexts{"----", "VCO1", "VCO2", "VCF", "VCA", "PAN", "DLT"};
+const juce::StringArray sourceTexts { "----", "VELO", "MW", "AT", "CC1", "CC2" };
+const juce::StringArray targetTexts { "----", "VCO1", "VCO2", "VCF", "VCA", "PAN", "DLT" };
 
 void setUpBox (juce::ComboBox& box, const juce::String& textWhenNoChoices)
 {
@@ -22,18 +22,18 @@ Kesmar_Gui_VeloToParamPanel::Slot::Slot (Kesmar_Gui_VeloToParamPanel& panel, juc
       target (panel, state, targetIndex, targetTexts, &panel.flatComboBoxLook)
 {
     // The flat knob draws its minus and plus scale texts for this tag.
-    depth.slider ().setTextValueSuffix ("circle2");
+    depth.slider().setTextValueSuffix ("circle2");
     // The centre is no modulation in either direction.
     depth.setDoubleClickValue (0.5);
-    setUpBox (source.comboBox (), "(----)");
-    setUpBox (target.comboBox (), "(no choices)");
+    setUpBox (source.comboBox(), "(----)");
+    setUpBox (target.comboBox(), "(no choices)");
 }
 
 void Kesmar_Gui_VeloToParamPanel::Slot::setBounds (Kesmar_Gui_VeloToParamPanel& panel, float depthX, float boxX)
 {
-    depth.slider ().setBounds (panel.fractionOfSize (depthX, 0.6627f, 0.2222f, 0.3091f));
-    source.comboBox ().setBounds (panel.fractionOfSize (boxX, 0.2f, 0.3987f, 0.1455f));
-    target.comboBox ().setBounds (panel.fractionOfSize (boxX, 0.5f, 0.3987f, 0.1546f));
+    depth.slider().setBounds (panel.fractionOfSize (depthX, 0.6627f, 0.2222f, 0.3091f));
+    source.comboBox().setBounds (panel.fractionOfSize (boxX, 0.2f, 0.3987f, 0.1455f));
+    target.comboBox().setBounds (panel.fractionOfSize (boxX, 0.5f, 0.3987f, 0.1546f));
 }
 
 Kesmar_Gui_VeloToParamPanel::Kesmar_Gui_VeloToParamPanel (juce::AudioProcessorValueTreeState& state)
@@ -43,9 +43,9 @@ Kesmar_Gui_VeloToParamPanel::Kesmar_Gui_VeloToParamPanel (juce::AudioProcessorVa
     setOpaque (true);
 }
 
-Kesmar_Gui_VeloToParamPanel::~Kesmar_Gui_VeloToParamPanel () = default;
+Kesmar_Gui_VeloToParamPanel::~Kesmar_Gui_VeloToParamPanel() = default;
 
-void Kesmar_Gui_VeloToParamPanel::resized ()
+void Kesmar_Gui_VeloToParamPanel::resized()
 {
     // The depth knobs are not square: their width follows W and their height H.
     slot1.setBounds (*this, 0.1569f, 0.0784f);
@@ -55,9 +55,9 @@ void Kesmar_Gui_VeloToParamPanel::resized ()
 void Kesmar_Gui_VeloToParamPanel::paint (juce::Graphics& g)
 {
     paintFrame (g);
-    for (const auto x : {0.0784f, 0.5229f})
+    for (const auto x : { 0.0784f, 0.5229f })
     {
-        paintCaption (g, "SOURCE", 48.0f, {x, 0.05f, 0.3987f, 0.1455f});
-        paintCaption (g, "TARGET", 48.0f, {x, 0.355f, 0.3987f, 0.1455f});
+        paintCaption (g, "SOURCE", 48.0f, { x, 0.05f, 0.3987f, 0.1455f });
+        paintCaption (g, "TARGET", 48.0f, { x, 0.355f, 0.3987f, 0.1455f });
     }
 }

@@ -7,9 +7,9 @@ class Kesmar_Gui_VeloToParamPanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_VeloToParamPanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_VeloToParamPanel () override;
+    ~Kesmar_Gui_VeloToParamPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

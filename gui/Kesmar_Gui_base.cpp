@@ -1,9 +1,9 @@
 #include "Kesmar_Gui_base.h"
 
-Kesmar_Gui_base::Kesmar_Gui_base ()
+Kesmar_Gui_base::Kesmar_Gui_base()
 {
     for (auto* look :
-         std::initializer_list<juce::LookAndFeel*>{&flatButtonLook, &synthPanelFlatButtonLook, &flatOnOffButtonLook})
+         std::initializer_list<juce::LookAndFeel*> { &flatButtonLook, &synthPanelFlatButtonLook, &flatOnOffButtonLook })
     {
         look->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF121212));
         look->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFDFDFDF));
@@ -30,58 +30,55 @@ Kesmar_Gui_base::Kesmar_Gui_base ()
     flatComboBoxLook.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xFF272527));
 }
 
-Kesmar_Gui_base::~Kesmar_Gui_base () = default;
+Kesmar_Gui_base::~Kesmar_Gui_base() = default;
 
 double Kesmar_Gui_base::SnapRules::centreDetent (double v)
 {
-    return (v > (double)0.49f && v < (double)0.51f) ? 0.5 : v;
+    return (v > (double) 0.49f && v < (double) 0.51f) ? 0.5 : v;
 }
 
-double Kesmar_Gui_base::SnapRules::twoChoices (double v)
-{
-    return v <= (double)0.5f ? 0.0 : 1.0;
-}
+double Kesmar_Gui_base::SnapRules::twoChoices (double v) { return v <= (double) 0.5f ? 0.0 : 1.0; }
 
 double Kesmar_Gui_base::SnapRules::threeChoices (double v)
 {
-    if (v < (double)0.666f)
+    if (v < (double) 0.666f)
         return 0.0;
-    return v < (double)1.332f ? 1.0 : 2.0;
+    return v < (double) 1.332f ? 1.0 : 2.0;
 }
 
 double Kesmar_Gui_base::SnapRules::fiveChoices (double v)
 {
     double choice = 0.0;
-    for (const auto step : {0.8f, 1.6f, 2.4f, 3.2f})
-        if (v >= (double)step)
+    for (const auto step : { 0.8f, 1.6f, 2.4f, 3.2f })
+        if (v >= (double) step)
             choice += 1.0;
     return choice;
 }
 
 juce::Rectangle<int> Kesmar_Gui_base::fractionOfSize (float x, float y, float width, float height) const
 {
-    return {ofWidth (x), ofHeight (y), ofWidth (width), ofHeight (height)};
+    return { ofWidth (x), ofHeight (y), ofWidth (width), ofHeight (height) };
 }
 
-float Kesmar_Gui_base::parentHeightForText () const
+float Kesmar_Gui_base::parentHeightForText() const
 {
     // Without a parent the framework would ask the display list, which needs a display.
-    const auto* parent = getParentComponent ();
-    return (float)(parent != nullptr ? parent->getHeight () : getHeight ());
+    const auto* parent = getParentComponent();
+    return (float) (parent != nullptr ? parent->getHeight() : getHeight());
 }
 
 void Kesmar_Gui_base::paintFrame (juce::Graphics& g) const
 {
     g.fillAll (panelFillColour);
     g.setColour (panelOutlineColour);
-    g.drawRect (getLocalBounds ().toFloat (), 1.0f);
+    g.drawRect (getLocalBounds().toFloat(), 1.0f);
 }
 
 void Kesmar_Gui_base::paintCaption (juce::Graphics& g, const juce::String& text, float heightDivisor,
                                     juce::Rectangle<float> f) const
 {
     g.setColour (captionColour);
-    g.setFont (juce::Font ("Robot Regular", parentHeightForText () * (1.0f / heightDivisor), juce::Font::plain));
-    g.drawText (juce::translate (text), fractionOfSize (f.getX (), f.getY (), f.getWidth (), f.getHeight ()).toFloat (),
+    g.setFont (juce::Font ("Robot Regular", parentHeightForText() * (1.0f / heightDivisor), juce::Font::plain));
+    g.drawText (juce::translate (text), fractionOfSize (f.getX(), f.getY(), f.getWidth(), f.getHeight()).toFloat(),
                 juce::Justification::centred, true);
 }

@@ -10,8 +10,8 @@
 class Kesmar_Gui_base : public juce::Component
 {
 public:
-    Kesmar_Gui_base ();
-    ~Kesmar_Gui_base () override;
+    Kesmar_Gui_base();
+    ~Kesmar_Gui_base() override;
 
     void paint (juce::Graphics&) override {}
 
@@ -29,7 +29,8 @@ public:
         static double fiveChoices (double);
     };
 
-    template <double (*rule) (double)> class RuleSlider : public juce::Slider
+    template <double (*rule) (double)>
+    class RuleSlider : public juce::Slider
     {
     public:
         using juce::Slider::Slider;
@@ -41,13 +42,13 @@ public:
     using SnapSlider3 = RuleSlider<&SnapRules::threeChoices>;
     using SnapSlider_Transp = RuleSlider<&SnapRules::fiveChoices>;
 
-    const juce::Colour backgroundColour{0xFF1A1A1A};
-    const juce::Colour surfaceColour{0xFFE6E6E5};
-    const juce::Colour panelFillColour{0xFFE5E5E5};
-    const juce::Colour panelShadeColour{0xCCB3B3B2};
-    const juce::Colour switchTextColour{0xFF1A191A};
-    const juce::Colour panelOutlineColour{0xFF303030};
-    const juce::Colour captionColour{0xFF141414};
+    const juce::Colour backgroundColour { 0xFF1A1A1A };
+    const juce::Colour surfaceColour { 0xFFE6E6E5 };
+    const juce::Colour panelFillColour { 0xFFE5E5E5 };
+    const juce::Colour panelShadeColour { 0xCCB3B3B2 };
+    const juce::Colour switchTextColour { 0xFF1A191A };
+    const juce::Colour panelOutlineColour { 0xFF303030 };
+    const juce::Colour captionColour { 0xFF141414 };
 
     Kesmar_CLAF_Knob1 knob1Look;
     Kesmar_CLAF_PanelLabel panelLabelLook;
@@ -71,12 +72,12 @@ protected:
     /** A rectangle of fractions of this panel's size, each rounded like the layout. */
     juce::Rectangle<int> fractionOfSize (float x, float y, float width, float height) const;
     /** r(f W) and r(f H): the size in single precision times f, rounded to nearest (ties to even). */
-    int ofWidth (float fraction) const { return juce::roundToInt ((float)getWidth () * fraction); }
-    int ofHeight (float fraction) const { return juce::roundToInt ((float)getHeight () * fraction); }
+    int ofWidth (float fraction) const { return juce::roundToInt ((float) getWidth() * fraction); }
+    int ofHeight (float fraction) const { return juce::roundToInt ((float) getHeight() * fraction); }
 
     /** The height that captions scale with: the parent's (the main panel's, or the editor's for
         the main panel), or the panel's own while it has no parent. */
-    float parentHeightForText () const;
+    float parentHeightForText() const;
 
     /** The section panel's frame: fill and a one-pixel outline. */
     void paintFrame (juce::Graphics&) const;

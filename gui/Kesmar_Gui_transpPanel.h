@@ -7,9 +7,9 @@ class Kesmar_Gui_transpPanel : public Kesmar_Gui_base
 {
 public:
     explicit Kesmar_Gui_transpPanel (juce::AudioProcessorValueTreeState&);
-    ~Kesmar_Gui_transpPanel () override;
+    ~Kesmar_Gui_transpPanel() override;
 
-    void resized () override;
+    void resized() override;
     void paint (juce::Graphics&) override;
 
 private:

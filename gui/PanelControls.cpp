@@ -6,7 +6,7 @@ namespace
 {
 juce::RangedAudioParameter& parameterOf (State& state, Param::Index index)
 {
-    auto* parameter = state.getParameter (parameterRows[(size_t)index].id);
+    auto* parameter = state.getParameter (parameterRows[(size_t) index].id);
     jassert (parameter != nullptr);
     return *parameter;
 }
@@ -15,33 +15,29 @@ std::unique_ptr<juce::Slider> makeSnapSlider (int steps, const juce::String& nam
 {
     switch (steps)
     {
-    case 2:
-        return std::make_unique<Kesmar_Gui_base::SnapSlider2> (name);
-    case 3:
-        return std::make_unique<Kesmar_Gui_base::SnapSlider3> (name);
-    case 5:
-        return std::make_unique<Kesmar_Gui_base::SnapSlider_Transp> (name);
-    default:
-        jassertfalse;
-        return std::make_unique<juce::Slider> (name);
+        case 2: return std::make_unique<Kesmar_Gui_base::SnapSlider2> (name);
+        case 3: return std::make_unique<Kesmar_Gui_base::SnapSlider3> (name);
+        case 5: return std::make_unique<Kesmar_Gui_base::SnapSlider_Transp> (name);
+        default: jassertfalse; return std::make_unique<juce::Slider> (name);
     }
 }
 
 // The framework's attachment also resets on Alt+click; a double-click is the only gesture.
 void setDoubleClickOnly (juce::Slider& slider, double value)
 {
-    slider.setDoubleClickReturnValue (true, value, juce::ModifierKeys ());
+    slider.setDoubleClickReturnValue (true, value, juce::ModifierKeys());
 }
 
 void bind (juce::Component& control, Param::Index index)
 {
-    control.getProperties ().set (boundParameterId, juce::String (parameterRows[(size_t)index].id));
+    control.getProperties().set (boundParameterId, juce::String (parameterRows[(size_t) index].id));
 }
 
-template <typename Visit> void forEachComponent (juce::Component& root, Visit&& visit)
+template <typename Visit>
+void forEachComponent (juce::Component& root, Visit&& visit)
 {
     visit (root);
-    for (auto* child : root.getChildren ())
+    for (auto* child : root.getChildren())
         forEachComponent (*child, visit);
 }
 } // namespace
@@ -52,7 +48,7 @@ juce::Component* findControl (juce::Component& root, const juce::String& paramet
     forEachComponent (root,
                       [&] (juce::Component& c)
                       {
-                          if (found == nullptr && c.getProperties ()[boundParameterId].toString () == parameterId)
+                          if (found == nullptr && c.getProperties()[boundParameterId].toString() == parameterId)
                               found = &c;
                       });
     return found;
@@ -64,10 +60,10 @@ std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::S
     forEachComponent (root,
                       [&] (juce::Component& c)
                       {
-                          if (c.getProperties ()[shownParameterId].toString () == parameterId)
+                          if (c.getProperties()[shownParameterId].toString() == parameterId)
                           {
-                              const auto step = (size_t)(int)c.getProperties ()[shownStepId];
-                              found.resize (juce::jmax (found.size (), step + 1));
+                              const auto step = (size_t) (int) c.getProperties()[shownStepId];
+                              found.resize (juce::jmax (found.size(), step + 1));
                               found[step] = dynamic_cast<juce::Button*> (&c);
                           }
                       });
@@ -80,7 +76,7 @@ juce::Label* findReadout (juce::Component& root, const juce::String& parameterId
     forEachComponent (root,
                       [&] (juce::Component& c)
                       {
-                          if (found == nullptr && c.getProperties ()[readoutOfId].toString () == parameterId)
+                          if (found == nullptr && c.getProperties()[readoutOfId].toString() == parameterId)
                               found = dynamic_cast<juce::Label*> (&c);
                       });
     return found;
@@ -99,39 +95,31 @@ PanelKnob::PanelKnob (Kesmar_Gui_base& panel, State& state, Param::Index index, 
     if (listener != nullptr)
         knob->addListener (listener);
     bind (*knob, index);
-    attachment = std::make_unique<State::SliderAttachment> (state, parameterRows[(size_t)index].id, *knob);
-    setDoubleClickOnly (*knob, (double)parameterRows[(size_t)index].defaultValue);
+    attachment = std::make_unique<State::SliderAttachment> (state, parameterRows[(size_t) index].id, *knob);
+    setDoubleClickOnly (*knob, (double) parameterRows[(size_t) index].defaultValue);
 }
 
-PanelKnob::~PanelKnob ()
-{
-    attachment.reset ();
-}
+PanelKnob::~PanelKnob() { attachment.reset(); }
 
-void PanelKnob::setDoubleClickValue (double value)
-{
-    setDoubleClickOnly (*knob, value);
-}
+void PanelKnob::setDoubleClickValue (double value) { setDoubleClickOnly (*knob, value); }
 
 //==============================================================================
 PanelSwitch::PanelSwitch (Kesmar_Gui_base& panel, State& state, Param::Index index, const juce::String& text,
                           juce::LookAndFeel& look, const juce::String& componentName)
-    : toggle (componentName), attachment (
-                                  parameterOf (state, index), [this] (float v) { show (v); }, state.undoManager)
+    : toggle (componentName),
+      attachment (
+          parameterOf (state, index), [this] (float v) { show (v); }, state.undoManager)
 {
     panel.addAndMakeVisible (toggle);
     toggle.setButtonText (text);
     toggle.setLookAndFeel (&look);
     toggle.setClickingTogglesState (true);
     bind (toggle, index);
-    attachment.sendInitialUpdate ();
+    attachment.sendInitialUpdate();
     toggle.addListener (this);
 }
 
-PanelSwitch::~PanelSwitch ()
-{
-    toggle.removeListener (this);
-}
+PanelSwitch::~PanelSwitch() { toggle.removeListener (this); }
 
 void PanelSwitch::show (float plainValue)
 {
@@ -142,8 +130,8 @@ void PanelSwitch::show (float plainValue)
 
 void PanelSwitch::buttonClicked (juce::Button*)
 {
-    if (!showing)
-        attachment.setValueAsCompleteGesture (toggle.getToggleState () ? 1.0f : 0.0f);
+    if (! showing)
+        attachment.setValueAsCompleteGesture (toggle.getToggleState() ? 1.0f : 0.0f);
 }
 
 //==============================================================================
@@ -152,9 +140,9 @@ ButtonSelector::ButtonSelector (Kesmar_Gui_base& panel, State& state, Param::Ind
                                 const juce::String& buttonName, const juce::String& sliderName, int periodMs)
     : index (parameterIndex)
 {
-    const juce::String id (parameterRows[(size_t)index].id);
+    const juce::String id (parameterRows[(size_t) index].id);
 
-    for (int step = 0; step < texts.size (); ++step)
+    for (int step = 0; step < texts.size(); ++step)
     {
         auto& button = *buttons.emplace_back (std::make_unique<juce::TextButton> (buttonName));
         panel.addAndMakeVisible (button);
@@ -164,36 +152,36 @@ ButtonSelector::ButtonSelector (Kesmar_Gui_base& panel, State& state, Param::Ind
         button.setClickingTogglesState (true);
         // Only the hidden slider's value decides which button is lit.
         button.setInterceptsMouseClicks (false, false);
-        button.getProperties ().set (shownParameterId, id);
-        button.getProperties ().set (shownStepId, step);
+        button.getProperties().set (shownParameterId, id);
+        button.getProperties().set (shownStepId, step);
     }
 
-    hiddenSlider = makeSnapSlider (texts.size (), sliderName);
+    hiddenSlider = makeSnapSlider (texts.size(), sliderName);
     panel.addAndMakeVisible (*hiddenSlider);
     hiddenSlider->setLookAndFeel (&panel.ctrlSliderLook);
     hiddenSlider->setSliderStyle (juce::Slider::LinearHorizontal);
     hiddenSlider->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     bind (*hiddenSlider, index);
     attachment = std::make_unique<State::SliderAttachment> (state, id, *hiddenSlider);
-    setDoubleClickOnly (*hiddenSlider, (double)parameterRows[(size_t)index].defaultValue);
+    setDoubleClickOnly (*hiddenSlider, (double) parameterRows[(size_t) index].defaultValue);
 
     startTimer (periodMs);
 }
 
-ButtonSelector::~ButtonSelector ()
+ButtonSelector::~ButtonSelector()
 {
-    stopTimer ();
-    attachment.reset ();
+    stopTimer();
+    attachment.reset();
 }
 
-void ButtonSelector::timerCallback ()
+void ButtonSelector::timerCallback()
 {
-    const auto step = ParameterDisplay::shownStep (index, (float)hiddenSlider->getValue ());
+    const auto step = ParameterDisplay::shownStep (index, (float) hiddenSlider->getValue());
     if (step == litStep)
         return;
 
     litStep = step;
-    if (step >= 0 && step < numButtons ())
+    if (step >= 0 && step < numButtons())
         button (step).setToggleState (true, juce::dontSendNotification);
 }
 
@@ -210,19 +198,16 @@ PanelComboBox::PanelComboBox (Kesmar_Gui_base& panel, State& state, Param::Index
     box.setEditableText (false);
     box.addItemList (itemTexts, 1);
     bind (box, index);
-    attachment.sendInitialUpdate ();
+    attachment.sendInitialUpdate();
     box.addListener (this);
 }
 
-PanelComboBox::~PanelComboBox ()
-{
-    box.removeListener (this);
-}
+PanelComboBox::~PanelComboBox() { box.removeListener (this); }
 
 void PanelComboBox::show (float plainValue)
 {
     const auto step = ParameterDisplay::shownStep (index, plainValue);
-    if (step == box.getSelectedItemIndex ())
+    if (step == box.getSelectedItemIndex())
         return;
 
     const juce::ScopedValueSetter<bool> guard (showing, true);
@@ -231,8 +216,8 @@ void PanelComboBox::show (float plainValue)
 
 void PanelComboBox::comboBoxChanged (juce::ComboBox*)
 {
-    if (!showing)
-        attachment.setValueAsCompleteGesture ((float)box.getSelectedItemIndex ());
+    if (! showing)
+        attachment.setValueAsCompleteGesture ((float) box.getSelectedItemIndex());
 }
 
 //==============================================================================
@@ -247,17 +232,17 @@ ValueReadout::ValueReadout (Kesmar_Gui_base& panel, juce::Slider& followedKnob, 
     text.setColour (juce::Label::textColourId, textColour);
     text.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     text.setText (initialText, juce::dontSendNotification);
-    text.getProperties ().set (readoutOfId, knob.getProperties ()[boundParameterId]);
+    text.getProperties().set (readoutOfId, knob.getProperties()[boundParameterId]);
     panel.addAndMakeVisible (text);
     knob.addListener (this);
     // A parameter value equal to the new knob's 0 sends no change when it is attached, so no
     // update would come until the knob moves.
-    show ();
+    show();
 }
 
-ValueReadout::~ValueReadout ()
+ValueReadout::~ValueReadout()
 {
-    cancelPendingUpdate ();
+    cancelPendingUpdate();
     knob.removeListener (this);
     if (followedButton != nullptr)
         followedButton->removeListener (this);
@@ -268,42 +253,30 @@ void ValueReadout::alsoFollow (juce::Button& button)
     jassert (followedButton == nullptr);
     followedButton = &button;
     button.addListener (this);
-    show ();
+    show();
 }
 
 void ValueReadout::placeOver (juce::Rectangle<int> knobBounds, float widthFraction, float heightFraction, int raise)
 {
-    const int width = (int)(widthFraction * (float)knobBounds.getWidth ());
-    const int height = (int)(heightFraction * (float)knobBounds.getHeight ());
-    text.setBounds (knobBounds.getX () + knobBounds.getWidth () / 2 - width / 2,
-                    knobBounds.getY () + knobBounds.getHeight () / 2 - height / 2 - raise, width, height);
+    const int width = (int) (widthFraction * (float) knobBounds.getWidth());
+    const int height = (int) (heightFraction * (float) knobBounds.getHeight());
+    text.setBounds (knobBounds.getX() + knobBounds.getWidth() / 2 - width / 2,
+                    knobBounds.getY() + knobBounds.getHeight() / 2 - height / 2 - raise, width, height);
 }
 
-void ValueReadout::sliderValueChanged (juce::Slider*)
-{
-    refresh ();
-}
-void ValueReadout::buttonClicked (juce::Button*)
-{
-    refresh ();
-}
+void ValueReadout::sliderValueChanged (juce::Slider*) { refresh(); }
+void ValueReadout::buttonClicked (juce::Button*) { refresh(); }
 
-void ValueReadout::refresh ()
+void ValueReadout::refresh()
 {
     // Several changes between two turns of the message loop give one update.
-    cancelPendingUpdate ();
-    triggerAsyncUpdate ();
+    cancelPendingUpdate();
+    triggerAsyncUpdate();
 }
 
-void ValueReadout::handleAsyncUpdate ()
-{
-    show ();
-}
+void ValueReadout::handleAsyncUpdate() { show(); }
 
-void ValueReadout::show ()
-{
-    text.setText (format ((float)knob.getValue ()), juce::dontSendNotification);
-}
+void ValueReadout::show() { text.setText (format ((float) knob.getValue()), juce::dontSendNotification); }
 //==============================================================================
 PanelTitle::PanelTitle (Kesmar_Gui_base& panel, const juce::String& text)
 {

@@ -34,13 +34,13 @@ namespace PanelControls
 using State = juce::AudioProcessorValueTreeState;
 
 /** Property holding the parameter ID on the control that writes it. */
-inline const juce::Identifier boundParameterId{"kesmarParameter"};
+inline const juce::Identifier boundParameterId { "kesmarParameter" };
 /** Properties of a selector button: the parameter it shows and the step it stands for. */
-inline const juce::Identifier shownParameterId{"kesmarShows"};
-inline const juce::Identifier shownStepId{"kesmarStep"};
+inline const juce::Identifier shownParameterId { "kesmarShows" };
+inline const juce::Identifier shownStepId { "kesmarStep" };
 
 /** Property of a read-out label: the parameter ID of the knob it shows. */
-inline const juce::Identifier readoutOfId{"kesmarReadout"};
+inline const juce::Identifier readoutOfId { "kesmarReadout" };
 
 /** The input control of a parameter below root (itself included), or null. */
 juce::Component* findControl (juce::Component& root, const juce::String& parameterId);
@@ -62,12 +62,12 @@ public:
         hears the attachment's first value too. */
     PanelKnob (Kesmar_Gui_base& panel, State&, Param::Index, const juce::String& caption, juce::LookAndFeel& look,
                Detent = Detent::none, juce::Slider::Listener* listener = nullptr);
-    ~PanelKnob ();
+    ~PanelKnob();
 
     /** Double-click (only) sets this value, in the parameter's own units. */
     void setDoubleClickValue (double value);
 
-    juce::Slider& slider () noexcept { return *knob; }
+    juce::Slider& slider() noexcept { return *knob; }
 
 private:
     std::unique_ptr<juce::Slider> knob;
@@ -81,9 +81,9 @@ class PanelSwitch : private juce::Button::Listener
 public:
     PanelSwitch (Kesmar_Gui_base& panel, State&, Param::Index, const juce::String& text, juce::LookAndFeel& look,
                  const juce::String& componentName = {});
-    ~PanelSwitch () override;
+    ~PanelSwitch() override;
 
-    juce::TextButton& button () noexcept { return toggle; }
+    juce::TextButton& button() noexcept { return toggle; }
 
 private:
     void buttonClicked (juce::Button*) override;
@@ -104,14 +104,14 @@ public:
     ButtonSelector (Kesmar_Gui_base& panel, State&, Param::Index, const juce::StringArray& texts,
                     juce::LookAndFeel& buttonLook, int radioGroup, const juce::String& buttonName,
                     const juce::String& sliderName, int periodMs = 100);
-    ~ButtonSelector () override;
+    ~ButtonSelector() override;
 
-    juce::TextButton& button (int step) noexcept { return *buttons[(size_t)step]; }
-    int numButtons () const noexcept { return (int)buttons.size (); }
-    juce::Slider& slider () noexcept { return *hiddenSlider; }
+    juce::TextButton& button (int step) noexcept { return *buttons[(size_t) step]; }
+    int numButtons() const noexcept { return (int) buttons.size(); }
+    juce::Slider& slider() noexcept { return *hiddenSlider; }
 
 private:
-    void timerCallback () override;
+    void timerCallback() override;
 
     const Param::Index index;
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
@@ -129,9 +129,9 @@ public:
     /** itemTexts[i] is the text of step i; look may be null (the default look draws the box). */
     PanelComboBox (Kesmar_Gui_base& panel, State&, Param::Index, const juce::StringArray& itemTexts,
                    juce::LookAndFeel* look);
-    ~PanelComboBox () override;
+    ~PanelComboBox() override;
 
-    juce::ComboBox& comboBox () noexcept { return box; }
+    juce::ComboBox& comboBox() noexcept { return box; }
 
 private:
     void comboBoxChanged (juce::ComboBox*) override;
@@ -145,7 +145,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (PanelComboBox)
 };
 
-class ValueReadout : private juce::Slider::Listener, private juce::Button::Listener, private juce::AsyncUpdater
+class ValueReadout : private juce::Slider::Listener,
+                     private juce::Button::Listener,
+                     private juce::AsyncUpdater
 {
 public:
     using Format = std::function<juce::String (float knobValue)>;
@@ -153,7 +155,7 @@ public:
     /** initialText is replaced at once by the text of the knob's value. */
     ValueReadout (Kesmar_Gui_base& panel, juce::Slider& knob, Format, juce::Colour textColour,
                   const juce::String& initialText);
-    ~ValueReadout () override;
+    ~ValueReadout() override;
 
     /** Refreshes also when the button is clicked or set by its parameter; the text is redone now. */
     void alsoFollow (juce::Button&);
@@ -162,14 +164,14 @@ public:
         knob's size (truncated), raised by raise pixels. */
     void placeOver (juce::Rectangle<int> knobBounds, float widthFraction, float heightFraction, int raise);
 
-    juce::Label& label () noexcept { return text; }
+    juce::Label& label() noexcept { return text; }
 
 private:
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
-    void refresh ();
-    void handleAsyncUpdate () override;
-    void show ();
+    void refresh();
+    void handleAsyncUpdate() override;
+    void show();
 
     juce::Slider& knob;
     juce::Button* followedButton = nullptr;
@@ -185,7 +187,7 @@ public:
     /** Centred, not editable, in the panel's title look. */
     PanelTitle (Kesmar_Gui_base& panel, const juce::String& text);
 
-    juce::Label& label () noexcept { return title; }
+    juce::Label& label() noexcept { return title; }
 
 private:
     juce::Label title;

@@ -23,8 +23,5 @@ StepRule stepRuleOf (Param::Index) noexcept;
 int shownStep (Param::Index, float plainValue) noexcept;
 
 /** Whether an on/off parameter is on for a plain value. */
-inline bool shownOn (float plainValue) noexcept
-{
-    return plainValue > 0.0f;
-}
+inline bool shownOn (float plainValue) noexcept { return plainValue > 0.0f; }
 } // namespace ParameterDisplay

@@ -12,15 +12,12 @@ juce::HyperlinkButton makeWebLink (const char* address)
 }
 
 /** A size of an editor side, as the menus take it: single precision, truncated. */
-int fractionOf (int size, float fraction)
-{
-    return (int)((float)size * fraction);
-}
+int fractionOf (int size, float fraction) { return (int) ((float) size * fraction); }
 
 /** At the button's area on screen, items 0.038 of the editor's height high. */
 juce::PopupMenu::Options menuOptions (juce::Component& button, int minimumWidth, int maximumColumns, int editorHeight)
 {
-    return juce::PopupMenu::Options ()
+    return juce::PopupMenu::Options()
         .withTargetComponent (&button)
         .withMinimumWidth (minimumWidth)
         .withMaximumNumColumns (maximumColumns)
@@ -28,9 +25,9 @@ juce::PopupMenu::Options menuOptions (juce::Component& button, int minimumWidth,
 }
 } // namespace
 
-Pellor_PluginMenuPresetHandler::Pellor_PluginMenuPresetHandler ()
-    : webLinks{makeWebLink ("https://www.travine.audio/"), makeWebLink ("https://www.travine.audio/kesmar/manual/"),
-               makeWebLink ("https://www.travine.audio/contact/")}
+Pellor_PluginMenuPresetHandler::Pellor_PluginMenuPresetHandler()
+    : webLinks { makeWebLink ("https://www.travine.audio/"), makeWebLink ("https://www.travine.audio/kesmar/manual/"),
+                 makeWebLink ("https://www.travine.audio/contact/") }
 {
     menuLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFEDDDDDDu));
     menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xFF393939u));
@@ -43,29 +40,29 @@ Pellor_PluginMenuPresetHandler::Pellor_PluginMenuPresetHandler ()
     menuLook.setColour (juce::ComboBox::buttonColourId, juce::Colour (0xFFCCCCCCu));
 }
 
-Pellor_PluginMenuPresetHandler::~Pellor_PluginMenuPresetHandler ()
+Pellor_PluginMenuPresetHandler::~Pellor_PluginMenuPresetHandler()
 {
     // An open menu draws with menuLook and would otherwise stay until its own timer notices.
-    dismissMenus ();
+    dismissMenus();
 }
 
-juce::PopupMenu Pellor_PluginMenuPresetHandler::createPluginMenu ()
+juce::PopupMenu Pellor_PluginMenuPresetHandler::createPluginMenu()
 {
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLook);
     menu.addItem (saveId, "Save");
     menu.addItem (saveAsId, "Save as...");
-    menu.addSeparator ();
+    menu.addSeparator();
     menu.addItem (initialiseId, "Initialize All Param Values");
-    menu.addSeparator ();
+    menu.addSeparator();
     menu.addItem (choosePresetFolderId, "Set Preset Folder Location");
     menu.addItem (openPresetFolderId, "Open Preset Folder");
-    menu.addSeparator ();
+    menu.addSeparator();
     menu.addItem (resetWindowSizeId, "Reset Window Size");
-    menu.addSeparator ();
+    menu.addSeparator();
     menu.addItem (homePageLinkId, "Visit Travine");
     menu.addItem (contactLinkId, "Bug Report");
-    menu.addSeparator ();
+    menu.addSeparator();
     menu.addItem (aboutId, "About");
     return menu;
 }
@@ -85,12 +82,12 @@ juce::PopupMenu::Options Pellor_PluginMenuPresetHandler::getPresetMenuOptions (i
 void Pellor_PluginMenuPresetHandler::showPluginMenu (int width, int height, juce::Component& button,
                                                      std::function<void (int)> onChosen)
 {
-    showMenu (createPluginMenu (), getPluginMenuOptions (width, height, button), std::move (onChosen));
+    showMenu (createPluginMenu(), getPluginMenuOptions (width, height, button), std::move (onChosen));
 }
 
 juce::PopupMenu Pellor_PluginMenuPresetHandler::createPresetMenu (const juce::String& presetFolder)
 {
-    presetPaths.clearQuick ();
+    presetPaths.clearQuick();
     juce::PopupMenu menu;
     menu.setLookAndFeel (&menuLook);
     buildPresetMenu (menu, presetFolder);
@@ -100,12 +97,12 @@ juce::PopupMenu Pellor_PluginMenuPresetHandler::createPresetMenu (const juce::St
 void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, const juce::String& presetFolder)
 {
     const auto scan = PresetLibrary::scan (PresetLibrary::fileFromPath (presetFolder));
-    presetPaths.ensureStorageAllocated (presetPaths.size () + scan.getNumPresets ());
+    presetPaths.ensureStorageAllocated (presetPaths.size() + scan.getNumPresets());
 
     const auto addPreset = [this] (juce::PopupMenu& target, const juce::File& preset)
     {
-        target.addItem (presetPaths.size () + 1, PresetLibrary::presetTitle (preset));
-        presetPaths.add (preset.getFullPathName ());
+        target.addItem (presetPaths.size() + 1, PresetLibrary::presetTitle (preset));
+        presetPaths.add (preset.getFullPathName());
     };
 
     // Every sub-folder at the top level, nested ones too; one without presets shows disabled.
@@ -125,7 +122,7 @@ void Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce
                                                      const juce::String& presetFolder,
                                                      std::function<void (int)> onChosen)
 {
-    if (presetFolder.isEmpty ())
+    if (presetFolder.isEmpty())
         return;
 
     auto menu = createPresetMenu (presetFolder);
@@ -144,7 +141,7 @@ void Pellor_PluginMenuPresetHandler::showMenu (juce::PopupMenu menu, const juce:
                                                std::function<void (int)> onResult)
 {
     // An empty menu neither shows nor calls back; without a display a menu has nowhere to go.
-    if (menu.getNumItems () == 0 || juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () == nullptr)
+    if (menu.getNumItems() == 0 || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
 
     ++numOpenMenus;
@@ -152,7 +149,7 @@ void Pellor_PluginMenuPresetHandler::showMenu (juce::PopupMenu menu, const juce:
                         [self = juce::WeakReference<Pellor_PluginMenuPresetHandler> (this), generation = menuGeneration,
                          onResult = std::move (onResult)] (int result)
                         {
-                            auto* handler = self.get ();
+                            auto* handler = self.get();
                             if (handler == nullptr || handler->menuGeneration != generation)
                                 return;
 
@@ -162,7 +159,7 @@ void Pellor_PluginMenuPresetHandler::showMenu (juce::PopupMenu menu, const juce:
                         });
 }
 
-void Pellor_PluginMenuPresetHandler::dismissMenus ()
+void Pellor_PluginMenuPresetHandler::dismissMenus()
 {
     if (numOpenMenus == 0)
         return;
@@ -171,7 +168,7 @@ void Pellor_PluginMenuPresetHandler::dismissMenus ()
     // closes too, as it would when this window took the focus.
     ++menuGeneration;
     numOpenMenus = 0;
-    juce::PopupMenu::dismissAllActiveMenus ();
+    juce::PopupMenu::dismissAllActiveMenus();
 }
 
 int Pellor_PluginMenuPresetHandler::nextPosition (int from, int count, StepDirection direction)
@@ -187,11 +184,11 @@ int Pellor_PluginMenuPresetHandler::nextPosition (int from, int count, StepDirec
 int Pellor_PluginMenuPresetHandler::stepPreset (StepDirection direction, const juce::String& currentPresetPath,
                                                 const juce::String& presetFolder)
 {
-    if (currentPresetPath.isEmpty () || presetFolder.isEmpty ())
+    if (currentPresetPath.isEmpty() || presetFolder.isEmpty())
         return 0;
 
     createPresetMenu (presetFolder);
-    const int count = presetPaths.size ();
+    const int count = presetPaths.size();
     if (count == 0)
         return 0;
 

@@ -36,11 +36,11 @@ public:
         forwards
     };
 
-    Pellor_PluginMenuPresetHandler ();
-    virtual ~Pellor_PluginMenuPresetHandler ();
+    Pellor_PluginMenuPresetHandler();
+    virtual ~Pellor_PluginMenuPresetHandler();
 
     /** A new plug-in menu, drawn with the menus' look. */
-    juce::PopupMenu createPluginMenu ();
+    juce::PopupMenu createPluginMenu();
     /** Shows the plug-in menu at the button for an editor of the given size; onChosen gets the
         ID of a chosen item and is not called when nothing was chosen. */
     void showPluginMenu (int width, int height, juce::Component& button, std::function<void (int)> onChosen);
@@ -65,11 +65,11 @@ public:
     static juce::PopupMenu::Options getPresetMenuOptions (int width, int height, juce::Component& button);
 
     /** Closes the menus this handler has open; their callbacks do nothing. */
-    void dismissMenus ();
+    void dismissMenus();
 
     /** Full paths of the presets of the last built list, in menu order: ID k is entry k - 1. */
-    const juce::Array<juce::String>& getPresetPaths () const noexcept { return presetPaths; }
-    const juce::HyperlinkButton& getWebLink (int number) const { return webLinks[(size_t)number - 1]; }
+    const juce::Array<juce::String>& getPresetPaths() const noexcept { return presetPaths; }
+    const juce::HyperlinkButton& getWebLink (int number) const { return webLinks[(size_t) number - 1]; }
 
 protected:
     /** The next 0-based position from position `from` in a list of `count` entries. */

@@ -9,12 +9,12 @@ namespace
 juce::juce_wchar orderOf (juce::juce_wchar c)
 {
     // Windows' separator and compareIgnoreCase's upper case: '\\' comes after 'Z'.
-    return c == '/' || c == '\\' ? (juce::juce_wchar)'\\' : juce::CharacterFunctions::toUpperCase (c);
+    return c == '/' || c == '\\' ? (juce::juce_wchar) '\\' : juce::CharacterFunctions::toUpperCase (c);
 }
 
 void sortByPath (std::vector<juce::File>& files)
 {
-    std::sort (files.begin (), files.end (),
+    std::sort (files.begin(), files.end(),
                [] (const juce::File& a, const juce::File& b) { return comparePaths (a, b) < 0; });
 }
 
@@ -34,23 +34,23 @@ std::vector<juce::File> presetsIn (const juce::File& folder, bool includeHidden)
 }
 } // namespace
 
-int Scan::getNumPresets () const
+int Scan::getNumPresets() const
 {
-    auto count = topLevel.size ();
+    auto count = topLevel.size();
     for (const auto& group : subFolders)
-        count += group.presets.size ();
-    return (int)count;
+        count += group.presets.size();
+    return (int) count;
 }
 
 int comparePaths (const juce::File& a, const juce::File& b)
 {
-    auto p = a.getFullPathName ().getCharPointer ();
-    auto q = b.getFullPathName ().getCharPointer ();
+    auto p = a.getFullPathName().getCharPointer();
+    auto q = b.getFullPathName().getCharPointer();
 
     for (;;)
     {
-        const auto c = orderOf (p.getAndAdvance ());
-        const auto d = orderOf (q.getAndAdvance ());
+        const auto c = orderOf (p.getAndAdvance());
+        const auto d = orderOf (q.getAndAdvance());
 
         if (c != d)
             return c < d ? -1 : 1;
@@ -59,33 +59,30 @@ int comparePaths (const juce::File& a, const juce::File& b)
     }
 
     // Paths that differ only in case (possible where names are case-sensitive) in a fixed order.
-    return a.getFullPathName ().compare (b.getFullPathName ());
+    return a.getFullPathName().compare (b.getFullPathName());
 }
 
 juce::File fileFromPath (const juce::String& path)
 {
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File ();
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 
-juce::String presetTitle (const juce::File& preset)
-{
-    return preset.getFileNameWithoutExtension ();
-}
+juce::String presetTitle (const juce::File& preset) { return preset.getFileNameWithoutExtension(); }
 
 Scan scan (const juce::File& folder)
 {
     Scan result;
-    if (!folder.isDirectory ())
+    if (! folder.isDirectory())
         return result;
 
     auto subFolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*",
                                              juce::File::FollowSymlinks::noCycles);
-    std::vector<juce::File> sorted (subFolders.begin (), subFolders.end ());
+    std::vector<juce::File> sorted (subFolders.begin(), subFolders.end());
     sortByPath (sorted);
 
-    result.subFolders.reserve (sorted.size ());
+    result.subFolders.reserve (sorted.size());
     for (const auto& subFolder : sorted)
-        result.subFolders.push_back ({subFolder.getFileName (), presetsIn (subFolder, true)});
+        result.subFolders.push_back ({ subFolder.getFileName(), presetsIn (subFolder, true) });
 
     result.topLevel = presetsIn (folder, false);
     return result;

@@ -24,7 +24,7 @@ struct Scan
     std::vector<Group> subFolders; // in path order; empty folders included
     std::vector<juce::File> topLevel;
 
-    int getNumPresets () const;
+    int getNumPresets() const;
 };
 
 /** Full paths compared ignoring case, with the folder separator sorting after the letters (as

@@ -1,12 +1,9 @@
 #include "SharedDefaultLook.h"
 
-SharedDefaultLook::SharedDefaultLook ()
+SharedDefaultLook::SharedDefaultLook()
 {
-    juce::Desktop::getInstance ().setDefaultLookAndFeel (&look);
-    look.applyEditorColours ();
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&look);
+    look.applyEditorColours();
 }
 
-SharedDefaultLook::~SharedDefaultLook ()
-{
-    juce::Desktop::getInstance ().setDefaultLookAndFeel (nullptr);
-}
+SharedDefaultLook::~SharedDefaultLook() { juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr); }

@@ -9,10 +9,10 @@
 class SharedDefaultLook
 {
 public:
-    SharedDefaultLook ();
-    ~SharedDefaultLook ();
+    SharedDefaultLook();
+    ~SharedDefaultLook();
 
-    CustomLookAndFeel_dial1& get () noexcept { return look; }
+    CustomLookAndFeel_dial1& get() noexcept { return look; }
 
 private:
     CustomLookAndFeel_dial1 look;

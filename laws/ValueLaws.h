@@ -19,13 +19,13 @@ inline float lfoRateHz (float value) noexcept
     exponential curve. */
 inline float delayFreeTimeSeconds (float value) noexcept
 {
-    const float u = ((float)std::pow (20.0, (double)value) - 1.0f) / 19.0f;
-    return (float)(0.03 + 0.97 * (double)u);
+    const float u = ((float) std::pow (20.0, (double) value) - 1.0f) / 19.0f;
+    return (float) (0.03 + 0.97 * (double) u);
 }
 
 /** Coarse tuning in whole semitones, -24..+24, for the coarse value 0..1; the centre is 0. */
 inline float coarseSemitones (float value) noexcept
 {
-    return value == 0.5f ? 0.0f : (float)std::floor (((double)value - 0.5) * 48.0);
+    return value == 0.5f ? 0.0f : (float) std::floor (((double) value - 0.5) * 48.0);
 }
 } // namespace ValueLaws

@@ -13,21 +13,18 @@ struct TextArea
 
 TextArea standardTextArea (Graphics& g, const Button& button)
 {
-    const auto w = button.getWidth ();
-    const auto h = button.getHeight ();
-    const auto yIndent = jmin (4, roundToInt (0.3f * (float)h));
+    const auto w = button.getWidth();
+    const auto h = button.getHeight();
+    const auto yIndent = jmin (4, roundToInt (0.3f * (float) h));
     const auto cornerSize = jmin (w, h) / 2;
-    const auto fontHeight = roundToInt (g.getCurrentFont ().getHeight () * 0.6f);
-    const auto leftIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft () ? 4 : 2));
-    const auto rightIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight () ? 4 : 2));
+    const auto fontHeight = roundToInt (g.getCurrentFont().getHeight() * 0.6f);
+    const auto leftIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
     const auto textWidth = w - leftIndent - rightIndent;
-    return {leftIndent, yIndent, textWidth, {leftIndent, yIndent, textWidth, h - 2 * yIndent}};
+    return { leftIndent, yIndent, textWidth, { leftIndent, yIndent, textWidth, h - 2 * yIndent } };
 }
 
-int truncated (float factor, int size)
-{
-    return (int)(factor * (float)size);
-}
+int truncated (float factor, int size) { return (int) (factor * (float) size); }
 
 /** What tells the three flat button looks apart. */
 struct FlatStyle
@@ -39,37 +36,37 @@ struct FlatStyle
     bool drawsArrows; // by component name
 };
 
-constexpr FlatStyle flatButton{0.065f, "Robot Bold", 0.48f, false, true};
-constexpr FlatStyle panelButton{0.065f, "Robot Medium", 0.65f, false, true};
-constexpr FlatStyle onOffButton{0.093f, "Robot Medium", 0.6f, true, false};
+constexpr FlatStyle flatButton { 0.065f, "Robot Bold", 0.48f, false, true };
+constexpr FlatStyle panelButton { 0.065f, "Robot Medium", 0.65f, false, true };
+constexpr FlatStyle onOffButton { 0.093f, "Robot Medium", 0.6f, true, false };
 
 void drawFlatBackground (Graphics& g, Button& b, const FlatStyle& style)
 {
-    const auto w = b.getWidth ();
-    const auto h = b.getHeight ();
-    const auto on = b.getToggleState ();
+    const auto w = b.getWidth();
+    const auto h = b.getHeight();
+    const auto on = b.getToggleState();
 
     g.fillAll (Colour (0xff121212));
     const auto inset = jmax (2, truncated (style.insetFactor, w));
     g.setColour (b.findColour (on ? TextButton::buttonOnColourId : TextButton::buttonColourId));
     g.fillRect (inset, inset, jmax (0, w - 2 * inset), jmax (0, h - 2 * inset));
 
-    g.setColour (on ? b.findColour (TextButton::textColourOnId).withAlpha ((uint8)0xb3)
+    g.setColour (on ? b.findColour (TextButton::textColourOnId).withAlpha ((uint8) 0xb3)
                     : b.findColour (TextButton::buttonColourId));
-    g.drawRect (Rectangle<float> ((float)w, (float)h), 1.0f);
+    g.drawRect (Rectangle<float> ((float) w, (float) h), 1.0f);
 }
 
 /** The arrow a button of this name shows instead of text, as start and end in parts of the size. */
 bool arrowFor (const String& name, Line<float>& unitLine)
 {
     if (name == "arrow_left")
-        unitLine = {0.9f, 0.5f, 0.1f, 0.5f};
+        unitLine = { 0.9f, 0.5f, 0.1f, 0.5f };
     else if (name == "arrow_right")
-        unitLine = {0.1f, 0.5f, 0.9f, 0.5f};
+        unitLine = { 0.1f, 0.5f, 0.9f, 0.5f };
     else if (name == "arrow_up")
-        unitLine = {0.5f, 0.9f, 0.5f, 0.1f};
+        unitLine = { 0.5f, 0.9f, 0.5f, 0.1f };
     else if (name == "arrow_down")
-        unitLine = {0.5f, 0.1f, 0.5f, 0.9f};
+        unitLine = { 0.5f, 0.1f, 0.5f, 0.9f };
     else
         return false;
     return true;
@@ -77,27 +74,27 @@ bool arrowFor (const String& name, Line<float>& unitLine)
 
 void drawFlatText (Graphics& g, TextButton& b, const FlatStyle& style)
 {
-    const auto w = (float)b.getWidth ();
-    const auto h = (float)b.getHeight ();
-    const auto on = b.getToggleState ();
+    const auto w = (float) b.getWidth();
+    const auto h = (float) b.getHeight();
+    const auto on = b.getToggleState();
 
     g.setFont (Font (style.typeface, "Bold", style.fontHeightFactor * h));
     g.setColour (b.findColour (on ? TextButton::textColourOnId : TextButton::textColourOffId));
     const auto area = standardTextArea (g, b);
 
     Line<float> unitLine;
-    if (style.drawsArrows && arrowFor (b.getName (), unitLine))
+    if (style.drawsArrows && arrowFor (b.getName(), unitLine))
     {
         // An empty button has no arrow: its line would have no length to take a direction from.
         if (w > 0.0f && h > 0.0f)
-            g.drawArrow ({unitLine.getStartX () * w, unitLine.getStartY () * h, unitLine.getEndX () * w,
-                          unitLine.getEndY () * h},
-                         0.3f * h, 0.65f * w, 0.5f * w);
+            g.drawArrow (
+                { unitLine.getStartX() * w, unitLine.getStartY() * h, unitLine.getEndX() * w, unitLine.getEndY() * h },
+                0.3f * h, 0.65f * w, 0.5f * w);
         return;
     }
 
     if (area.textWidth > 0)
-        g.drawFittedText (style.showsOnOff ? String (on ? "ON" : "OFF") : b.getButtonText (), area.bounds,
+        g.drawFittedText (style.showsOnOff ? String (on ? "ON" : "OFF") : b.getButtonText(), area.bounds,
                           Justification::centred, 1, 0.5f);
 }
 
@@ -107,7 +104,7 @@ void drawSwitchKnob (Graphics& g, Rectangle<float> knob, int buttonWidth)
     g.setColour (Colour (0xffdcdcdc));
     g.fillEllipse (knob);
     g.setColour (Colour (0x66c4c4c4));
-    g.drawEllipse (knob, 0.02f * (float)buttonWidth);
+    g.drawEllipse (knob, 0.02f * (float) buttonWidth);
 }
 
 /** The state word on the side away from the switch's knob. */
@@ -126,10 +123,7 @@ void KesmarCLAF_FlatButton::drawButtonBackground (Graphics& g, Button& b, const 
     drawFlatBackground (g, b, flatButton);
 }
 
-void KesmarCLAF_FlatButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
-{
-    drawFlatText (g, b, flatButton);
-}
+void KesmarCLAF_FlatButton::drawButtonText (Graphics& g, TextButton& b, bool, bool) { drawFlatText (g, b, flatButton); }
 
 void Kesmar_CLAF_SynthPanelFlatButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
@@ -159,58 +153,58 @@ void Kesmar_CLAF_FlatMenuButton::drawButtonBackground (Graphics& g, Button& b, c
     if (isButtonDown)
         g.fillAll (Colour (0x33ffffff));
     g.setColour (Colour (0xafffffff));
-    g.drawRect (Rectangle<float> ((float)b.getWidth (), (float)b.getHeight ()), 1.0f);
+    g.drawRect (Rectangle<float> ((float) b.getWidth(), (float) b.getHeight()), 1.0f);
 }
 
 void Kesmar_CLAF_FlatMenuButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    const auto h = b.getHeight ();
-    const auto text = b.getButtonText ();
+    const auto h = b.getHeight();
+    const auto text = b.getButtonText();
     const auto isArrowGlyph = text == "Q" || text == "R";
 
-    auto font = Font ("Robot Bold", "Bold", 0.65f * (float)h);
-    if (b.getComponentID () == "preset_select")
-        font.setHeight (0.8f * (float)h);
+    auto font = Font ("Robot Bold", "Bold", 0.65f * (float) h);
+    if (b.getComponentID() == "preset_select")
+        font.setHeight (0.8f * (float) h);
     if (isArrowGlyph)
-        font = Font ("Arrows", "Bold", 0.95f * (float)h);
+        font = Font ("Arrows", "Bold", 0.95f * (float) h);
     g.setFont (font);
 
     const auto area = standardTextArea (g, b);
     g.setColour (Colour (0xffdddddd));
 
     // "preset select" (with a blank) is the one ID whose button draws no text.
-    if (area.textWidth > 0 && b.getComponentID () != "preset select")
+    if (area.textWidth > 0 && b.getComponentID() != "preset select")
         g.drawFittedText (text, area.leftIndent, isArrowGlyph ? truncated (0.292f, h) : area.yIndent, area.textWidth,
-                          h - roundToInt (2.6f * (float)area.yIndent), Justification::centred, 1, 0.5f);
+                          h - roundToInt (2.6f * (float) area.yIndent), Justification::centred, 1, 0.5f);
 }
 
 void Kesmar_CLAF_OnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool isMouseOver, bool)
 {
-    const auto w = b.getWidth ();
-    const auto h = b.getHeight ();
+    const auto w = b.getWidth();
+    const auto h = b.getHeight();
     if (w <= 0 || h <= 0)
         return;
 
     if (isMouseOver)
     {
         g.setColour (Colour (0x44000000));
-        g.drawRect (Rectangle<float> ((float)w, (float)h), 1.0f);
+        g.drawRect (Rectangle<float> ((float) w, (float) h), 1.0f);
     }
 
     Path track;
-    track.addRoundedRectangle (0.0f, 0.0f, (float)w, (float)h, 4.2f, 4.2f, true, true, true, true);
+    track.addRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 4.2f, 4.2f, true, true, true, true);
     g.setColour (Colour (0xff222222));
     g.fillPath (track);
 
-    const auto on = b.getToggleState ();
+    const auto on = b.getToggleState();
     const auto d = truncated (0.31f, w);
     const auto x = on ? truncated (0.635f, w) : truncated (0.103f, w);
-    drawSwitchKnob (g, Rectangle<int> (x, h / 2 - d / 2, d, d).toFloat (), w);
+    drawSwitchKnob (g, Rectangle<int> (x, h / 2 - d / 2, d, d).toFloat(), w);
 
     const auto xi = truncated (0.15f, w);
     const auto yi = truncated (0.1f, h);
     const Rectangle<int> label (xi, yi, jmax (0, w - 2 * xi), jmax (0, h - 2 * yi));
-    drawSwitchWord (g, on, "ON", "OFF", label, (float)truncated (0.69f, label.getHeight ()));
+    drawSwitchWord (g, on, "ON", "OFF", label, (float) truncated (0.69f, label.getHeight()));
 }
 
 Font Kesmar_CLAF_OnOffSwitch::getTextButtonFont (TextButton& b, int buttonHeight)
@@ -227,8 +221,8 @@ void Kesmar_CLAF_OnOffSwitch::drawButtonText (Graphics&, TextButton&, bool, bool
 
 void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    const auto w = b.getWidth ();
-    const auto h = b.getHeight ();
+    const auto w = b.getWidth();
+    const auto h = b.getHeight();
     if (w <= 0 || h <= 0)
         return;
 
@@ -237,7 +231,7 @@ void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const
     const auto trackY = truncated (0.465f, h);
     const auto trackH = jmax (0, truncated (0.5f, h));
     Path track;
-    track.addRoundedRectangle ((float)xi, (float)trackY, (float)trackW, (float)trackH, 4.2f, 4.2f, true, true, true,
+    track.addRoundedRectangle ((float) xi, (float) trackY, (float) trackW, (float) trackH, 4.2f, 4.2f, true, true, true,
                                true);
     g.setColour (Colour (0xff191919));
     g.fillPath (track);
@@ -245,28 +239,28 @@ void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const
     g.strokePath (track, PathStrokeType (1.0f, PathStrokeType::mitered, PathStrokeType::butt));
 
     // The knob's x is measured from the button's left edge, not from the track.
-    const auto on = b.getToggleState ();
+    const auto on = b.getToggleState();
     const auto d = truncated (0.31f, trackW);
     const auto x = on ? truncated (0.836f, trackW) : truncated (0.28f, trackW);
-    const auto knob = Rectangle<int> (x, trackY + trackH / 2 - d / 2, d, d).toFloat ();
+    const auto knob = Rectangle<int> (x, trackY + trackH / 2 - d / 2, d, d).toFloat();
 
     // A shadow needs a radius of at least 1: small switches have d / 2 = 0.
     Path knobOutline;
     knobOutline.addEllipse (knob);
-    DropShadow (Colour (0xff000000), jmax (1, d / 2), {truncated (0.08f, d), truncated (0.15f, d)})
+    DropShadow (Colour (0xff000000), jmax (1, d / 2), { truncated (0.08f, d), truncated (0.15f, d) })
         .drawForPath (g, knobOutline);
     drawSwitchKnob (g, knob, w);
 
     const auto captionH = h - truncated (0.5f, h);
     g.setColour (Colour (0xff121212));
-    g.setFont (Font ("Robot Medium", "Bold", (float)truncated (0.8f, captionH)));
-    g.drawFittedText (b.getName (), 0, 0, w, captionH, Justification::centredTop, 1, 0.5f);
+    g.setFont (Font ("Robot Medium", "Bold", (float) truncated (0.8f, captionH)));
+    g.drawFittedText (b.getName(), 0, 0, w, captionH, Justification::centredTop, 1, 0.5f);
 
     const auto xs = truncated (0.22f, w);
     const Rectangle<int> wordArea (xs, truncated (0.45f, h), jmax (0, w - 2 * xs), jmax (0, captionH));
-    const auto isSub = b.getName () == "Sub";
+    const auto isSub = b.getName() == "Sub";
     drawSwitchWord (g, on, isSub ? "SQU" : "ON", isSub ? "TRI" : "OFF", wordArea,
-                    (float)truncated (0.7f, jmax (0, captionH)));
+                    (float) truncated (0.7f, jmax (0, captionH)));
 }
 
 Font Kesmar_VeloOnOffSwitch::getTextButtonFont (TextButton& b, int buttonHeight)
@@ -283,34 +277,34 @@ void Kesmar_VeloOnOffSwitch::drawButtonText (Graphics&, TextButton&, bool, bool)
 
 void TvCLAF_RndOptionButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    g.setColour (Colour (b.getToggleState () ? 0xffcccccc : 0xff535353));
-    g.drawRect (b.getLocalBounds (), 1);
+    g.setColour (Colour (b.getToggleState() ? 0xffcccccc : 0xff535353));
+    g.drawRect (b.getLocalBounds(), 1);
 }
 
 void TvCLAF_RndOptionButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    const auto h = b.getHeight ();
+    const auto h = b.getHeight();
     const auto p = jmin (h, 1);
-    g.setFont (Font ("Robot Medium", (float)truncated (0.78f, h - p), Font::plain));
-    g.setColour (Colour (b.getToggleState () ? 0xffcccccc : 0xff707070));
-    g.drawFittedText (b.getButtonText (), 0, p, b.getWidth (), h - p, Justification::centred, 1, 0.5f);
+    g.setFont (Font ("Robot Medium", (float) truncated (0.78f, h - p), Font::plain));
+    g.setColour (Colour (b.getToggleState() ? 0xffcccccc : 0xff707070));
+    g.drawFittedText (b.getButtonText(), 0, p, b.getWidth(), h - p, Justification::centred, 1, 0.5f);
 }
 
 void TvCLAF_TickButton::drawToggleButton (Graphics& g, ToggleButton& b, bool isMouseOver, bool isButtonDown)
 {
-    const auto w = b.getWidth ();
-    const auto h = b.getHeight ();
-    const auto enabled = b.isEnabled ();
+    const auto w = b.getWidth();
+    const auto h = b.getHeight();
+    const auto enabled = b.isEnabled();
     const auto t = jmin (h - 4, 20);
 
-    drawTickBox (g, b, 4.0f, (float)(h - t) * 0.5f, (float)t, (float)t, b.getToggleState (), enabled, isMouseOver,
+    drawTickBox (g, b, 4.0f, (float) (h - t) * 0.5f, (float) t, (float) t, b.getToggleState(), enabled, isMouseOver,
                  isButtonDown);
 
     g.setColour (b.findColour (ToggleButton::textColourId));
-    g.setFont (Font ("Robot Medium", "Bold", (float)roundToInt (0.7f * (float)h)));
-    if (!enabled)
+    g.setFont (Font ("Robot Medium", "Bold", (float) roundToInt (0.7f * (float) h)));
+    if (! enabled)
         g.setOpacity (0.5f);
-    g.drawFittedText (b.getButtonText (), t + 5, 4, w - (t + 5) - 2, h - 8, Justification::centredLeft, 10);
+    g.drawFittedText (b.getButtonText(), t + 5, 4, w - (t + 5) - 2, h - 8, Justification::centredLeft, 10);
 }
 
 void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x, float y, float w, float h, bool ticked,
@@ -318,8 +312,8 @@ void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x,
 {
     // The frame follows the component's size, not the box it is given.
     g.setColour (Colour (0xffcccccc));
-    g.drawRect (Rectangle<float> ((float)truncated (0.25f, component.getWidth ()),
-                                  (float)truncated (0.85f, component.getHeight ())),
+    g.drawRect (Rectangle<float> ((float) truncated (0.25f, component.getWidth()),
+                                  (float) truncated (0.85f, component.getHeight())),
                 1.0f);
 
     if (ticked)
@@ -336,11 +330,11 @@ void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x,
 
 void TvCLAF_TickButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
-    const auto on = b.getToggleState ();
-    g.setFont (Font ("Robot Bold", "Bold", 0.48f * (float)b.getHeight ()));
+    const auto on = b.getToggleState();
+    g.setFont (Font ("Robot Bold", "Bold", 0.48f * (float) b.getHeight()));
     g.setColour (b.findColour (on ? TextButton::textColourOnId : TextButton::textColourOffId)
-                     .withMultipliedAlpha (b.isEnabled () ? 1.0f : 0.5f));
+                     .withMultipliedAlpha (b.isEnabled() ? 1.0f : 0.5f));
     const auto area = standardTextArea (g, b);
     if (area.textWidth > 0)
-        g.drawFittedText (b.getButtonText (), area.bounds, Justification::centred, 2, 0.0f);
+        g.drawFittedText (b.getButtonText(), area.bounds, Justification::centred, 2, 0.0f);
 }

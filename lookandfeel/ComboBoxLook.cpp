@@ -16,33 +16,27 @@ void Kesmar_CLAF_FlatComboBox::drawComboBox (Graphics& g, int width, int height,
     g.fillRect (0, 0, width, height - jmin (1, height)); // leaves a darker line along the bottom
 
     Path arrow;
-    arrow.addTriangle ((float)buttonX + 0.5f * (float)buttonW, (float)buttonY + 0.65f * (float)buttonH,
-                       (float)buttonX + 0.7f * (float)buttonW, (float)buttonY + 0.45f * (float)buttonH,
-                       (float)buttonX + 0.3f * (float)buttonW, (float)buttonY + 0.45f * (float)buttonH);
-    g.setColour (box.findColour (ComboBox::textColourId).withMultipliedAlpha (box.isEnabled () ? 1.0f : 0.3f));
+    arrow.addTriangle ((float) buttonX + 0.5f * (float) buttonW, (float) buttonY + 0.65f * (float) buttonH,
+                       (float) buttonX + 0.7f * (float) buttonW, (float) buttonY + 0.45f * (float) buttonH,
+                       (float) buttonX + 0.3f * (float) buttonW, (float) buttonY + 0.45f * (float) buttonH);
+    g.setColour (box.findColour (ComboBox::textColourId).withMultipliedAlpha (box.isEnabled() ? 1.0f : 0.3f));
     g.fillPath (arrow);
 }
 
 Font Kesmar_CLAF_FlatComboBox::getComboBoxFont (ComboBox& box)
 {
-    return Font ("Robot Medium", "Bold", 0.68f * (float)box.getHeight ());
+    return Font ("Robot Medium", "Bold", 0.68f * (float) box.getHeight());
 }
 
-Label* Kesmar_CLAF_FlatComboBox::createComboBoxTextBox (ComboBox&)
-{
-    return new Label (String (), String ());
-}
+Label* Kesmar_CLAF_FlatComboBox::createComboBoxTextBox (ComboBox&) { return new Label (String(), String()); }
 
 void Kesmar_CLAF_FlatComboBox::positionComboBoxText (ComboBox& box, Label& label)
 {
-    label.setBounds (1, 1, box.getWidth () - box.getHeight () + 3, box.getHeight () - 2);
+    label.setBounds (1, 1, box.getWidth() - box.getHeight() + 3, box.getHeight() - 2);
     label.setFont (getComboBoxFont (box));
 }
 
-Font Kesmar_CLAF_FlatComboBox::getPopupMenuFont ()
-{
-    return Font (menuFontHeight);
-}
+Font Kesmar_CLAF_FlatComboBox::getPopupMenuFont() { return Font (menuFontHeight); }
 
 void Kesmar_CLAF_FlatComboBox::getIdealPopupMenuItemSize (const String& text, bool isSeparator,
                                                           int standardMenuItemHeight, int& idealWidth, int& idealHeight)
@@ -56,13 +50,13 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuItem (Graphics& g, const Rectangle<i
                                                   const String& text, const String& shortcutKeyText, const Drawable*,
                                                   const Colour* textColour)
 {
-    if (area.isEmpty ())
+    if (area.isEmpty())
         return;
 
     if (isSeparator)
     {
         auto r = area.withTrimmedLeft (5).withTrimmedRight (5);
-        r.removeFromTop (jmax (0, jmin (r.getHeight (), r.getHeight () / 2 - 1)));
+        r.removeFromTop (jmax (0, jmin (r.getHeight(), r.getHeight() / 2 - 1)));
         g.setColour (Colour (0x33000000));
         g.fillRect (r.removeFromTop (1));
         g.setColour (Colour (0x44000000));
@@ -83,43 +77,43 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuItem (Graphics& g, const Rectangle<i
         g.setColour (textColour != nullptr ? *textColour : findColour (PopupMenu::textColourId));
     }
 
-    if (!isActive && !isTicked)
+    if (! isActive && ! isTicked)
         g.setOpacity (0.3f);
 
-    const auto itemHeight = (float)area.getHeight ();
-    auto shortcutFont = getPopupMenuFont ();
-    if (itemHeight / 0.7f < shortcutFont.getHeight ())
+    const auto itemHeight = (float) area.getHeight();
+    auto shortcutFont = getPopupMenuFont();
+    if (itemHeight / 0.7f < shortcutFont.getHeight())
         shortcutFont.setHeight (itemHeight / 0.7f);
 
-    const auto iconColumn = r.removeFromLeft (jmin (r.getWidth (), (5 * r.getHeight ()) / 4));
+    const auto iconColumn = r.removeFromLeft (jmin (r.getWidth(), (5 * r.getHeight()) / 4));
 
     if (isTicked)
     {
         // The current choice carries the framework's check mark in the icon column.
         auto tick = getTickShape (1.0f);
-        g.fillPath (tick, tick.getTransformToScaleToFit (iconColumn.reduced (3).toFloat (), true));
+        g.fillPath (tick, tick.getTransformToScaleToFit (iconColumn.reduced (3).toFloat(), true));
     }
 
     if (hasSubMenu)
     {
-        const auto arrowH = 0.6f * getPopupMenuFont ().getAscent ();
-        const auto x = (float)r.removeFromRight (jmin (r.getWidth (), (int)arrowH)).getX ();
-        const auto centreY = (float)r.getCentreY ();
+        const auto arrowH = 0.6f * getPopupMenuFont().getAscent();
+        const auto x = (float) r.removeFromRight (jmin (r.getWidth(), (int) arrowH)).getX();
+        const auto centreY = (float) r.getCentreY();
         Path arrow;
         arrow.addTriangle (x, centreY - arrowH * 0.5f, x, centreY + arrowH * 0.5f, x + arrowH * 0.6f, centreY);
         g.fillPath (arrow);
     }
 
-    r.removeFromRight (jmin (r.getWidth (), (int)(0.05f * (float)area.getWidth ())));
-    const auto textTop = (int)(0.1f * (float)r.getHeight ());
-    const Rectangle<int> textArea (r.getX (), textTop, r.getWidth (), r.getHeight () - textTop);
+    r.removeFromRight (jmin (r.getWidth(), (int) (0.05f * (float) area.getWidth())));
+    const auto textTop = (int) (0.1f * (float) r.getHeight());
+    const Rectangle<int> textArea (r.getX(), textTop, r.getWidth(), r.getHeight() - textTop);
 
     g.setFont (Font ("Robot Medium", "Bold", 0.65f * itemHeight));
     g.drawFittedText (text, textArea, Justification::centredLeft, 1, 0.01f);
 
-    if (shortcutKeyText.isNotEmpty ())
+    if (shortcutKeyText.isNotEmpty())
     {
-        g.setFont (shortcutFont.withHeight (shortcutFont.getHeight () * 0.75f).withHorizontalScale (0.95f));
+        g.setFont (shortcutFont.withHeight (shortcutFont.getHeight() * 0.75f).withHorizontalScale (0.95f));
         g.drawText (shortcutKeyText, textArea, Justification::centredRight, true);
     }
 }
@@ -130,8 +124,8 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuUpDownArrow (Graphics& g, int width,
         return; // the fade would have no length
 
     const auto background = findColour (PopupMenu::backgroundColourId);
-    const auto w = (float)width;
-    const auto h = (float)height;
+    const auto w = (float) width;
+    const auto h = (float) height;
     g.setGradientFill (ColourGradient (background, 0.0f, h * 0.5f, background.withAlpha (0.0f), 0.0f,
                                        isScrollUpArrow ? h : 0.0f, false));
     g.fillRect (1, 1, width - 2, height - 2);
@@ -142,7 +136,7 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuUpDownArrow (Graphics& g, int width,
     const auto y2 = h * (isScrollUpArrow ? 0.3f : 0.6f);
     Path arrow;
     arrow.addTriangle (halfW - arrowW, y1, halfW + arrowW, y1, halfW, y2);
-    g.setColour (findColour (PopupMenu::textColourId).withAlpha ((uint8)127));
+    g.setColour (findColour (PopupMenu::textColourId).withAlpha ((uint8) 127));
     g.fillPath (arrow);
 }
 
@@ -150,12 +144,12 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuSectionHeader (Graphics& g, const Re
                                                            const String& sectionName)
 {
     g.setColour (findColour (PopupMenu::headerTextColourId));
-    g.setFont (Font ("Robot Medium", "Bold Italic", 0.7f * (float)area.getHeight ()));
-    g.drawFittedText (sectionName, area.getX () + 12, area.getY (), area.getWidth () - 16, area.getHeight (),
+    g.setFont (Font ("Robot Medium", "Bold Italic", 0.7f * (float) area.getHeight()));
+    g.drawFittedText (sectionName, area.getX() + 12, area.getY(), area.getWidth() - 16, area.getHeight(),
                       Justification::bottomLeft, 1);
 }
 
 Font Kesmar_CLAF_FlatComboBox::getMenuBarFont (MenuBarComponent& menuBar, int, const String&)
 {
-    return Font (0.7f * (float)menuBar.getHeight ());
+    return Font (0.7f * (float) menuBar.getHeight());
 }

@@ -2,7 +2,7 @@
 
 #include "EmbeddedFonts.h"
 
-void CustomLookAndFeel_dial1::applyEditorColours ()
+void CustomLookAndFeel_dial1::applyEditorColours()
 {
     setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xFF282828));
     setColour (juce::AlertWindow::textColourId, juce::Colour (0xCCCCCCCC));
@@ -19,13 +19,13 @@ juce::Typeface::Ptr CustomLookAndFeel_dial1::getTypefaceForFont (const juce::Fon
     // The fallback also catches the framework's default sans-serif placeholder.
     return EmbeddedFonts::typefaceFor (font,
                                        {
-                                           {"Robot Bold", {RobotoBold_ttf, RobotoBold_ttfSize}},
-                                           {"Robot Medium", {RobotoMedium_ttf, RobotoMedium_ttfSize}},
-                                           {"Robot Regular", {RobotoRegular_ttf, RobotoRegular_ttfSize}},
-                                           {"Robot Thin", {RobotoThin_ttf, RobotoThin_ttfSize}},
-                                           {"BowlbyOne", {BowlbyOneRegular_ttf, BowlbyOneRegular_ttfSize}},
+                                           { "Robot Bold", { RobotoBold_ttf, RobotoBold_ttfSize } },
+                                           { "Robot Medium", { RobotoMedium_ttf, RobotoMedium_ttfSize } },
+                                           { "Robot Regular", { RobotoRegular_ttf, RobotoRegular_ttfSize } },
+                                           { "Robot Thin", { RobotoThin_ttf, RobotoThin_ttfSize } },
+                                           { "BowlbyOne", { BowlbyOneRegular_ttf, BowlbyOneRegular_ttfSize } },
                                        },
-                                       {CaviarDreams_ttf, CaviarDreams_ttfSize});
+                                       { CaviarDreams_ttf, CaviarDreams_ttfSize });
 }
 
 //==============================================================================
@@ -33,14 +33,14 @@ void CustomLookAndFeel_dial1::drawButtonBackground (juce::Graphics& g, juce::But
                                                     const juce::Colour& backgroundColour, bool over, bool down)
 {
     auto base = backgroundColour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
-                    .withMultipliedAlpha (button.isEnabled () ? 0.9f : 0.5f);
+                    .withMultipliedAlpha (button.isEnabled() ? 0.9f : 0.5f);
     if (down)
         base = base.contrasting (0.2f);
     else if (over)
         base = base.contrasting (0.1f);
 
-    const auto width = (float)button.getWidth () - 1.0f;
-    const auto height = (float)button.getHeight () - 1.0f;
+    const auto width = (float) button.getWidth() - 1.0f;
+    const auto height = (float) button.getHeight() - 1.0f;
     if (width <= 0.0f || height <= 0.0f)
         return;
 
@@ -52,8 +52,8 @@ void CustomLookAndFeel_dial1::drawButtonBackground (juce::Graphics& g, juce::But
 void CustomLookAndFeel_dial1::drawButtonShape (juce::Graphics& g, const juce::Path& outline, juce::Colour baseColour,
                                                float height)
 {
-    const auto brightness = baseColour.getBrightness ();
-    const auto alpha = baseColour.getFloatAlpha ();
+    const auto brightness = baseColour.getBrightness();
+    const auto alpha = baseColour.getFloatAlpha();
 
     g.setGradientFill (
         juce::ColourGradient::vertical (baseColour.brighter (0.2f), 0.0f, baseColour.brighter (0.25f), height));
@@ -69,23 +69,23 @@ void CustomLookAndFeel_dial1::drawButtonShape (juce::Graphics& g, const juce::Pa
 
 void CustomLookAndFeel_dial1::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    const auto text = button.getButtonText ();
-    const auto w = button.getWidth ();
-    const auto h = button.getHeight ();
+    const auto text = button.getButtonText();
+    const auto w = button.getWidth();
+    const auto h = button.getHeight();
 
-    g.setFont (juce::Font ("Robot Medium", (text.length () <= 5 ? 0.72f : 0.42f) * (float)h, juce::Font::plain));
-    g.setColour (button
-                     .findColour (button.getToggleState () ? juce::TextButton::textColourOnId
-                                                           : juce::TextButton::textColourOffId)
-                     .withMultipliedAlpha (button.isEnabled () ? 1.0f : 0.5f));
+    g.setFont (juce::Font ("Robot Medium", (text.length() <= 5 ? 0.72f : 0.42f) * (float) h, juce::Font::plain));
+    g.setColour (
+        button
+            .findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
+            .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
-    const auto yIndent = juce::jmin (4, juce::roundToInt (0.3f * (float)h));
+    const auto yIndent = juce::jmin (4, juce::roundToInt (0.3f * (float) h));
     const auto cornerSize = juce::jmin (w, h) / 2;
-    const auto fontHeight = juce::roundToInt (0.7f * (float)h);
-    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft () ? 4 : 2));
-    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight () ? 4 : 2));
+    const auto fontHeight = juce::roundToInt (0.7f * (float) h);
+    const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
     const auto textWidth = w - leftIndent - rightIndent;
-    const auto top = (int)(0.001f * (float)h + (float)yIndent);
+    const auto top = (int) (0.001f * (float) h + (float) yIndent);
 
     if (textWidth > 0)
         g.drawFittedText (text, leftIndent, top, textWidth, h - top - yIndent, juce::Justification::centred, 0, 0.0f);
@@ -110,44 +110,32 @@ void CustomLookAndFeel_dial1::drawAlertBox (juce::Graphics& g, juce::AlertWindow
     LookAndFeel_V2::drawAlertBox (g, alert, textArea, layout);
 
     juce::Path wedge;
-    wedge.addTriangle (0.0f, 0.0f, (float)(int)(0.45f * (float)alert.getWidth ()), 0.0f, 0.0f,
-                       (float)(int)(0.9f * (float)alert.getHeight ()));
+    wedge.addTriangle (0.0f, 0.0f, (float) (int) (0.45f * (float) alert.getWidth()), 0.0f, 0.0f,
+                       (float) (int) (0.9f * (float) alert.getHeight()));
     g.setColour (juce::Colour (0x0CFFFFFF));
     g.fillPath (wedge);
 }
 
-int CustomLookAndFeel_dial1::getAlertBoxWindowFlags ()
+int CustomLookAndFeel_dial1::getAlertBoxWindowFlags()
 {
     return juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow;
 }
 
-int CustomLookAndFeel_dial1::getAlertWindowButtonHeight ()
-{
-    return 28;
-}
+int CustomLookAndFeel_dial1::getAlertWindowButtonHeight() { return 28; }
 
-juce::Font CustomLookAndFeel_dial1::getAlertWindowTitleFont ()
-{
-    return juce::Font ("Robot Medium", "Bold", 11.2f);
-}
+juce::Font CustomLookAndFeel_dial1::getAlertWindowTitleFont() { return juce::Font ("Robot Medium", "Bold", 11.2f); }
 
-juce::Font CustomLookAndFeel_dial1::getAlertWindowMessageFont ()
-{
-    return juce::Font ("Robot Medium", "Bold", 19.6f);
-}
+juce::Font CustomLookAndFeel_dial1::getAlertWindowMessageFont() { return juce::Font ("Robot Medium", "Bold", 19.6f); }
 
-juce::Font CustomLookAndFeel_dial1::getAlertWindowFont ()
-{
-    return juce::Font ("Robot Medium", "Bold", 14.0f);
-}
+juce::Font CustomLookAndFeel_dial1::getAlertWindowFont() { return juce::Font ("Robot Medium", "Bold", 14.0f); }
 
 //==============================================================================
 void CustomLookAndFeel_dial1::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    const juce::Rectangle<float> bounds (0.0f, 0.0f, (float)width, (float)height);
+    const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) width, (float) height);
     g.setColour (findColour (juce::PopupMenu::backgroundColourId));
     g.fillRoundedRectangle (bounds, 8.0f);
-    g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8)153));
+    g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha ((juce::uint8) 153));
     g.drawRect (bounds, 1.0f);
 }
 
@@ -159,7 +147,7 @@ void CustomLookAndFeel_dial1::drawPopupMenuItem (juce::Graphics& g, const juce::
     if (isSeparator)
     {
         auto r = area.reduced (5, 0);
-        r.removeFromTop (area.getHeight () / 2 - 1);
+        r.removeFromTop (area.getHeight() / 2 - 1);
         g.setColour (juce::Colour (0x554E4B4E));
         g.fillRect (r.removeFromTop (1));
         g.setColour (juce::Colour (0x444E4B4E));
@@ -171,23 +159,23 @@ void CustomLookAndFeel_dial1::drawPopupMenuItem (juce::Graphics& g, const juce::
     if (isHighlighted)
     {
         g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        g.fillRoundedRectangle ((float)area.getX () + 4.0f, (float)area.getY () + 1.0f, (float)area.getWidth () - 8.0f,
-                                (float)area.getHeight () - 2.0f, 3.0f);
+        g.fillRoundedRectangle ((float) area.getX() + 4.0f, (float) area.getY() + 1.0f, (float) area.getWidth() - 8.0f,
+                                (float) area.getHeight() - 2.0f, 3.0f);
         g.setColour (findColour (juce::PopupMenu::highlightedTextColourId));
     }
     else
     {
         g.setColour (textColour != nullptr ? *textColour : findColour (juce::PopupMenu::textColourId));
     }
-    if (!isActive && !isTicked)
+    if (! isActive && ! isTicked)
         g.setOpacity (0.3f);
 
-    g.setFont (juce::Font ("Robot Medium", 0.65f * (float)area.getHeight (), juce::Font::plain));
+    g.setFont (juce::Font ("Robot Medium", 0.65f * (float) area.getHeight(), juce::Font::plain));
 
-    const auto iconStrip = r.removeFromLeft (juce::jmin (r.getWidth (), (r.getHeight () * 5) / 4));
-    const juce::Rectangle<float> iconBox ((float)iconStrip.getX () + 3.0f, (float)r.getY () + 3.0f,
-                                          (float)juce::jmax (0, (iconStrip.getWidth () - 6) / 2),
-                                          (float)juce::jmax (0, r.getHeight () - 6));
+    const auto iconStrip = r.removeFromLeft (juce::jmin (r.getWidth(), (r.getHeight() * 5) / 4));
+    const juce::Rectangle<float> iconBox ((float) iconStrip.getX() + 3.0f, (float) r.getY() + 3.0f,
+                                          (float) juce::jmax (0, (iconStrip.getWidth() - 6) / 2),
+                                          (float) juce::jmax (0, r.getHeight() - 6));
     if (icon != nullptr)
         icon->drawWithin (g, iconBox, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
                           1.0f);
@@ -197,35 +185,32 @@ void CustomLookAndFeel_dial1::drawPopupMenuItem (juce::Graphics& g, const juce::
 
     if (hasSubMenu)
     {
-        const auto a = 0.6f * juce::Font (17.0f).getAscent ();
-        const auto arrowStrip = r.removeFromRight (juce::jmin (r.getWidth (), (int)a));
-        const auto x = (float)arrowStrip.getX ();
-        const auto c = r.toFloat ().getCentreY ();
+        const auto a = 0.6f * juce::Font (17.0f).getAscent();
+        const auto arrowStrip = r.removeFromRight (juce::jmin (r.getWidth(), (int) a));
+        const auto x = (float) arrowStrip.getX();
+        const auto c = r.toFloat().getCentreY();
         juce::Path arrow;
         arrow.addTriangle (x, c - a * 0.5f, x, c + a * 0.5f, x + 0.6f * a, c);
         g.fillPath (arrow);
     }
 
-    r.removeFromRight (juce::jmin (r.getWidth (), (int)(0.05f * (float)area.getWidth ())));
+    r.removeFromRight (juce::jmin (r.getWidth(), (int) (0.05f * (float) area.getWidth())));
 
-    const auto top = (int)(0.1f * (float)r.getHeight ());
-    const juce::Rectangle<int> textBox (r.getX (), area.getY () + top, r.getWidth (), r.getHeight () - top);
+    const auto top = (int) (0.1f * (float) r.getHeight());
+    const juce::Rectangle<int> textBox (r.getX(), area.getY() + top, r.getWidth(), r.getHeight() - top);
     g.drawFittedText (text, textBox, juce::Justification::centredLeft, 1, 0.1f);
 
-    if (shortcutKeyText.isNotEmpty ())
+    if (shortcutKeyText.isNotEmpty())
     {
         juce::Font shortcutFont (17.0f);
-        shortcutFont.setHeight (juce::jmin (17.0f, (float)area.getHeight () / 0.7f) * 0.75f);
+        shortcutFont.setHeight (juce::jmin (17.0f, (float) area.getHeight() / 0.7f) * 0.75f);
         shortcutFont.setHorizontalScale (0.95f);
         g.setFont (shortcutFont);
         g.drawText (shortcutKeyText, textBox, juce::Justification::centredRight, true);
     }
 }
 
-juce::Font CustomLookAndFeel_dial1::getPopupMenuFont ()
-{
-    return LookAndFeel_V2::getPopupMenuFont ();
-}
+juce::Font CustomLookAndFeel_dial1::getPopupMenuFont() { return LookAndFeel_V2::getPopupMenuFont(); }
 
 void CustomLookAndFeel_dial1::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
@@ -245,7 +230,7 @@ void CustomLookAndFeel_dial1::drawComboBox (juce::Graphics& g, int width, int he
     // Version 2's drawing, except that the focus outline takes the button colour.
     g.fillAll (box.findColour (juce::ComboBox::backgroundColourId));
 
-    if (box.isEnabled () && box.hasKeyboardFocus (false))
+    if (box.isEnabled() && box.hasKeyboardFocus (false))
     {
         g.setColour (box.findColour (juce::ComboBox::buttonColourId));
         g.drawRect (0, 0, width, height, 2);
@@ -256,23 +241,23 @@ void CustomLookAndFeel_dial1::drawComboBox (juce::Graphics& g, int width, int he
         g.drawRect (0, 0, width, height);
     }
 
-    const auto outlineThickness = box.isEnabled () ? (isButtonDown ? 1.2f : 0.5f) : 0.3f;
+    const auto outlineThickness = box.isEnabled() ? (isButtonDown ? 1.2f : 0.5f) : 0.3f;
     auto base = box.findColour (juce::ComboBox::buttonColourId)
                     .withMultipliedSaturation (box.hasKeyboardFocus (true) ? 1.3f : 0.9f);
     if (isButtonDown)
         base = base.contrasting (0.2f);
-    base = base.withMultipliedAlpha (box.isEnabled () ? 1.0f : 0.5f);
+    base = base.withMultipliedAlpha (box.isEnabled() ? 1.0f : 0.5f);
 
-    drawGlassLozenge (g, (float)buttonX + outlineThickness, (float)buttonY + outlineThickness,
-                      (float)buttonW - outlineThickness * 2.0f, (float)buttonH - outlineThickness * 2.0f, base,
+    drawGlassLozenge (g, (float) buttonX + outlineThickness, (float) buttonY + outlineThickness,
+                      (float) buttonW - outlineThickness * 2.0f, (float) buttonH - outlineThickness * 2.0f, base,
                       outlineThickness, -1.0f, true, true, true, true);
 
-    if (box.isEnabled ())
+    if (box.isEnabled())
     {
-        const auto x = (float)buttonX;
-        const auto y = (float)buttonY;
-        const auto w = (float)buttonW;
-        const auto h = (float)buttonH;
+        const auto x = (float) buttonX;
+        const auto y = (float) buttonY;
+        const auto w = (float) buttonW;
+        const auto h = (float) buttonH;
         juce::Path arrows;
         arrows.addTriangle (x + w * 0.5f, y + h * 0.25f, x + w * 0.7f, y + h * 0.45f, x + w * 0.3f, y + h * 0.45f);
         arrows.addTriangle (x + w * 0.5f, y + h * 0.75f, x + w * 0.7f, y + h * 0.55f, x + w * 0.3f, y + h * 0.55f);
@@ -283,7 +268,7 @@ void CustomLookAndFeel_dial1::drawComboBox (juce::Graphics& g, int width, int he
 
 juce::Font CustomLookAndFeel_dial1::getComboBoxFont (juce::ComboBox& box)
 {
-    return juce::Font ("Robot Regular", 0.9f * (float)box.getHeight (), juce::Font::plain);
+    return juce::Font ("Robot Regular", 0.9f * (float) box.getHeight(), juce::Font::plain);
 }
 
 juce::Label* CustomLookAndFeel_dial1::createComboBoxTextBox (juce::ComboBox& box)
@@ -293,9 +278,9 @@ juce::Label* CustomLookAndFeel_dial1::createComboBoxTextBox (juce::ComboBox& box
 
 void CustomLookAndFeel_dial1::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    label.setBounds (1, 1, box.getWidth () + 3 - box.getHeight (), box.getHeight () - 2);
+    label.setBounds (1, 1, box.getWidth() + 3 - box.getHeight(), box.getHeight() - 2);
     // Only counts lines in drawLabel: taller than the label, it keeps the text on one line.
-    label.setFont (juce::Font (1.3f * (float)box.getHeight ()));
+    label.setFont (juce::Font (1.3f * (float) box.getHeight()));
 }
 
 //==============================================================================
@@ -303,41 +288,38 @@ void CustomLookAndFeel_dial1::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.fillAll (label.findColour (juce::Label::backgroundColourId));
 
-    if (label.isBeingEdited ())
+    if (label.isBeingEdited())
     {
-        if (label.isEnabled ())
+        if (label.isEnabled())
         {
             g.setColour (label.findColour (juce::Label::outlineColourId));
-            g.drawRect (label.getLocalBounds ());
+            g.drawRect (label.getLocalBounds());
         }
         return;
     }
 
-    const auto alpha = label.isEnabled () ? 1.0f : 0.5f;
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
-    g.setFont (juce::Font ("Robot Bold", "Bold", 0.75f * (float)label.getHeight ()));
+    g.setFont (juce::Font ("Robot Bold", "Bold", 0.75f * (float) label.getHeight()));
 
-    const auto border = label.getBorderSize ();
-    const auto inner = border.subtractedFrom (label.getLocalBounds ());
-    const auto top = (int)(0.09f * (float)inner.getHeight () + (float)border.getTop ());
-    const juce::Rectangle<int> textBox (inner.getX (), top, inner.getWidth (), inner.getHeight () - top);
-    g.drawFittedText (label.getText (), textBox, label.getJustificationType (),
-                      juce::jmax (1, (int)((float)textBox.getHeight () / label.getFont ().getHeight ())), 0.1f);
+    const auto border = label.getBorderSize();
+    const auto inner = border.subtractedFrom (label.getLocalBounds());
+    const auto top = (int) (0.09f * (float) inner.getHeight() + (float) border.getTop());
+    const juce::Rectangle<int> textBox (inner.getX(), top, inner.getWidth(), inner.getHeight() - top);
+    g.drawFittedText (label.getText(), textBox, label.getJustificationType(),
+                      juce::jmax (1, (int) ((float) textBox.getHeight() / label.getFont().getHeight())), 0.1f);
 
     g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
-    g.drawRect (label.getLocalBounds ());
+    g.drawRect (label.getLocalBounds());
 }
 
-juce::Font CustomLookAndFeel_dial1::getLabelFont (juce::Label& label)
-{
-    return label.getFont ();
-}
+juce::Font CustomLookAndFeel_dial1::getLabelFont (juce::Label& label) { return label.getFont(); }
 
 //==============================================================================
 void CustomLookAndFeel_dial1::drawCornerResizer (juce::Graphics& g, int w, int h, bool, bool)
 {
-    const auto width = (float)w;
-    const auto height = (float)h;
+    const auto width = (float) w;
+    const auto height = (float) h;
     const auto thickness = 0.05f * juce::jmin (width, height);
 
     for (float i = 0.0f; i < 1.0f; i += 0.3f)

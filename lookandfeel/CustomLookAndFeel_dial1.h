@@ -9,11 +9,11 @@
 class CustomLookAndFeel_dial1 : public juce::LookAndFeel_V2
 {
 public:
-    CustomLookAndFeel_dial1 () = default;
-    ~CustomLookAndFeel_dial1 () override = default;
+    CustomLookAndFeel_dial1() = default;
+    ~CustomLookAndFeel_dial1() override = default;
 
     /** The seven colours the editor gives this look right after constructing it. */
-    void applyEditorColours ();
+    void applyEditorColours();
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
@@ -28,18 +28,18 @@ public:
                                           int numButtons, juce::Component* associatedComponent) override;
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                        juce::TextLayout&) override;
-    int getAlertBoxWindowFlags () override;
-    int getAlertWindowButtonHeight () override;
-    juce::Font getAlertWindowTitleFont () override;
-    juce::Font getAlertWindowMessageFont () override;
-    juce::Font getAlertWindowFont () override;
+    int getAlertBoxWindowFlags() override;
+    int getAlertWindowButtonHeight() override;
+    juce::Font getAlertWindowTitleFont() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
 
     void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
     void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
                             bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
                             const juce::String& shortcutKeyText, const juce::Drawable* icon,
                             const juce::Colour* textColour) override;
-    juce::Font getPopupMenuFont () override;
+    juce::Font getPopupMenuFont() override;
     void drawPopupMenuUpDownArrow (juce::Graphics&, int width, int height, bool isScrollUpArrow) override;
     void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                     int& idealWidth, int& idealHeight) override;

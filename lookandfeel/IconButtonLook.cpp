@@ -16,17 +16,18 @@ struct IconPlacement
 
 bool placementFor (const TextButton& b, IconPlacement& placement)
 {
-    const auto text = b.getButtonText ();
+    const auto text = b.getButtonText();
     if (text == "random")
-        placement = {&IconOutlines::die, 0.175f, 0.138f, 0.81f};
+        placement = { &IconOutlines::die, 0.175f, 0.138f, 0.81f };
     else if (text == "reset")
-        placement = {&IconOutlines::eraser, 0.12f, 0.138f, 0.8f};
+        placement = { &IconOutlines::eraser, 0.12f, 0.138f, 0.8f };
     else if (text == "undo")
-        placement = {&IconOutlines::undoArrow, 0.12f, 0.138f, 0.8f};
+        placement = { &IconOutlines::undoArrow, 0.12f, 0.138f, 0.8f };
     else if (text == "redo")
-        placement = {&IconOutlines::redoArrow, 0.12f, 0.138f, 0.8f};
+        placement = { &IconOutlines::redoArrow, 0.12f, 0.138f, 0.8f };
     else if (text == "lock")
-        placement = {b.getToggleState () ? &IconOutlines::padlockClosed : &IconOutlines::padlockOpen, 0.0f, 0.0f, 1.0f};
+        placement = { b.getToggleState() ? &IconOutlines::padlockClosed : &IconOutlines::padlockOpen, 0.0f, 0.0f,
+                      1.0f };
     else
         return false;
     return true;
@@ -35,8 +36,8 @@ bool placementFor (const TextButton& b, IconPlacement& placement)
 
 void TvCLAF_RndRstButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    const auto bounds = b.getLocalBounds ().toFloat ();
-    if (b.isMouseButtonDown ())
+    const auto bounds = b.getLocalBounds().toFloat();
+    if (b.isMouseButtonDown())
     {
         g.setColour (Colour (0x99ffffff));
         g.fillRect (bounds);
@@ -48,17 +49,17 @@ void TvCLAF_RndRstButton::drawButtonBackground (Graphics& g, Button& b, const Co
 void TvCLAF_RndRstButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
     IconPlacement placement;
-    if (b.getWidth () <= 0 || b.getHeight () <= 0 || !placementFor (b, placement))
+    if (b.getWidth() <= 0 || b.getHeight() <= 0 || ! placementFor (b, placement))
         return;
 
-    const auto w = (float)b.getWidth ();
-    const auto h = (float)b.getHeight ();
+    const auto w = (float) b.getWidth();
+    const auto h = (float) b.getHeight();
     Path icon;
     icon.loadPathFromData (placement.outline->bytes, placement.outline->size);
     icon.applyTransform (
         icon.getTransformToScaleToFit (placement.boxX * w, placement.boxY * h, h, h, true, Justification::centred));
     icon.applyTransform (AffineTransform::scale (placement.scale));
 
-    g.setColour (b.isMouseButtonDown () ? Colours::black : Colours::white);
+    g.setColour (b.isMouseButtonDown() ? Colours::black : Colours::white);
     g.fillPath (icon);
 }

@@ -7,10 +7,7 @@ namespace
 constexpr float pi = MathConstants<float>::pi;
 const String scaleStyleTag = "circle2";
 
-bool hasScaleTexts (const Slider& slider)
-{
-    return slider.getTextValueSuffix () == scaleStyleTag;
-}
+bool hasScaleTexts (const Slider& slider) { return slider.getTextValueSuffix() == scaleStyleTag; }
 
 /** A pointer bar given about the origin, turned to the angle and moved to the centre. */
 void fillPointer (Graphics& g, Rectangle<float> bar, float angle, Point<float> centre)
@@ -32,46 +29,46 @@ struct ScaleTexts
 ScaleTexts scaleTextsFor (const String& name)
 {
     if (name == "PW")
-        return {"10%", "90%", 0.01f, 0.6f, 0.14f};
+        return { "10%", "90%", 0.01f, 0.6f, 0.14f };
     if (name == "FILTER")
-        return {"LP", "HP", 0.01f, 0.6f, 0.16f};
+        return { "LP", "HP", 0.01f, 0.6f, 0.16f };
     if (name == "Vco1" || name == "Vco2")
-        return {"SAW", "PUL", 0.01f, 0.6f, 0.15f};
+        return { "SAW", "PUL", 0.01f, 0.6f, 0.15f };
     if (name == "Sub")
-        return {"SUB", "Noiz", 0.01f, 0.6f, 0.15f};
+        return { "SUB", "Noiz", 0.01f, 0.6f, 0.15f };
     if (name == "Mod")
-        return {"Freq", "PW", 0.01f, 0.6f, 0.15f};
+        return { "Freq", "PW", 0.01f, 0.6f, 0.15f };
     if (name == "Pan")
-        return {"L", "R", 0.05f, 0.6f, 0.16f};
-    return {"-", "+", 0.2f, 0.62f, 0.0f};
+        return { "L", "R", 0.05f, 0.6f, 0.16f };
+    return { "-", "+", 0.2f, 0.62f, 0.0f };
 }
 } // namespace
 
 void Kesmar_CLAF_MainKnobBase::updateGeometry (int x, int y, int width, int height)
 {
     cachedWidth = width;
-    radius = (float)height * 0.74f * 0.5f;
-    centre = {(float)x + 0.5f * (float)width, (float)y + 0.4f * (float)height};
-    ringBox = {centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius};
+    radius = (float) height * 0.74f * 0.5f;
+    centre = { (float) x + 0.5f * (float) width, (float) y + 0.4f * (float) height };
+    ringBox = { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
     pointerThickness = 0.16f * radius;
     pointerLength = 2.0f * radius * 0.107f;
 
-    ringOutline.clear ();
+    ringOutline.clear();
     addRing (ringOutline, ringBox);
 
-    const auto faceSide = jmax (0.0f, 0.84f * ringOutline.getBounds ().getWidth ());
+    const auto faceSide = jmax (0.0f, 0.84f * ringOutline.getBounds().getWidth());
     face = Rectangle<float> (faceSide, faceSide).withCentre (centre);
     const auto rimSide = jmax (0.0f, 0.96f * faceSide);
     rim = Rectangle<float> (rimSide, rimSide).withCentre (centre);
 
-    bodyPath.clear ();
+    bodyPath.clear();
     bodyPath.addEllipse (rim);
-    bodyBounds = bodyPath.getBounds ();
+    bodyBounds = bodyPath.getBounds();
 
-    shadowPath.clear ();
-    shadowPath.addEllipse (bodyBounds.reduced (0.03f * bodyBounds.getWidth ()));
+    shadowPath.clear();
+    shadowPath.addEllipse (bodyBounds.reduced (0.03f * bodyBounds.getWidth()));
 
-    cap = bodyBounds.reduced (0.07f * bodyBounds.getWidth ());
+    cap = bodyBounds.reduced (0.07f * bodyBounds.getWidth());
 }
 
 void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -86,7 +83,7 @@ void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int 
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
 
-    if (slider.isEnabled () && slider.isMouseOverOrDragging ())
+    if (slider.isEnabled() && slider.isMouseOverOrDragging())
         g.fillAll (Colour (0x18121212));
 
     if (hasArea)
@@ -102,10 +99,10 @@ void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int 
 
         drawKnobBody (g, bodyPath, Colour (0xff2a2a2a));
 
-        if (slider.isEnabled ())
+        if (slider.isEnabled())
         {
             g.setColour (Colour (0xe6ffffff));
-            fillPointer (g, {-pointerLength / 2.0f, -0.8f * radius, pointerLength, pointerThickness}, angle, centre);
+            fillPointer (g, { -pointerLength / 2.0f, -0.8f * radius, pointerLength, pointerThickness }, angle, centre);
         }
     }
 
@@ -114,33 +111,33 @@ void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int 
 
 void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colour bodyColour)
 {
-    if (bodyBounds.isEmpty ())
+    if (bodyBounds.isEmpty())
         return; // nothing to shade, and the gradient would have no length
 
-    const auto bodyW = bodyBounds.getWidth ();
-    const auto bodyH = bodyBounds.getHeight ();
+    const auto bodyW = bodyBounds.getWidth();
+    const auto bodyH = bodyBounds.getHeight();
 
-    DropShadow (Colour (0x7f000000), 4, {(int)(0.1f * bodyW), (int)(0.15f * bodyH)}).drawForPath (g, shadowPath);
+    DropShadow (Colour (0x7f000000), 4, { (int) (0.1f * bodyW), (int) (0.15f * bodyH) }).drawForPath (g, shadowPath);
 
     g.setColour (bodyColour);
     g.fillEllipse (bodyBounds);
 
     // Both points are in the slider's coordinates, not offset by the body's position.
-    g.setGradientFill (ColourGradient (bodyColour.brighter (0.2f).withAlpha ((uint8)179), bodyW / 2.0f, bodyH / 2.0f,
-                                       bodyColour.darker (0.25f).withAlpha ((uint8)179), bodyW / 2.0f, bodyH, true));
+    g.setGradientFill (ColourGradient (bodyColour.brighter (0.2f).withAlpha ((uint8) 179), bodyW / 2.0f, bodyH / 2.0f,
+                                       bodyColour.darker (0.25f).withAlpha ((uint8) 179), bodyW / 2.0f, bodyH, true));
     g.fillPath (body);
 
     g.setColour (Colour (0xff2a2a2a));
     g.fillEllipse (cap);
     g.setColour (Colour (0xff1077bc));
-    g.fillEllipse (cap.reduced (0.045f * cap.getWidth ()));
+    g.fillEllipse (cap.reduced (0.045f * cap.getWidth()));
 }
 
 void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slider& slider)
 {
-    const auto w = slider.getWidth ();
-    const auto h = (float)slider.getHeight ();
-    const auto name = slider.getName ();
+    const auto w = slider.getWidth();
+    const auto h = (float) slider.getHeight();
+    const auto name = slider.getName();
 
     const auto captionInset = roundToInt (0.2f * ringSide);
     const Rectangle<int> band (captionInset, roundToInt (0.799f * h), jmax (0, w - 2 * captionInset),
@@ -149,17 +146,17 @@ void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slid
     g.fillRect (band);
 
     const auto captionFont =
-        Font ("Robot Medium", "Bold", takesLargeCaption (name) ? (float)roundToInt (0.22f * h) : 0.17f * h);
+        Font ("Robot Medium", "Bold", takesLargeCaption (name) ? (float) roundToInt (0.22f * h) : 0.17f * h);
     g.setFont (captionFont);
     g.setColour (slider.findColour (Slider::textBoxTextColourId).withAlpha (0.95f));
     g.drawFittedText (captionFor (name), band, Justification::centred, 1, 0.5f);
 
-    if (!hasScaleTexts (slider))
+    if (! hasScaleTexts (slider))
         return;
 
     const auto texts = scaleTextsFor (name);
     const auto inset = roundToInt (texts.insetFactor * ringSide);
-    const Rectangle<int> area (inset, (int)(texts.topFactor * h), jmax (0, w - 2 * inset), (int)(0.2f * h));
+    const Rectangle<int> area (inset, (int) (texts.topFactor * h), jmax (0, w - 2 * inset), (int) (0.2f * h));
 
     if (texts.fontHeightFactor > 0.0f)
         g.setFont (captionFont.withHeight (texts.fontHeightFactor * h));
@@ -174,10 +171,7 @@ void Kesmar_CLAF_Knob1::addRing (Path& ring, Rectangle<float> box) const
     ring.addPieSegment (box, ringStartAngle, ringEndAngle, innerProportion);
 }
 
-bool Kesmar_CLAF_Knob1::takesLargeCaption (const String& name) const
-{
-    return name == "LP" || name == "HP";
-}
+bool Kesmar_CLAF_Knob1::takesLargeCaption (const String& name) const { return name == "LP" || name == "HP"; }
 
 void Kesmar_CLAF_Knob1_Bipolar::addRing (Path& ring, Rectangle<float> box) const
 {
@@ -188,10 +182,11 @@ void Kesmar_CLAF_Knob1_Bipolar::addRing (Path& ring, Rectangle<float> box) const
 
 void Kesmar_CLAF_Knob1_Bipolar::drawRingMark (Graphics& g, Slider& slider) const
 {
-    const auto w = (float)slider.getWidth ();
-    const auto h = (float)slider.getHeight ();
+    const auto w = (float) slider.getWidth();
+    const auto h = (float) slider.getHeight();
     Path mark;
-    mark.addTriangle ((float)(int)(0.43f * w), 0.0f, (float)(int)(0.57f * w), 0.0f, centre.x, (float)(int)(0.095f * h));
+    mark.addTriangle ((float) (int) (0.43f * w), 0.0f, (float) (int) (0.57f * w), 0.0f, centre.x,
+                      (float) (int) (0.095f * h));
     g.fillPath (mark);
 }
 
@@ -200,19 +195,16 @@ bool Kesmar_CLAF_Knob1_Bipolar::takesLargeCaption (const String& name) const
     return name == "Fine" || name == "sPan";
 }
 
-String Kesmar_CLAF_Knob1_Bipolar::captionFor (const String& name) const
-{
-    return name == "sPan" ? "Pan" : name;
-}
+String Kesmar_CLAF_Knob1_Bipolar::captionFor (const String& name) const { return name == "sPan" ? "Pan" : name; }
 
 void Kesmar_CLAF_FlatKnob::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPos,
                                              float rotaryStartAngle, float rotaryEndAngle, Slider& slider)
 {
-    const auto ringRadius = (float)(jmin (width / 2, height / 2) - 2);
+    const auto ringRadius = (float) (jmin (width / 2, height / 2) - 2);
 
     if (ringRadius > 0.0f) // smaller knobs have no ring to draw
     {
-        const Point<float> centre ((float)x + 0.5f * (float)width, (float)y + 0.5f * (float)height);
+        const Point<float> centre ((float) x + 0.5f * (float) width, (float) y + 0.5f * (float) height);
         const auto side = 2.0f * ringRadius;
 
         Path ring;
@@ -220,21 +212,21 @@ void Kesmar_CLAF_FlatKnob::drawRotarySlider (Graphics& g, int x, int y, int widt
         g.setColour (Colour (0xff121212));
         g.fillPath (ring);
 
-        if (slider.isEnabled ())
+        if (slider.isEnabled())
         {
             const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
-            fillPointer (g, {-0.08f * ringRadius, -0.75f * ringRadius, 0.16f * ringRadius, 0.5f * ringRadius}, angle,
+            fillPointer (g, { -0.08f * ringRadius, -0.75f * ringRadius, 0.16f * ringRadius, 0.5f * ringRadius }, angle,
                          centre);
         }
     }
 
     if (hasScaleTexts (slider))
     {
-        auto area = slider.getLocalBounds ();
-        area.removeFromTop (jmin (area.getHeight (), (int)(0.65f * (float)area.getHeight ())));
-        area.removeFromBottom (jmin (area.getHeight (), (int)(0.03f * (float)area.getHeight ())));
+        auto area = slider.getLocalBounds();
+        area.removeFromTop (jmin (area.getHeight(), (int) (0.65f * (float) area.getHeight())));
+        area.removeFromBottom (jmin (area.getHeight(), (int) (0.03f * (float) area.getHeight())));
         g.setColour (Colour (0xff121212));
-        g.setFont (Font ("Robot Bold", "Bold", (float)(int)(0.98f * (float)area.getHeight ())));
+        g.setFont (Font ("Robot Bold", "Bold", (float) (int) (0.98f * (float) area.getHeight())));
         g.drawFittedText ("-   +", area, Justification::centred, 1, 0.5f);
     }
 }

@@ -5,11 +5,11 @@ namespace
 /** The panel labels' text: one line in the upper 97 % of the label, the label's justification. */
 void drawPanelLabelText (juce::Graphics& g, juce::Label& label, const juce::Font& font)
 {
-    const auto w = label.getWidth ();
-    const auto h = label.getHeight ();
+    const auto w = label.getWidth();
+    const auto h = label.getHeight();
     g.setFont (font);
-    g.drawFittedText (label.getText (), 0, 0, w, h - juce::jmin (h, (int)(0.03f * (float)h)),
-                      label.getJustificationType (), 1, 0.5f);
+    g.drawFittedText (label.getText(), 0, 0, w, h - juce::jmin (h, (int) (0.03f * (float) h)),
+                      label.getJustificationType(), 1, 0.5f);
 }
 } // namespace
 
@@ -17,37 +17,28 @@ void Kesmar_CLAF_PanelLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.fillAll (juce::Colour (0xFF393939));
     g.setColour (juce::Colour (0xFFDDDDDD));
-    drawPanelLabelText (g, label, juce::Font ("Robot Bold", "Bold", 0.7f * (float)label.getHeight ()));
+    drawPanelLabelText (g, label, juce::Font ("Robot Bold", "Bold", 0.7f * (float) label.getHeight()));
 }
 
-juce::Font Kesmar_CLAF_PanelLabel::getLabelFont (juce::Label& label)
-{
-    return label.getFont ();
-}
+juce::Font Kesmar_CLAF_PanelLabel::getLabelFont (juce::Label& label) { return label.getFont(); }
 
 void Kesmar_CLAF_PanelParamLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     // No fill and no colour: the panel shows through and the context's colour is used.
-    drawPanelLabelText (g, label, juce::Font ("Robot Medium", "Bold", 0.95f * (float)label.getHeight ()));
+    drawPanelLabelText (g, label, juce::Font ("Robot Medium", "Bold", 0.95f * (float) label.getHeight()));
 }
 
-juce::Font Kesmar_CLAF_PanelParamLabel::getLabelFont (juce::Label& label)
-{
-    return label.getFont ();
-}
+juce::Font Kesmar_CLAF_PanelParamLabel::getLabelFont (juce::Label& label) { return label.getFont(); }
 
 void TvCLAF_PresetNameLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.setColour (label.findColour (juce::Label::textColourId));
-    g.setFont (juce::Font ("Robot Bold", "Bold", 0.78f * (float)label.getHeight ()));
-    g.drawFittedText (label.getText (), label.getBorderSize ().subtractedFrom (label.getLocalBounds ()),
+    g.setFont (juce::Font ("Robot Bold", "Bold", 0.78f * (float) label.getHeight()));
+    g.drawFittedText (label.getText(), label.getBorderSize().subtractedFrom (label.getLocalBounds()),
                       juce::Justification::centred, 1, 0.5f);
 }
 
-juce::Font TvCLAF_PresetNameLabel::getLabelFont (juce::Label& label)
-{
-    return label.getFont ();
-}
+juce::Font TvCLAF_PresetNameLabel::getLabelFont (juce::Label& label) { return label.getFont(); }
 
 void Pellor_CLAF_CtrlSlider::drawLinearSlider (juce::Graphics&, int, int, int, int, float, float, float,
                                                juce::Slider::SliderStyle, juce::Slider&)

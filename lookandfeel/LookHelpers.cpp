@@ -9,8 +9,8 @@ juce::DropShadow dropShadow (juce::Colour colour, int radius, juce::Point<int> o
 
 int parentHeight (const juce::Component& component)
 {
-    if (const auto* parent = component.getParentComponent ())
-        return parent->getHeight ();
-    return component.getHeight ();
+    if (const auto* parent = component.getParentComponent())
+        return parent->getHeight();
+    return component.getHeight();
 }
 } // namespace LookHelpers

@@ -9,8 +9,8 @@
 class TvCLAF_Base : public juce::LookAndFeel_V3
 {
 public:
-    TvCLAF_Base () = default;
-    ~TvCLAF_Base () override = default;
+    TvCLAF_Base() = default;
+    ~TvCLAF_Base() override = default;
 
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 };

@@ -47,7 +47,8 @@ void KesmarAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
 
 void KesmarAudioProcessor::releaseResources() {}
 
-void KesmarAudioProcessor::readNextMidiEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end) noexcept
+void KesmarAudioProcessor::readNextMidiEvent (juce::MidiBufferIterator& next,
+                                              const juce::MidiBufferIterator& end) noexcept
 {
     hasMidiEvent = next != end;
     if (hasMidiEvent)
@@ -58,7 +59,8 @@ void KesmarAudioProcessor::readNextMidiEvent (juce::MidiBufferIterator& next, co
     }
 }
 
-void KesmarAudioProcessor::handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int samplePosition) noexcept
+void KesmarAudioProcessor::handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
+                                           int samplePosition) noexcept
 {
     while (hasMidiEvent && midiEventSamplePos <= samplePosition)
     {
@@ -135,10 +137,7 @@ double KesmarAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool KesmarAudioProcessor::acceptsMidi() const { return true; }
 bool KesmarAudioProcessor::producesMidi() const { return true; }
 
-juce::AudioProcessorEditor* KesmarAudioProcessor::createEditor()
-{
-    return new KesmarAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* KesmarAudioProcessor::createEditor() { return new KesmarAudioProcessorEditor (*this); }
 
 bool KesmarAudioProcessor::hasEditor() const { return true; }
 int KesmarAudioProcessor::getNumPrograms() { return 1; }
@@ -168,7 +167,4 @@ void KesmarAudioProcessor::parameterChanged (Param::Index index, float plainValu
         parameterDispatch.applyTo (*engine);
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new KesmarAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new KesmarAudioProcessor(); }

@@ -44,7 +44,8 @@ public:
 private:
     /** Applies every pending event of the block whose position is not after samplePosition,
         in buffer order. */
-    void handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end, int samplePosition) noexcept;
+    void handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
+                         int samplePosition) noexcept;
     void readNextMidiEvent (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end) noexcept;
 
     std::unique_ptr<SynthEngine> engine;

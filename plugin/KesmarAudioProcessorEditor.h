@@ -18,10 +18,10 @@ class KesmarAudioProcessorEditor : public juce::AudioProcessorEditor,
 {
 public:
     explicit KesmarAudioProcessorEditor (KesmarAudioProcessor&);
-    ~KesmarAudioProcessorEditor () override;
+    ~KesmarAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
-    void resized () override;
+    void resized() override;
 
     void sliderValueChanged (juce::Slider*) override {}
     void sliderDragStarted (juce::Slider*) override {}
@@ -32,10 +32,10 @@ public:
     /** Carries out a plug-in menu command or loads the preset with a preset menu ID (1 ... N). */
     void handleMenuResult (int id);
     /** Asks for a file in a chooser and saves the preset there. */
-    void savePresetAs ();
+    void savePresetAs();
     /** Loads entry id - 1 of the preset list; an ID outside the list does nothing. */
     void loadPresetByIndex (int id);
-    void resetWindowSize ();
+    void resetWindowSize();
 
 private:
     /** The preset bar: menus and preset steps. */
@@ -49,20 +49,20 @@ private:
     KesmarAudioProcessor& processor;
 
     // The preset and menu commands (KesmarAudioProcessorEditorCommands.cpp).
-    void savePreset ();
+    void savePreset();
     void saveAsChosen (const juce::File& chosen);
     void finishSaveAs (const juce::File& target);
     void reportSaveResult (const juce::File& target, const juce::Result& result);
     void openWebLink (int number);
-    void showAboutBox ();
+    void showAboutBox();
     /** Shows a box owned by the editor (one at a time); onResult gets the button's number
         (1 for the first of two, 0 for the other) unless the editor or the box went first. */
     void showMessageBox (const juce::String& text, const juce::String& firstButton, const juce::String& secondButton,
                          std::function<void (int)> onResult);
     /** Closes every menu, chooser and box this editor opened, without their callbacks. */
-    void closeDialogs ();
+    void closeDialogs();
 
-    PresetCommands presetCommands{processor, processor};
+    PresetCommands presetCommands { processor, processor };
     std::unique_ptr<juce::FileChooser> saveAsChooser;
     std::unique_ptr<juce::AlertWindow> messageBox;
     juce::ChildProcess fileManager;

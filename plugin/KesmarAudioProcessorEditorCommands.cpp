@@ -15,19 +15,19 @@ juce::String aboutText (const juce::String& version)
 {
     return "Kesmar\n"
            "by Travine\n"
-           "Version " +
-           version +
-           "\n\n"
-           "Built with JUCE, used under the GNU General Public License v3.\n"
-           "VST is a registered trademark of Steinberg Media Technologies GmbH.\n"
-           "Fonts: Roboto and Luckiest Guy under the Apache License 2.0; DSEG, Bowlby One and Quicksand "
-           "under the SIL Open Font License 1.1.";
+           "Version "
+           + version
+           + "\n\n"
+             "Built with JUCE, used under the GNU General Public License v3.\n"
+             "VST is a registered trademark of Steinberg Media Technologies GmbH.\n"
+             "Fonts: Roboto and Luckiest Guy under the Apache License 2.0; DSEG, Bowlby One and Quicksand "
+             "under the SIL Open Font License 1.1.";
 }
 } // namespace
 
 void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
 {
-    const auto id = button.getComponentID ();
+    const auto id = button.getComponentID();
     const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
     const auto handle = [self] (int result)
     {
@@ -36,14 +36,14 @@ void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
     };
 
     if (id == "plugin_menu")
-        showPluginMenu (getWidth (), getHeight (), button, handle);
+        showPluginMenu (getWidth(), getHeight(), button, handle);
     else if (id == "preset_select")
-        showPresetMenu (getWidth (), getHeight (), button, processor.getPresetLocation (), handle);
+        showPresetMenu (getWidth(), getHeight(), button, processor.getPresetLocation(), handle);
     else
     {
         const auto direction = id == "preset_arrow_left" ? StepDirection::backwards : StepDirection::forwards;
-        const int result = stepPreset (direction, presetCommands.getStepOrigin (), processor.getPresetLocation ());
-        if (result >= 1 && result <= presetPaths.size ())
+        const int result = stepPreset (direction, presetCommands.getStepOrigin(), processor.getPresetLocation());
+        if (result >= 1 && result <= presetPaths.size())
             handleMenuResult (result);
     }
 
@@ -54,56 +54,38 @@ void KesmarAudioProcessorEditor::handleMenuResult (int id)
 {
     switch (id)
     {
-    case saveId:
-        savePreset ();
-        break;
-    case saveAsId:
-        savePresetAs ();
-        break;
-    case initialiseId:
-        presetCommands.initialise ();
-        break;
-    case choosePresetFolderId:
-        // The processor owns that chooser; it calls nothing of the editor, which closes it when it goes.
-        processor.choosePresetFolder ();
-        break;
-    case openPresetFolderId:
-        PresetCommands::openFolder (processor.getPresetLocation (), fileManager);
-        break;
-    case homePageLinkId:
-        openWebLink (1);
-        break;
-    case manualLinkId:
-        openWebLink (2);
-        break;
-    case contactLinkId:
-        openWebLink (3);
-        break;
-    case aboutId:
-        showAboutBox ();
-        break;
-    case resetWindowSizeId:
-        resetWindowSize ();
-        break;
-    default:
-        if (id < saveId)
-            loadPresetByIndex (id);
-        break;
+        case saveId: savePreset(); break;
+        case saveAsId: savePresetAs(); break;
+        case initialiseId: presetCommands.initialise(); break;
+        case choosePresetFolderId:
+            // The processor owns that chooser; it calls nothing of the editor, which closes it when it goes.
+            processor.choosePresetFolder();
+            break;
+        case openPresetFolderId: PresetCommands::openFolder (processor.getPresetLocation(), fileManager); break;
+        case homePageLinkId: openWebLink (1); break;
+        case manualLinkId: openWebLink (2); break;
+        case contactLinkId: openWebLink (3); break;
+        case aboutId: showAboutBox(); break;
+        case resetWindowSizeId: resetWindowSize(); break;
+        default:
+            if (id < saveId)
+                loadPresetByIndex (id);
+            break;
     }
 }
 
-void KesmarAudioProcessorEditor::savePreset ()
+void KesmarAudioProcessorEditor::savePreset()
 {
-    const auto target = presetCommands.getSaveTarget ();
-    if (target == juce::File ())
-        savePresetAs ();
+    const auto target = presetCommands.getSaveTarget();
+    if (target == juce::File())
+        savePresetAs();
     else
         reportSaveResult (target, presetCommands.save (target));
 }
 
-void KesmarAudioProcessorEditor::savePresetAs ()
+void KesmarAudioProcessorEditor::savePresetAs()
 {
-    saveAsChooser = std::make_unique<juce::FileChooser> ("save preset as...", presetCommands.getSaveAsStartFolder (),
+    saveAsChooser = std::make_unique<juce::FileChooser> ("save preset as...", presetCommands.getSaveAsStartFolder(),
                                                          PresetLibrary::filePattern, true);
 
     const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
@@ -111,25 +93,25 @@ void KesmarAudioProcessorEditor::savePresetAs ()
                                 [self] (const juce::FileChooser& chooser)
                                 {
                                     if (self != nullptr)
-                                        self->saveAsChosen (chooser.getResult ());
+                                        self->saveAsChosen (chooser.getResult());
                                 });
 }
 
 void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 {
-    if (chosen == juce::File ())
+    if (chosen == juce::File())
         return;
 
     const auto target = PresetCommands::withPresetExtension (chosen);
-    if (!target.exists ())
+    if (! target.exists())
     {
         finishSaveAs (target);
         return;
     }
 
     const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
-    showMessageBox ("There's already a file called:\n" + target.getFullPathName () +
-                        "\n\nAre you sure you want to overwrite it?",
+    showMessageBox ("There's already a file called:\n" + target.getFullPathName()
+                        + "\n\nAre you sure you want to overwrite it?",
                     "Overwrite", "Cancel",
                     [self, target] (int result)
                     {
@@ -145,51 +127,51 @@ void KesmarAudioProcessorEditor::finishSaveAs (const juce::File& target)
 
 void KesmarAudioProcessorEditor::reportSaveResult (const juce::File& target, const juce::Result& result)
 {
-    if (result.failed ())
+    if (result.failed())
         showMessageBox (PresetCommands::describeSaveFailure (target, result), "OK", {}, {});
 }
 
 void KesmarAudioProcessorEditor::loadPresetByIndex (int id)
 {
-    if (id < 1 || id > presetPaths.size ())
+    if (id < 1 || id > presetPaths.size())
         return;
 
     presetCommands.load (PresetLibrary::fileFromPath (presetPaths[id - 1]));
 }
 
-void KesmarAudioProcessorEditor::resetWindowSize ()
+void KesmarAudioProcessorEditor::resetWindowSize()
 {
-    const auto [width, height] = processor.getDefaultWindowSize ();
+    const auto [width, height] = processor.getDefaultWindowSize();
     setSize (width, height);
 }
 
 void KesmarAudioProcessorEditor::openWebLink (int number)
 {
     // The click arrives asynchronously, and only while the link exists.
-    webLinks[(size_t)number - 1].triggerClick ();
+    webLinks[(size_t) number - 1].triggerClick();
 }
 
-void KesmarAudioProcessorEditor::showAboutBox ()
+void KesmarAudioProcessorEditor::showAboutBox()
 {
-    showMessageBox (aboutText (processor.getPluginVersion ()), "OK", {}, {});
+    showMessageBox (aboutText (processor.getPluginVersion()), "OK", {}, {});
 }
 
 void KesmarAudioProcessorEditor::showMessageBox (const juce::String& text, const juce::String& firstButton,
                                                  const juce::String& secondButton, std::function<void (int)> onResult)
 {
     // A box cannot be laid out without a display.
-    if (juce::Desktop::getInstance ().getDisplays ().getPrimaryDisplay () == nullptr)
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
 
     // Drawn by the editor's look, with the editor's alert colours.
-    messageBox.reset (getLookAndFeel ().createAlertWindow ({}, text, firstButton, secondButton, {},
-                                                           juce::MessageBoxIconType::NoIcon,
-                                                           secondButton.isEmpty () ? 1 : 2, this));
+    messageBox.reset (getLookAndFeel().createAlertWindow ({}, text, firstButton, secondButton, {},
+                                                          juce::MessageBoxIconType::NoIcon,
+                                                          secondButton.isEmpty() ? 1 : 2, this));
     // What screen readers announce for the box (the framework gives them only its role).
     messageBox->setDescription (text);
 
     const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
-    const juce::Component::SafePointer<juce::AlertWindow> box (messageBox.get ());
+    const juce::Component::SafePointer<juce::AlertWindow> box (messageBox.get());
     messageBox->enterModalState (true,
                                  juce::ModalCallbackFunction::create (
                                      [self, box, onResult = std::move (onResult)] (int result)
@@ -205,10 +187,10 @@ void KesmarAudioProcessorEditor::showMessageBox (const juce::String& text, const
                                  false);
 }
 
-void KesmarAudioProcessorEditor::closeDialogs ()
+void KesmarAudioProcessorEditor::closeDialogs()
 {
-    dismissMenus ();
-    saveAsChooser.reset ();
-    messageBox.reset ();
-    processor.closePresetFolderChooser ();
+    dismissMenus();
+    saveAsChooser.reset();
+    messageBox.reset();
+    processor.closePresetFolderChooser();
 }

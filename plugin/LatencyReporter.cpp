@@ -5,8 +5,7 @@ namespace
 constexpr int pollIntervalMs = 50;
 }
 
-LatencyReporter::LatencyReporter (juce::AudioProcessor& processorToReportFor)
-    : processor (processorToReportFor)
+LatencyReporter::LatencyReporter (juce::AudioProcessor& processorToReportFor) : processor (processorToReportFor)
 {
     startTimer (pollIntervalMs);
 }

@@ -29,9 +29,7 @@ void applyMidiMessage (Engine& engine, const juce::uint8* data, int numBytes) no
         if (d1 == 123 || d1 == 120)
             return;
 
-        engine.setCcValues (d2,
-                            d1 == engine.getCc1Number() ? d2 : 0,
-                            d1 == engine.getCc2Number() ? d2 : 0);
+        engine.setCcValues (d2, d1 == engine.getCc1Number() ? d2 : 0, d1 == engine.getCc2Number() ? d2 : 0);
     }
     else if (kind == 0x90 && d2 > 0)
     {

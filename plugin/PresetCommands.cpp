@@ -9,15 +9,15 @@ PresetCommands::PresetCommands (TvParamBase& parameterSet, TvPluginStateHandler&
 {
 }
 
-juce::File PresetCommands::getSaveTarget () const
+juce::File PresetCommands::getSaveTarget() const
 {
-    return PresetLibrary::fileFromPath (handler.getCurrentPresetFile ());
+    return PresetLibrary::fileFromPath (handler.getCurrentPresetFile());
 }
 
-juce::File PresetCommands::getSaveAsStartFolder () const
+juce::File PresetCommands::getSaveAsStartFolder() const
 {
-    const auto& last = handler.getLastSaveFolder ();
-    return PresetLibrary::fileFromPath (last.isNotEmpty () ? last : handler.getPresetLocation ());
+    const auto& last = handler.getLastSaveFolder();
+    return PresetLibrary::fileFromPath (last.isNotEmpty() ? last : handler.getPresetLocation());
 }
 
 juce::File PresetCommands::withPresetExtension (const juce::File& chosen)
@@ -25,14 +25,14 @@ juce::File PresetCommands::withPresetExtension (const juce::File& chosen)
     if (chosen.hasFileExtension (PresetLibrary::fileExtension))
         return chosen;
 
-    return chosen.getSiblingFile (chosen.getFileName () + PresetLibrary::fileExtension);
+    return chosen.getSiblingFile (chosen.getFileName() + PresetLibrary::fileExtension);
 }
 
 juce::Result PresetCommands::write (const juce::File& target)
 {
-    const auto name = target.getFileNameWithoutExtension ();
+    const auto name = target.getFileNameWithoutExtension();
 
-    if (const auto created = target.getParentDirectory ().createDirectory (); created.failed ())
+    if (const auto created = target.getParentDirectory().createDirectory(); created.failed())
         return created;
 
     // The file carries its new name before the plug-in does: a failed write changes nothing.
@@ -40,70 +40,67 @@ juce::Result PresetCommands::write (const juce::File& target)
     element->setAttribute ("presetName", name);
 
     const auto written = StateElement::writeDocument (*element, target);
-    if (written.wasOk ())
+    if (written.wasOk())
     {
         handler.setPresetName (name);
-        handler.setCurrentPresetFile (target.getFullPathName ());
-        unreadablePreset.clear ();
+        handler.setCurrentPresetFile (target.getFullPathName());
+        unreadablePreset.clear();
     }
 
     return written;
 }
 
-juce::Result PresetCommands::save (const juce::File& target)
-{
-    return write (target);
-}
+juce::Result PresetCommands::save (const juce::File& target) { return write (target); }
 
 juce::Result PresetCommands::saveAs (const juce::File& target)
 {
     const auto result = write (target);
-    if (result.wasOk ())
-        handler.setLastSaveFolder (target.getParentDirectory ().getFullPathName ());
+    if (result.wasOk())
+        handler.setLastSaveFolder (target.getParentDirectory().getFullPathName());
     return result;
 }
 
 PresetCommands::LoadResult PresetCommands::load (const juce::File& preset)
 {
-    if (!preset.existsAsFile ())
+    if (! preset.existsAsFile())
     {
-        unreadablePreset.clear ();
+        unreadablePreset.clear();
         handler.setCurrentPresetFile ({});
         return LoadResult::missing;
     }
 
     const auto element = StateElement::readDocument (preset);
 
-    if (!StateTransfer::restoreStateFromXml (parameters, handler, element.get (), StateTransfer::Change::userEdit))
+    if (! StateTransfer::restoreStateFromXml (parameters, handler, element.get(), StateTransfer::Change::userEdit))
     {
         // Not a save target: Save would overwrite it with a sound it never held.
-        unreadablePreset = preset.getFullPathName ();
+        unreadablePreset = preset.getFullPathName();
         return LoadResult::unreadable;
     }
 
-    unreadablePreset.clear ();
-    handler.setCurrentPresetFile (preset.getFullPathName ());
+    unreadablePreset.clear();
+    handler.setCurrentPresetFile (preset.getFullPathName());
     return LoadResult::loaded;
 }
 
-void PresetCommands::initialise ()
+void PresetCommands::initialise()
 {
-    parameters.resetToDefaults ();
+    parameters.resetToDefaults();
     handler.setPresetName ("init*");
 }
 
-juce::String PresetCommands::getStepOrigin () const
+juce::String PresetCommands::getStepOrigin() const
 {
-    return unreadablePreset.isNotEmpty () ? unreadablePreset : handler.getCurrentPresetFile ();
+    return unreadablePreset.isNotEmpty() ? unreadablePreset : handler.getCurrentPresetFile();
 }
 
 juce::StringArray PresetCommands::getFileManagerCommand (const juce::String& path)
 {
     const auto folder = PresetLibrary::fileFromPath (path);
-    if (!folder.isDirectory ())
+    if (! folder.isDirectory())
         return {};
 
-    return {"xdg-open", folder.getFullPathName ()};
+    return { "xdg-open", folder.getFullPathName() };
 }
 
 bool PresetCommands::openFolder (const juce::String& path, juce::ChildProcess& launcher)
@@ -111,17 +108,17 @@ bool PresetCommands::openFolder (const juce::String& path, juce::ChildProcess& l
 #if JUCE_LINUX || JUCE_BSD
     const auto command = getFileManagerCommand (path);
     // Collects the previous run, which has ended by now, so that it does not linger as a zombie.
-    launcher.isRunning ();
-    return !command.isEmpty () && launcher.start (command, 0);
+    launcher.isRunning();
+    return ! command.isEmpty() && launcher.start (command, 0);
 #else
     // Elsewhere the platform opens a folder itself, without a shell.
     juce::ignoreUnused (launcher);
     const auto folder = PresetLibrary::fileFromPath (path);
-    return folder.isDirectory () && folder.startAsProcess ();
+    return folder.isDirectory() && folder.startAsProcess();
 #endif
 }
 
 juce::String PresetCommands::describeSaveFailure (const juce::File& target, const juce::Result& result)
 {
-    return "The preset could not be saved.\n\n" + target.getFullPathName () + "\n\n" + result.getErrorMessage ();
+    return "The preset could not be saved.\n\n" + target.getFullPathName() + "\n\n" + result.getErrorMessage();
 }

@@ -13,9 +13,9 @@ public:
 
     /** The file Save writes: the current preset file; an invalid file when there is none (Save
         then runs Save As). */
-    juce::File getSaveTarget () const;
+    juce::File getSaveTarget() const;
     /** Where Save As starts: the folder of the last Save As, otherwise the preset folder. */
-    juce::File getSaveAsStartFolder () const;
+    juce::File getSaveAsStartFolder() const;
     /** The file Save As writes for a chosen file: ".tvpreset" appended unless it already ends so
         in any case ("bass.txt" gives "bass.txt.tvpreset"). */
     static juce::File withPresetExtension (const juce::File& chosen);
@@ -39,11 +39,11 @@ public:
     LoadResult load (const juce::File& preset);
 
     /** Every sound and control parameter to its default, as the user's edit; name "init*". */
-    void initialise ();
+    void initialise();
 
     /** The file the arrows step from: an unreadable preset the user last tried, otherwise the
         current preset file. */
-    juce::String getStepOrigin () const;
+    juce::String getStepOrigin() const;
 
     /** Opens a folder in the platform's file manager, without a shell (on Linux, xdg-open
         started with the path as its one argument). Only an existing folder is opened: a file

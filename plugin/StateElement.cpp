@@ -29,14 +29,10 @@ double readLegacyValue (const juce::XmlElement& element, const juce::String& id,
 
     switch (rule)
     {
-        case LegacyRule::current:
-            return readAttribute (element, id, normalisedDefault);
-        case LegacyRule::value:
-            return readAttribute (element, legacyName, 0.0);
-        case LegacyRule::inverted:
-            return 1.0 - readAttribute (element, legacyName, 0.0);
-        case LegacyRule::alwaysOn:
-            break;
+        case LegacyRule::current: return readAttribute (element, id, normalisedDefault);
+        case LegacyRule::value: return readAttribute (element, legacyName, 0.0);
+        case LegacyRule::inverted: return 1.0 - readAttribute (element, legacyName, 0.0);
+        case LegacyRule::alwaysOn: break;
     }
 
     return 1.0;
@@ -56,10 +52,7 @@ std::unique_ptr<juce::XmlElement> parseWholeElement (const juce::String& text)
     return juce::XmlDocument (text).getDocumentElement (true);
 }
 
-float toNormalised (double value)
-{
-    return (float) juce::jlimit (0.0, 1.0, value);
-}
+float toNormalised (double value) { return (float) juce::jlimit (0.0, 1.0, value); }
 } // namespace
 
 juce::String formatValue (float normalisedValue)

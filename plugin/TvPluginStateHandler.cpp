@@ -20,8 +20,8 @@ int readLeadingInt (const juce::String& text)
 {
     const auto trimmed = text.trimStart();
     const bool negative = trimmed.startsWithChar ('-');
-    const auto digits = trimmed.substring (negative ? 1 : 0).initialSectionContainingOnly ("0123456789")
-                            .trimCharactersAtStart ("0");
+    const auto digits =
+        trimmed.substring (negative ? 1 : 0).initialSectionContainingOnly ("0123456789").trimCharactersAtStart ("0");
 
     if (digits.length() > 9)
         return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
@@ -113,14 +113,13 @@ juce::File TvPluginStateHandler::getSettingsFolder()
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Travine");
 }
 
-juce::File TvPluginStateHandler::getSettingsFile()
-{
-    return getSettingsFolder().getChildFile ("Kesmar.settings");
-}
+juce::File TvPluginStateHandler::getSettingsFile() { return getSettingsFolder().getChildFile ("Kesmar.settings"); }
 
 juce::File TvPluginStateHandler::getDefaultPresetFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Travine").getChildFile ("KESMAR");
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("Travine")
+        .getChildFile ("KESMAR");
 }
 
 bool TvPluginStateHandler::writeSettings (const juce::XmlElement& root)
@@ -159,7 +158,7 @@ void TvPluginStateHandler::loadSettings()
 }
 
 std::unique_ptr<juce::XmlElement> TvPluginStateHandler::settingsToWrite (bool withPresetLocation,
-                                                                        const juce::String& location) const
+                                                                         const juce::String& location) const
 {
     auto root = StateElement::readDocument (getSettingsFile());
 
@@ -211,10 +210,7 @@ bool TvPluginStateHandler::setPresetLocation (const juce::String& path)
     return true;
 }
 
-void TvPluginStateHandler::closePresetFolderChooser()
-{
-    folderChooser.reset();
-}
+void TvPluginStateHandler::closePresetFolderChooser() { folderChooser.reset(); }
 
 juce::File TvPluginStateHandler::getPresetFolderChooserStart() const
 {
@@ -230,7 +226,8 @@ void TvPluginStateHandler::choosePresetFolder (std::function<void (bool stored)>
 {
     // Modal loops are off: the chooser reports back asynchronously, and this handler owns it,
     // so it cannot call back into a destroyed handler.
-    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of Kesmar", getPresetFolderChooserStart());
+    folderChooser =
+        std::make_unique<juce::FileChooser> ("Select Preset Folder of Kesmar", getPresetFolderChooserStart());
 
     folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                 [this, onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)

@@ -6,9 +6,11 @@
 #   3. the plug-in and editor tests under ThreadSanitizer (parameter changes from other threads,
 #      editors opened and closed while audio renders);
 #   4. the Windows deliverables, cross-built and checked under Wine.
+# It first checks that the C++ sources are formatted as .clang-format says.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 kesmar_apt_install "${KESMAR_BUILD_PACKAGES[@]}" "${KESMAR_TEST_PACKAGES[@]}"
+bash "$KESMAR_ROOT/scripts/check-format.sh"
 bash "$KESMAR_ROOT/scripts/fetch-fonts.sh"
 
 step_start=$SECONDS

@@ -10,10 +10,7 @@ constexpr double attackRatio = 0.3;
 constexpr double decayRatio = 0.0001;
 
 /** Seconds for a time parameter value: 5 ms at 0 to 20 s at 1 on the power 5.77. */
-double secondsFor (double value)
-{
-    return 0.005 + std::pow (value, 5.77) * 19.995;
-}
+double secondsFor (double value) { return 0.005 + std::pow (value, 5.77) * 19.995; }
 
 /** Steps taken until the envelope leaves the given state. */
 int stepsUntilLeaving (AdsrEnvelope& env, AdsrEnvelope::State s, int limit = 5000000)
@@ -81,14 +78,20 @@ TEST (AdsrEnvelope, DefaultsLastTheirSampleCountsAtFortyFourPointOneKilohertz)
 
     // The release runs from 0.9 on its own 17608-sample course from 1 to 0.
     env.startRelease();
-    EXPECT_NEAR (stepsUntilLeaving (env, AdsrEnvelope::release), analyticSteps (17608, 0.9, 0.0, decayRatio), lengthTolerance (17608, decayRatio));
+    EXPECT_NEAR (stepsUntilLeaving (env, AdsrEnvelope::release), analyticSteps (17608, 0.9, 0.0, decayRatio),
+                 lengthTolerance (17608, decayRatio));
     EXPECT_EQ (env.getOutput(), 0.0f);
     EXPECT_EQ (env.getState(), AdsrEnvelope::idle);
 }
 
 TEST (AdsrEnvelope, SegmentsLastTheSetTimeAtEveryRate)
 {
-    struct Case { float value; float rate; double seconds; };
+    struct Case
+    {
+        float value;
+        float rate;
+        double seconds;
+    };
     const Case cases[] {
         { 0.0f, 44100.0f, 0.005 },
         { 0.0f, 96000.0f, 0.005 },
@@ -159,7 +162,10 @@ TEST (AdsrEnvelope, SegmentsFollowTheirOnePoleCurves)
 
 TEST (AdsrEnvelope, DecayEndsAtTheSustainLevel)
 {
-    struct Case { float sustain; };
+    struct Case
+    {
+        float sustain;
+    };
     const Case cases[] { { 0.0f }, { 0.25f }, { 0.5f }, { 0.9f }, { 1.0f } };
 
     // A short decay: on long ones the single-precision step near the sustain level is too
@@ -180,7 +186,8 @@ TEST (AdsrEnvelope, DecayEndsAtTheSustainLevel)
         if (c.sustain == 1.0f)
             EXPECT_EQ (steps, 1); // the first decay value is already below 1
         else
-            EXPECT_NEAR (steps, analyticSteps (samples, 1.0, c.sustain, decayRatio), lengthTolerance (samples, decayRatio))
+            EXPECT_NEAR (steps, analyticSteps (samples, 1.0, c.sustain, decayRatio),
+                         lengthTolerance (samples, decayRatio))
                 << c.sustain;
 
         EXPECT_EQ (env.getState(), AdsrEnvelope::sustain);
@@ -258,7 +265,10 @@ TEST (AdsrEnvelope, ReleaseAndRetriggerStartFromTheCurrentLevel)
 
 TEST (AdsrEnvelope, SampleRateChangeKeepsTheTimesInSeconds)
 {
-    struct Case { float from, to; };
+    struct Case
+    {
+        float from, to;
+    };
     const Case cases[] { { 44100.0f, 96000.0f }, { 96000.0f, 44100.0f }, { 44100.0f, 192000.0f } };
 
     for (const auto& c : cases)
@@ -298,7 +308,10 @@ TEST (AdsrEnvelope, SampleRateChangeKeepsTheTimesInSeconds)
 
 TEST (AdsrEnvelope, CoefficientCoversTheCourseInRateSamples)
 {
-    struct Case { float rate, ratio; };
+    struct Case
+    {
+        float rate, ratio;
+    };
     const Case cases[] { { 220.0f, 0.3f }, { 17608.0f, 0.0001f }, { 1.0f, 0.3f }, { 960000.0f, 0.0001f } };
     for (const auto& c : cases)
     {
@@ -306,7 +319,6 @@ TEST (AdsrEnvelope, CoefficientCoversTheCourseInRateSamples)
         // After rate samples only ratio / (1 + ratio) of the distance to the target is left, up
         // to the single-precision rounding of the coefficient raised to the power rate.
         const double left = c.ratio / (1.0 + c.ratio);
-        EXPECT_NEAR (std::pow (coef, (double) c.rate), left, left * (1e-9 + c.rate * std::ldexp (1.0, -24)))
-            << c.rate;
+        EXPECT_NEAR (std::pow (coef, (double) c.rate), left, left * (1e-9 + c.rate * std::ldexp (1.0, -24))) << c.rate;
     }
 }

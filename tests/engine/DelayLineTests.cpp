@@ -111,7 +111,12 @@ double freeModeSeconds (double x) { return 0.03 + 0.97 * (std::pow (20.0, x) - 1
 
 TEST (DelayLine, TimeFollowsFreeAndSyncLaws)
 {
-    struct Case { bool sync; float x; double seconds; };
+    struct Case
+    {
+        bool sync;
+        float x;
+        double seconds;
+    };
     const Case cases[] {
         { false, 0.0f, 0.03 },
         { false, 0.25f, freeModeSeconds (0.25) },
@@ -133,8 +138,8 @@ TEST (DelayLine, TimeFollowsFreeAndSyncLaws)
             const double expected = c.seconds * rate;
             const int echo = echoPosition (*delay, rate);
             EXPECT_LE (echo, expected + 1.0) << rate << " sync " << c.sync << " x " << c.x;
-            EXPECT_GE (echo, expected - settledShortfallSamples (c.seconds, rate)) << rate << " sync " << c.sync
-                                                                                  << " x " << c.x;
+            EXPECT_GE (echo, expected - settledShortfallSamples (c.seconds, rate))
+                << rate << " sync " << c.sync << " x " << c.x;
         }
 }
 
@@ -181,10 +186,17 @@ TEST (DelayLine, SyncTimeNearZeroReadsOneSampleBack)
 
 TEST (DelayLine, ModulationMovesTheTimeWithinItsRange)
 {
-    struct Case { float time; float source; float depth; Modulation m; double seconds; };
+    struct Case
+    {
+        float time;
+        float source;
+        float depth;
+        Modulation m;
+        double seconds;
+    };
     const Case cases[] {
-        { 0.5f, 0.0f, 1.0f, { 1.0f, 0.0f, 0.0f }, 1.5 },                            // ENV1 adds up to 1 s
-        { 1.0f, 0.0f, 1.0f, { 1.0f, 0.0f, 0.0f }, 1.9 },                            // but never beyond 1.9 s
+        { 0.5f, 0.0f, 1.0f, { 1.0f, 0.0f, 0.0f }, 1.5 },                             // ENV1 adds up to 1 s
+        { 1.0f, 0.0f, 1.0f, { 1.0f, 0.0f, 0.0f }, 1.9 },                             // but never beyond 1.9 s
         { 0.5f, 0.0f, 0.5f, { 0.6f, 0.0f, 0.0f }, 0.5 + 0.6 * std::pow (0.5, 3.5) }, // depth x^3.5
         { 0.5f, 1.0f, 0.8f, { 0.0f, 0.5f, 0.0f }, 0.5 + 0.5 * std::pow (0.8, 3.5) }, // LFO swings up
         { 0.5f, 1.0f, 1.0f, { 0.0f, -1.0f, 0.0f }, 0.03 },                           // and never below 30 ms
@@ -229,7 +241,8 @@ TEST (DelayLine, FeedbackScalesEachRepeatByXSquaredTimesOnePointOne)
         std::fill (input.begin() + burst, input.end(), 0.0f);
         const auto output = run (*delay, input);
 
-        auto repeat = [&] (int k) {
+        auto repeat = [&] (int k)
+        {
             const int start = (int) (k * period);
             return amplitudeAt (output, frequency, rate, start + 500, start + burst - 500);
         };
@@ -240,17 +253,23 @@ TEST (DelayLine, FeedbackScalesEachRepeatByXSquaredTimesOnePointOne)
 
 TEST (DelayLine, FeedbackFiltersShapeTheRepeatsAtAnyRate)
 {
-    struct Case { double rate; float highpass; float lowpass; double frequency; };
+    struct Case
+    {
+        double rate;
+        float highpass;
+        float lowpass;
+        double frequency;
+    };
     const Case cases[] {
-        { 44100.0, 0.0f, 1.0f, highpassHz (0.0) },  // 51.9 Hz
-        { 44100.0, 0.04f, 1.0f, 58.8 },             // the figure for 0.04
-        { 44100.0, 1.0f, 1.0f, highpassHz (1.0) },  // 1174.7 Hz
-        { 44100.0, 0.0f, 0.0f, lowpassHz (0.0) },   // 196 Hz
-        { 44100.0, 0.0f, 0.5f, lowpassHz (0.5) },   // 1480 Hz
+        { 44100.0, 0.0f, 1.0f, highpassHz (0.0) }, // 51.9 Hz
+        { 44100.0, 0.04f, 1.0f, 58.8 },            // the figure for 0.04
+        { 44100.0, 1.0f, 1.0f, highpassHz (1.0) }, // 1174.7 Hz
+        { 44100.0, 0.0f, 0.0f, lowpassHz (0.0) },  // 196 Hz
+        { 44100.0, 0.0f, 0.5f, lowpassHz (0.5) },  // 1480 Hz
         { 44100.0, 0.0f, 0.5f, 5000.0 },
-        { 44100.0, 0.0f, 1.0f, 11000.0 },           // low-pass bypassed only at exactly 1
+        { 44100.0, 0.0f, 1.0f, 11000.0 }, // low-pass bypassed only at exactly 1
         { 44100.0, 0.0f, 0.999f, 11000.0 },
-        { 96000.0, 0.0f, 1.0f, highpassHz (0.0) },  // cutoffs stay put in Hz after a rate change
+        { 96000.0, 0.0f, 1.0f, highpassHz (0.0) }, // cutoffs stay put in Hz after a rate change
         { 96000.0, 0.5f, 1.0f, highpassHz (0.5) },
         { 96000.0, 0.0f, 0.5f, lowpassHz (0.5) },
         { 96000.0, 0.0f, 0.999f, 11000.0 },
@@ -284,7 +303,13 @@ TEST (DelayLine, FeedbackFiltersShapeTheRepeatsAtAnyRate)
 
 TEST (DelayLine, TimeChangesGlideAtTheSameSpeedAtAnyRate)
 {
-    struct Case { double rate; float from; float to; double after; };
+    struct Case
+    {
+        double rate;
+        float from;
+        float to;
+        double after;
+    };
     const Case cases[] {
         { 44100.0, -1.0f, 0.5f, 0.5 }, // from construction the time glides up from 0 s
         { 96000.0, -1.0f, 0.5f, 0.5 },

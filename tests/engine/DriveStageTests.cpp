@@ -19,10 +19,7 @@ double parabolicSine (double x)
     return 4.0 / pi * x - 4.0 / (pi * pi) * x * std::abs (x);
 }
 
-double driveAmount (double parameter)
-{
-    return (std::pow (20.0, parameter) - 1.0) / 19.0 * 30.0 + 1.0;
-}
+double driveAmount (double parameter) { return (std::pow (20.0, parameter) - 1.0) / 19.0 * 30.0 + 1.0; }
 
 double referenceOutput (double parameter, double input)
 {
@@ -45,7 +42,9 @@ const double parameterForDrive5 = std::log (1.0 + 4.0 * 19.0 / 30.0) / std::log 
 TEST (DriveStage, ParabolicSineMatchesTheTwoParabolas)
 {
     for (float x : { 0.0f, 0.3f, -0.3f, 1.5707964f, -1.5707964f, 2.5f, -2.5f, 3.0f, 4.0f, -4.0f, 6.0f, 10.0f, -13.0f })
-        EXPECT_NEAR (kesmar::fastParabolicSine (x), parabolicSine (x), 1.0e-5 * std::max (1.0, std::abs (parabolicSine (x)))) << x;
+        EXPECT_NEAR (kesmar::fastParabolicSine (x), parabolicSine (x),
+                     1.0e-5 * std::max (1.0, std::abs (parabolicSine (x))))
+            << x;
 
     // Within the period the shape stays close to a sine.
     for (double x = -3.1; x <= 3.1; x += 0.05)
@@ -54,7 +53,11 @@ TEST (DriveStage, ParabolicSineMatchesTheTwoParabolas)
 
 TEST (DriveStage, DriveLawRunsFrom1To31)
 {
-    struct Case { double parameter; double drive; };
+    struct Case
+    {
+        double parameter;
+        double drive;
+    };
     const Case cases[] { { 0.0, 1.0 }, { 0.5, 6.48 }, { 1.0, 31.0 }, { parameterForDrive5, 5.0 } };
 
     for (const auto& c : cases)
@@ -68,12 +71,14 @@ TEST (DriveStage, DriveLawRunsFrom1To31)
 
 TEST (DriveStage, ShapesLikeANormalisedParabolicSine)
 {
-    struct Case { double parameter; float input; };
+    struct Case
+    {
+        double parameter;
+        float input;
+    };
     const Case cases[] {
-        { 0.0, 0.5f }, { 0.0, 1.0f }, { 0.0, -0.25f },
-        { 0.25, 0.7f }, { parameterForDrive5, 0.3f },
-        { 0.5, 0.2f }, { 0.5, -0.9f },
-        { 1.0, 0.05f }, { 1.0, -0.3f }, { 1.0, 0.8f },
+        { 0.0, 0.5f }, { 0.0, 1.0f },  { 0.0, -0.25f }, { 0.25, 0.7f }, { parameterForDrive5, 0.3f },
+        { 0.5, 0.2f }, { 0.5, -0.9f }, { 1.0, 0.05f },  { 1.0, -0.3f }, { 1.0, 0.8f },
     };
 
     for (const auto& c : cases)
@@ -113,7 +118,11 @@ TEST (DriveStage, KeepsFullScaleUpToDrive5AndFoldsBeyond)
 
 TEST (DriveStage, DriveMovesOneStepPerBlock)
 {
-    struct Case { float sampleRate; int steps; };
+    struct Case
+    {
+        float sampleRate;
+        int steps;
+    };
     const Case cases[] { { 44100.0f, 22 }, { 48000.0f, 24 }, { 8000.0f, 4 }, { 384000.0f, 192 } };
 
     for (const auto& c : cases)

@@ -42,8 +42,8 @@ TEST (DspHelpers, DenormalGuardIsTheAdditionItStandsFor)
     const auto reference = [] (double x) { return (float) (x + 1.0e-25); };
     const auto same = [] (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; };
 
-    std::vector<double> values { 0.0, -0.0, 1.0e-40, 1.0e-30, 1.0e-25, 2.0e-25, 1.0e-20, 1.0e-12, 7.4e-9,
-                                 9.99999e-9, 1.0e-8, 1.00001e-8, 1.0e-7, 0.5, 1.0, 3.0e38 };
+    std::vector<double> values { 0.0,    -0.0,       1.0e-40, 1.0e-30,    1.0e-25, 2.0e-25, 1.0e-20, 1.0e-12,
+                                 7.4e-9, 9.99999e-9, 1.0e-8,  1.00001e-8, 1.0e-7,  0.5,     1.0,     3.0e38 };
     juce::Random random (7);
     for (int i = 0; i < 20000; ++i)
         values.push_back (std::pow (10.0, -30.0 + 32.0 * random.nextDouble()) * (random.nextBool() ? 1.0 : -1.0));

@@ -9,10 +9,7 @@ namespace
 constexpr double twoPi = 6.283185307179586;
 
 // The table spans 257 points but a cycle reads only positions 0 to 255.
-double referenceValue (double phase)
-{
-    return std::sin (twoPi * 255.0 / 257.0 * phase);
-}
+double referenceValue (double phase) { return std::sin (twoPi * 255.0 / 257.0 * phase); }
 
 // Counts completed cycles over the given number of samples.
 int countCycles (Lfo& lfo, int numSamples)
@@ -32,7 +29,11 @@ int countCycles (Lfo& lfo, int numSamples)
 
 TEST (Lfo, RateLawRunsFromATenthOfAHertzTo55Hertz)
 {
-    struct Case { float rate; double hz; };
+    struct Case
+    {
+        float rate;
+        double hz;
+    };
     const Case cases[] { { 0.0f, 0.1 }, { 0.3f, 0.1 * std::pow (550.0, 0.3) }, { 0.5f, 2.345 }, { 1.0f, 55.0 } };
 
     for (float sampleRate : { 8000.0f, 44100.0f, 384000.0f })
@@ -47,13 +48,18 @@ TEST (Lfo, RateLawRunsFromATenthOfAHertzTo55Hertz)
 
 TEST (Lfo, CycleCountsFollowTheRateAndSurviveARateChange)
 {
-    struct Case { float sampleRate; float rate; float seconds; int cycles; };
+    struct Case
+    {
+        float sampleRate;
+        float rate;
+        float seconds;
+        int cycles;
+    };
     const Case cases[] {
-        { 44100.0f, 1.0f, 1.01f, 55 },     // about 802 samples per cycle
-        { 44100.0f, 0.0f, 25.0f, 2 },      // a 10 s cycle
-        { 44100.0f, 0.5f, 10.0f, 23 },     // 2.345 Hz
-        { 8000.0f, 1.0f, 1.01f, 55 },
-        { 384000.0f, 1.0f, 1.01f, 55 },
+        { 44100.0f, 1.0f, 1.01f, 55 }, // about 802 samples per cycle
+        { 44100.0f, 0.0f, 25.0f, 2 },  // a 10 s cycle
+        { 44100.0f, 0.5f, 10.0f, 23 }, // 2.345 Hz
+        { 8000.0f, 1.0f, 1.01f, 55 },  { 384000.0f, 1.0f, 1.01f, 55 },
     };
 
     for (const auto& c : cases)
@@ -106,7 +112,11 @@ TEST (Lfo, CycleEndsShortOfAFullSine)
 
 TEST (Lfo, ResetJumpsToTheStartPhase)
 {
-    struct Case { float offset; double phase; };
+    struct Case
+    {
+        float offset;
+        double phase;
+    };
     const Case cases[] { { 0.0f, 0.0 }, { 0.5f, 0.25 }, { 1.0f, 0.5 } };
 
     for (const auto& c : cases)

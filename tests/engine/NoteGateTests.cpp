@@ -53,38 +53,78 @@ constexpr auto idle = AdsrEnvelope::idle;
 TEST (NoteGate, PriorityRulesFollowTheHeldNotes)
 {
     const std::vector<Sequence> sequences {
-        { "latest: back to the held note without retrigger", 0.0f, false,
-          { { Event::on, C4, C4, attack }, { Event::on, E4, E4, decay },
-            { Event::off, E4, C4, decay }, { Event::off, C4, C4, release } } },
-        { "latest with retrigger: every accepted note restarts", 0.0f, true,
-          { { Event::on, C4, C4, attack }, { Event::on, E4, E4, attack }, { Event::on, E4, E4, attack },
-            { Event::off, E4, C4, decay }, { Event::off, C4, C4, release } } },
-        { "latest: a held note pressed again moves to the top", 0.0f, false,
-          { { Event::on, C4, C4, attack }, { Event::on, E4, E4, decay }, { Event::on, G4, G4, decay },
-            { Event::on, C4, C4, decay }, { Event::off, C4, G4, decay }, { Event::off, G4, E4, decay },
+        { "latest: back to the held note without retrigger",
+          0.0f,
+          false,
+          { { Event::on, C4, C4, attack },
+            { Event::on, E4, E4, decay },
+            { Event::off, E4, C4, decay },
+            { Event::off, C4, C4, release } } },
+        { "latest with retrigger: every accepted note restarts",
+          0.0f,
+          true,
+          { { Event::on, C4, C4, attack },
+            { Event::on, E4, E4, attack },
+            { Event::on, E4, E4, attack },
+            { Event::off, E4, C4, decay },
+            { Event::off, C4, C4, release } } },
+        { "latest: a held note pressed again moves to the top",
+          0.0f,
+          false,
+          { { Event::on, C4, C4, attack },
+            { Event::on, E4, E4, decay },
+            { Event::on, G4, G4, decay },
+            { Event::on, C4, C4, decay },
+            { Event::off, C4, G4, decay },
+            { Event::off, G4, E4, decay },
             { Event::off, E4, E4, release } } },
-        { "highest: legato even with retrigger, lower note never stored", 1.0f, true,
-          { { Event::on, C4, C4, attack }, { Event::on, E4, E4, decay }, { Event::on, D4, E4, decay },
-            { Event::off, E4, C4, decay }, { Event::off, C4, C4, release } } },
-        { "highest: a rejected note stays silent", 1.0f, false,
-          { { Event::on, E4, E4, attack }, { Event::on, C4, E4, decay }, { Event::off, E4, E4, release },
+        { "highest: legato even with retrigger, lower note never stored",
+          1.0f,
+          true,
+          { { Event::on, C4, C4, attack },
+            { Event::on, E4, E4, decay },
+            { Event::on, D4, E4, decay },
+            { Event::off, E4, C4, decay },
+            { Event::off, C4, C4, release } } },
+        { "highest: a rejected note stays silent",
+          1.0f,
+          false,
+          { { Event::on, E4, E4, attack },
+            { Event::on, C4, E4, decay },
+            { Event::off, E4, E4, release },
             { Event::off, C4, E4, release } } },
-        { "highest: the top note again is rejected", 1.0f, false,
+        { "highest: the top note again is rejected",
+          1.0f,
+          false,
           { { Event::on, E4, E4, attack }, { Event::on, E4, E4, decay }, { Event::off, E4, E4, release } } },
-        { "lowest mirrors highest", 2.0f, true,
-          { { Event::on, E4, E4, attack }, { Event::on, C4, C4, decay }, { Event::on, D4, C4, decay },
-            { Event::off, C4, E4, decay }, { Event::off, E4, E4, release } } },
-        { "lowest: a higher note stays silent", 2.0f, false,
+        { "lowest mirrors highest",
+          2.0f,
+          true,
+          { { Event::on, E4, E4, attack },
+            { Event::on, C4, C4, decay },
+            { Event::on, D4, C4, decay },
+            { Event::off, C4, E4, decay },
+            { Event::off, E4, E4, release } } },
+        { "lowest: a higher note stays silent",
+          2.0f,
+          false,
           { { Event::on, C4, C4, attack }, { Event::on, E4, C4, decay }, { Event::off, C4, C4, release } } },
-        { "a priority change forgets the held notes, not the sound", 0.0f, false,
-          { { Event::on, C4, C4, attack }, { Event::priority, 1.0f, C4, decay },
-            { Event::off, G4, C4, release }, { Event::on, D4, D4, attack } } },
-        { "a step that is no mode selects latest", 0.7f, true,
+        { "a priority change forgets the held notes, not the sound",
+          0.0f,
+          false,
+          { { Event::on, C4, C4, attack },
+            { Event::priority, 1.0f, C4, decay },
+            { Event::off, G4, C4, release },
+            { Event::on, D4, D4, attack } } },
+        { "a step that is no mode selects latest",
+          0.7f,
+          true,
           { { Event::on, E4, E4, attack }, { Event::on, C4, C4, attack } } },
-        { "note-off of a note never held", 0.0f, false,
+        { "note-off of a note never held",
+          0.0f,
+          false,
           { { Event::on, C4, C4, attack }, { Event::off, G4, C4, decay } } },
-        { "note-off with nothing held leaves idle envelopes idle", 0.0f, false,
-          { { Event::off, C4, 36, idle } } },
+        { "note-off with nothing held leaves idle envelopes idle", 0.0f, false, { { Event::off, C4, 36, idle } } },
     };
 
     for (const auto& sequence : sequences)
@@ -118,13 +158,17 @@ TEST (NoteGate, PriorityRulesFollowTheHeldNotes)
 TEST (NoteGate, PriorityStepsSelectTheModes)
 {
     // E4, then the lower C4, then the higher G4: the note each mode plays after C4 and after G4.
-    struct Case { float step; int afterLower, afterHigher; };
+    struct Case
+    {
+        float step;
+        int afterLower, afterHigher;
+    };
     const Case cases[] {
-        { 0.0f, C4, G4 },  // latest
-        { 1.0f, E4, G4 },  // highest
-        { 0.5f, E4, G4 },  // also highest
-        { 2.0f, C4, C4 },  // lowest
-        { 1.5f, C4, G4 },  // no step: latest
+        { 0.0f, C4, G4 }, // latest
+        { 1.0f, E4, G4 }, // highest
+        { 0.5f, E4, G4 }, // also highest
+        { 2.0f, C4, C4 }, // lowest
+        { 1.5f, C4, G4 }, // no step: latest
         { 0.25f, C4, G4 },
     };
     for (const auto& c : cases)

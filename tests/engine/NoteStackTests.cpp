@@ -6,7 +6,12 @@
 
 namespace
 {
-enum class Op { push, remove, clear };
+enum class Op
+{
+    push,
+    remove,
+    clear
+};
 
 struct Step
 {
@@ -28,7 +33,10 @@ void runSequence (const char* name, const std::vector<Step>& steps)
         {
             case Op::push: last = stack.pushAndGetLast ((juce::uint8) step.note); break;
             case Op::remove: last = stack.removeAndGetLast ((juce::uint8) step.note); break;
-            case Op::clear: stack.clear(); last = stack.getLast(); break;
+            case Op::clear:
+                stack.clear();
+                last = stack.getLast();
+                break;
         }
 
         EXPECT_EQ (last, step.expectedLast) << name << ", step " << index;
@@ -58,36 +66,33 @@ TEST (NoteStack, SequencesKeepTheOrderOfAcceptance)
     runSequence ("release of a lower note keeps the top",
                  { { push, 60, 60, 1 }, { push, 64, 64, 2 }, { remove, 60, 64, 1 }, { remove, 64, 128, 0 } });
 
-    runSequence ("pressing a held note again moves it to the top without a second entry",
-                 { { push, 60, 60, 1 },
-                   { push, 64, 64, 2 },
-                   { push, 67, 67, 3 },
-                   { push, 60, 60, 3 },
-                   { push, 60, 60, 3 },
-                   { remove, 60, 67, 2 },
-                   { remove, 67, 64, 1 },
-                   { remove, 64, 128, 0 } });
+    runSequence ("pressing a held note again moves it to the top without a second entry", { { push, 60, 60, 1 },
+                                                                                            { push, 64, 64, 2 },
+                                                                                            { push, 67, 67, 3 },
+                                                                                            { push, 60, 60, 3 },
+                                                                                            { push, 60, 60, 3 },
+                                                                                            { remove, 60, 67, 2 },
+                                                                                            { remove, 67, 64, 1 },
+                                                                                            { remove, 64, 128, 0 } });
 
     runSequence ("releasing a note that is not held changes nothing",
                  { { push, 48, 48, 1 }, { remove, 50, 48, 1 }, { remove, 50, 48, 1 }, { remove, 48, 128, 0 } });
 
-    runSequence ("values above 127 are ignored",
-                 { { push, 128, 128, 0 },
-                   { push, 70, 70, 1 },
-                   { push, 200, 70, 1 },
-                   { push, 255, 70, 1 },
-                   { remove, 128, 70, 1 },
-                   { remove, 255, 70, 1 } });
+    runSequence ("values above 127 are ignored", { { push, 128, 128, 0 },
+                                                   { push, 70, 70, 1 },
+                                                   { push, 200, 70, 1 },
+                                                   { push, 255, 70, 1 },
+                                                   { remove, 128, 70, 1 },
+                                                   { remove, 255, 70, 1 } });
 
     runSequence ("the ends of the MIDI range are notes",
                  { { push, 0, 0, 1 }, { push, 127, 127, 2 }, { remove, 127, 0, 1 }, { remove, 0, 128, 0 } });
 
-    runSequence ("clearing forgets every note and the stack is usable again",
-                 { { push, 60, 60, 1 },
-                   { push, 62, 62, 2 },
-                   { Op::clear, 0, 128, 0 },
-                   { remove, 62, 128, 0 },
-                   { push, 62, 62, 1 } });
+    runSequence ("clearing forgets every note and the stack is usable again", { { push, 60, 60, 1 },
+                                                                                { push, 62, 62, 2 },
+                                                                                { Op::clear, 0, 128, 0 },
+                                                                                { remove, 62, 128, 0 },
+                                                                                { push, 62, 62, 1 } });
 }
 
 TEST (NoteStack, HoldsAllOneHundredAndTwentyEightNotes)

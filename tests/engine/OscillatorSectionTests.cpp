@@ -62,17 +62,11 @@ double measureDuty (const std::vector<float>& x)
     return (double) low / (double) (end - begin);
 }
 
-double noteHz (double note)
-{
-    return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
-}
+double noteHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
 
 /** The VCO phase accumulates in single precision, which may bias each step by up to an ulp of
     the phase (6e-8): the relative pitch error grows as the increment shrinks. */
-double pitchTolerance (double hz, double sampleRate)
-{
-    return hz * (2.0e-5 + 6.0e-8 * sampleRate / hz);
-}
+double pitchTolerance (double hz, double sampleRate) { return hz * (2.0e-5 + 6.0e-8 * sampleRate / hz); }
 
 /** Only one VCO sounds, as a pure ramp: pulse width 1 keeps the pulse part of the blend low. */
 void soloRamp (OscillatorSection& osc, int vco)
@@ -98,7 +92,7 @@ void soloSub (OscillatorSection& osc, float subLevelValue)
 }
 
 // Noise law from its documented start 1900/99: y = x^2, r = y - floor(y), next x = r + 19, out r - 0.5.
-const float firstNoise[]{ -0.170237734913826f, 0.13970938324928284f, 0.21818462014198303f, 0.30680444836616516f };
+const float firstNoise[] { -0.170237734913826f, 0.13970938324928284f, 0.21818462014198303f, 0.30680444836616516f };
 } // namespace
 
 TEST (OscillatorSection, DefaultTuningPlaysTheNote)
@@ -126,7 +120,7 @@ TEST (OscillatorSection, TuningLaws)
         float coarse, fine, transpose /* semitones */, bendRange, bend, note;
         double expectedNote;
     };
-    const Case cases[]{
+    const Case cases[] {
         { 1, 0.0f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 45.0 },  // coarse -24
         { 1, 1.0f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 93.0 },  // coarse +24
         { 1, 0.49f, 0.5f, 0.0f, 11.0f, 0.0f, 69.0f, 68.0 }, // floor: just left of centre is -1
@@ -149,7 +143,7 @@ TEST (OscillatorSection, TuningLaws)
         { 1, 0.5f, 0.5f, 0.0f, 1.0f, 0.5f, 69.0f, 70.0 },
         { 1, 0.5f, 0.5f, 0.0f, 4.0f, -0.3f, 69.0f, 67.5 },
         { 1, 0.75f, 0.75f, -12.0f, 2.0f, 0.5f, 60.0f, 62.505 }, // all together
-        { 1, 0.0f, 0.5f, -24.0f, 11.0f, 0.0f, 10.0f, 0.0 },      // sum -38 plays note 0 (8.18 Hz)
+        { 1, 0.0f, 0.5f, -24.0f, 11.0f, 0.0f, 10.0f, 0.0 },     // sum -38 plays note 0 (8.18 Hz)
     };
 
     for (const auto& c : cases)
@@ -206,7 +200,7 @@ TEST (OscillatorSection, PitchModulation)
         in.env1 = env1, in.env2 = env2, in.lfo = lfo, in.midi1 = midi1, in.midi2 = midi2;
         return in;
     };
-    const Case cases[]{
+    const Case cases[] {
         { 1, 0.0f, false, inputs (0.5f, 0.9f, 0.0f, 0.0f, 0.0f), 6.0 },    // VCO1 follows ENV1
         { 1, 0.25f, true, inputs (0.9f, 0.9f, -0.8f, 0.0f, 0.0f), -4.8 },  // depth 0.5 from the LFO
         { 1, 0.0f, false, inputs (0.7f, 0.0f, 0.0f, 0.6f, 0.0f), 12.0 },   // sum clamped to 1
@@ -266,7 +260,7 @@ TEST (OscillatorSection, PulseWidthAndItsModulation)
         float env1, env2, lfo;
         double duty;
     };
-    const Case cases[]{
+    const Case cases[] {
         { 1, 0.3f, 0.5f, false, 0.0f, 0.0f, 0.0f, 0.3 }, // no modulation: the raw width
         { 2, 0.7f, 0.5f, false, 0.0f, 0.0f, 0.0f, 0.7 },
         { 1, 0.0f, 0.5f, false, 0.0f, 0.0f, 0.0f, 0.0 },         // constant high
@@ -318,7 +312,7 @@ TEST (OscillatorSection, LevelLawAndWaveShape)
         float level;
         float shape;
     };
-    const Case cases[]{
+    const Case cases[] {
         { 1, 0.0f, 0.8f, 0.01f }, { 1, 0.1f, 0.64f, 0.01f }, { 1, 0.25f, 0.4f, 0.01f }, { 1, 0.75f, 0.4f, 0.9f },
         { 1, 1.0f, 0.8f, 0.9f },  { 2, 0.6f, 0.16f, 0.9f },  { 2, 0.3f, 0.32f, 0.01f },
     };
@@ -418,7 +412,7 @@ TEST (OscillatorSection, SubOscillatorFollowsVco1BaseNoteOneOctaveDown)
         float modDepth1, env1, midi1, coarse1, coarse2, transpose, bend;
         double hz;
     };
-    const Case cases[]{
+    const Case cases[] {
         { 0.5f, 0.0f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 220.0 },
         { 0.5f, 0.0f, 1.0f, 0.5f, 0.5f, 0.0f, 0.0f, 440.0 },  // no modulation: the MIDI amount counts
         { 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0.0f, 0.0f, 220.0 },  // envelope pitch modulation does not
@@ -460,7 +454,7 @@ TEST (OscillatorSection, SubWaveformLevelAndGain)
         WavetableOscillator::Type type;
         float level, gain;
     };
-    const Case cases[]{
+    const Case cases[] {
         { 0.0f, WavetableOscillator::square, 0.8f, 0.5f },
         { 0.25f, WavetableOscillator::square, 0.4f, 0.5f },
         { 0.0f, WavetableOscillator::triangle, 0.8f, 1.5f },

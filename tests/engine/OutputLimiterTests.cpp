@@ -61,7 +61,11 @@ double maxAbs (const std::vector<float>& v, size_t begin, size_t end)
 
 TEST (OutputLimiter, EnvelopeCoefficientLaws)
 {
-    struct Case { float ms; float rate; };
+    struct Case
+    {
+        float ms;
+        float rate;
+    };
     const Case cases[] { { 10.0f, 44100.0f }, { 500.0f, 44100.0f }, { 1.0f, 96000.0f }, { 500.0f, 192000.0f } };
 
     for (const auto& c : cases)
@@ -85,13 +89,18 @@ TEST (OutputLimiter, EnvelopeCoefficientLaws)
 
 TEST (OutputLimiter, ImpulseLeavesExactlyOneLookaheadLater)
 {
-    struct Case { double rate; int latency; double amplitude; double expected; };
+    struct Case
+    {
+        double rate;
+        int latency;
+        double amplitude;
+        double expected;
+    };
     const Case cases[] {
-        { 44100.0, 441, 0.5, 0.5 },     // below the threshold: unit gain
-        { 44100.0, 441, 1.0, 0.9446 },  // the attack covers 99 % of the way during the look-ahead
-        { 48000.0, 480, 1.0, 0.9446 },
-        { 96000.0, 960, 1.0, 0.9446 },  // the same in seconds after a change of rate
-        { 192000.0, 1920, 1.0, 0.9446 }, // beyond the 1024 samples of the default memory
+        { 44100.0, 441, 0.5, 0.5 },    // below the threshold: unit gain
+        { 44100.0, 441, 1.0, 0.9446 }, // the attack covers 99 % of the way during the look-ahead
+        { 48000.0, 480, 1.0, 0.9446 },   { 96000.0, 960, 1.0, 0.9446 }, // the same in seconds after a change of rate
+        { 192000.0, 1920, 1.0, 0.9446 },                                // beyond the 1024 samples of the default memory
         { 192000.0, 1920, 0.25, 0.25 },
     };
 
@@ -101,8 +110,9 @@ TEST (OutputLimiter, ImpulseLeavesExactlyOneLookaheadLater)
         ASSERT_EQ (limiter->getLatencySamples(), c.latency) << c.rate;
 
         const int start = 37;
-        auto s = makeSignal (start + 3 * c.latency, [&] (int n) { return n == start ? c.amplitude : 0.0; },
-                             [&] (int n) { return n == start ? -c.amplitude : 0.0; });
+        auto s = makeSignal (
+            start + 3 * c.latency, [&] (int n) { return n == start ? c.amplitude : 0.0; },
+            [&] (int n) { return n == start ? -c.amplitude : 0.0; });
         process (*limiter, s);
 
         for (int n = 0; n < (int) s.left.size(); ++n)
@@ -126,9 +136,8 @@ TEST (OutputLimiter, SteadyLoudSignalsStayAtTheCeiling)
     };
     const Wave silence = [] (double) { return 0.0; };
     const auto constant = [] (double value) { return Wave ([value] (double) { return value; }); };
-    const auto tone = [] (double amplitude, double hz) {
-        return Wave ([=] (double t) { return amplitude * std::sin (2.0 * pi * hz * t); });
-    };
+    const auto tone = [] (double amplitude, double hz)
+    { return Wave ([=] (double t) { return amplitude * std::sin (2.0 * pi * hz * t); }); };
     const Wave square = [] (double t) { return (int) (t * 200.0) % 2 ? 3.0 : -3.0; };
 
     const Case cases[] {
@@ -187,7 +196,12 @@ TEST (OutputLimiter, StartsBelowUnitGainUntilARateIsGiven)
 {
     // Built at rest on 0 dB, then given -0.5 dB: the output starts 0.5 dB down and the release
     // lifts it. A rate change restarts at rest on the threshold.
-    struct Case { bool prepared; double firstGainAtMost; double firstGainAtLeast; };
+    struct Case
+    {
+        bool prepared;
+        double firstGainAtMost;
+        double firstGainAtLeast;
+    };
     const Case cases[] { { false, 0.96, threshold }, { true, 1.0, 1.0 } };
 
     for (const auto& c : cases)
@@ -196,7 +210,8 @@ TEST (OutputLimiter, StartsBelowUnitGainUntilARateIsGiven)
         if (c.prepared)
             limiter->setSampleRate (44100.0f);
 
-        auto s = makeSignal (2 * 44100, [] (int) { return 0.5; }, [] (int) { return 0.5; });
+        auto s = makeSignal (
+            2 * 44100, [] (int) { return 0.5; }, [] (int) { return 0.5; });
         process (*limiter, s);
 
         const double first = s.left[441] / 0.5;
@@ -210,8 +225,9 @@ TEST (OutputLimiter, BlockSplitDoesNotChangeTheResult)
 {
     juce::Random random (7);
     const int length = 20000;
-    auto whole = makeSignal (length, [&] (int) { return 3.0 * random.nextFloat() - 1.5; },
-                             [&] (int) { return 3.0 * random.nextFloat() - 1.5; });
+    auto whole = makeSignal (
+        length, [&] (int) { return 3.0 * random.nextFloat() - 1.5; },
+        [&] (int) { return 3.0 * random.nextFloat() - 1.5; });
     auto pieces = whole;
 
     auto a = makeSettledLimiter (48000.0), b = makeSettledLimiter (48000.0);

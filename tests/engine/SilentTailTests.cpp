@@ -59,9 +59,17 @@ TEST (SilentTail, NoStateTurnsDenormalAfterANoteIsReleased)
         { "everything on", Performance::everythingOn, { { "env1_dec", 0.0f }, { "env2_dec", 0.0f } } },
         { "sources off: filter and delay decay from the last sound",
           Performance::defaultHeld,
-          { { "vcf_reso", 1.0f }, { "delay_onoff", 1.0f }, { "delay_fb", 0.7f }, { "delay_time", 0.0f }, { "delay_lp", 0.3f },
-            { "out_drive", 0.6f }, { "vcf_vco1", 0.5f }, { "vcf_vco2", 0.5f }, { "vcf_sub", 0.5f } } },
-        { "limiter off, filter high-pass", Performance::defaultHeld,
+          { { "vcf_reso", 1.0f },
+            { "delay_onoff", 1.0f },
+            { "delay_fb", 0.7f },
+            { "delay_time", 0.0f },
+            { "delay_lp", 0.3f },
+            { "out_drive", 0.6f },
+            { "vcf_vco1", 0.5f },
+            { "vcf_vco2", 0.5f },
+            { "vcf_sub", 0.5f } } },
+        { "limiter off, filter high-pass",
+          Performance::defaultHeld,
           { { "out_limiter", 0.0f }, { "vcf_lphp", 1.0f }, { "delay_onoff", 1.0f }, { "env1_dec", 0.0f } } },
     };
 
@@ -96,7 +104,7 @@ TEST (SilentTail, NoStateTurnsDenormalAfterANoteIsReleased)
                 engine->renderBlock (left.data(), right.data(), blockSize);
                 for (int i = 0; i < blockSize; ++i)
                     denormalOutputs += (std::fpclassify (left[(size_t) i]) == FP_SUBNORMAL)
-                                     + (std::fpclassify (right[(size_t) i]) == FP_SUBNORMAL);
+                                       + (std::fpclassify (right[(size_t) i]) == FP_SUBNORMAL);
             }
             const bool readDenormal = PlainDenormals::readDenormal();
 

@@ -11,10 +11,7 @@
 
 namespace
 {
-bool isSubnormal (float x)
-{
-    return std::fpclassify (x) == FP_SUBNORMAL;
-}
+bool isSubnormal (float x) { return std::fpclassify (x) == FP_SUBNORMAL; }
 
 // Lag lengths in samples of the smoother law (t * 0.9899 + 0.0001) * rate.
 constexpr double vcaLagAt44k = 397.30131;
@@ -22,15 +19,16 @@ constexpr double vcaLagAt96k = 864.8736;
 
 /** A single-precision lag stops where its step falls below half an ulp, so it settles within
     about lagSamples ulps of a target of at most 1. */
-double settlingTolerance (double lagSamples)
-{
-    return lagSamples * std::ldexp (1.0, -23);
-}
+double settlingTolerance (double lagSamples) { return lagSamples * std::ldexp (1.0, -23); }
 } // namespace
 
 TEST (OnePoleSmoother, FirstStepMovesByOneOverTheLagLength)
 {
-    struct Case { float rate, time; double lagSamples; };
+    struct Case
+    {
+        float rate, time;
+        double lagSamples;
+    };
     const Case cases[] {
         { 44100.0f, 0.0f, 4.41 }, // time 0 still smooths over 0.1 ms
         { 5000.0f, 0.0f, 1.0 },   // 0.5 samples: at least one sample, the value jumps
@@ -88,7 +86,11 @@ TEST (GlideSmoother, PortamentoParameterSpansTenMillisecondsToOneMinute)
 
 TEST (GlideSmoother, StepDividesTheDistanceByAHundredthOfTheTimeInSamples)
 {
-    struct Case { float rate, time; double steps; };
+    struct Case
+    {
+        float rate, time;
+        double steps;
+    };
     const Case cases[] {
         { 44100.0f, 0.01f, 4.41 },
         { 44100.0f, 60.0f, 26460.0 },
@@ -178,8 +180,18 @@ std::complex<double> responseAt (const std::function<float (float)>& process, do
 
 TEST (OnePoleFilters, CutoffsSitOnTheirSemitoneScale)
 {
-    enum Kind { highpass, lowpass };
-    struct Case { Kind kind; float setting; float builtRate, rate; double frequency, magnitude; };
+    enum Kind
+    {
+        highpass,
+        lowpass
+    };
+    struct Case
+    {
+        Kind kind;
+        float setting;
+        float builtRate, rate;
+        double frequency, magnitude;
+    };
     const double halfPower = std::sqrt (0.5);
     const Case cases[] {
         { highpass, 0.04f, 44100.0f, 44100.0f, 58.8, halfPower },
@@ -245,7 +257,12 @@ TEST (OnePoleFilters, DecayingStatesNeverTurnSubnormal)
 
 TEST (VcaModule, GainFollowsEnvelopeVelocityAndModulation)
 {
-    struct Case { bool velocityOn; float mod, velocity, env; double settledGain; };
+    struct Case
+    {
+        bool velocityOn;
+        float mod, velocity, env;
+        double settledGain;
+    };
     const Case cases[] {
         { false, 0.0f, 0.3f, 0.7f, 0.7 },  // envelope alone
         { true, 0.0f, 0.5f, 1.0f, 0.5 },   // velocity

@@ -74,7 +74,11 @@ TEST (SynthEngine, WorkBuffersFollowLargeBlocksOnly)
     SynthEngine engine (44100.0f);
     EXPECT_EQ (engine.getWorkBufferLength(), 4048);
 
-    struct Step { int block; int expectedLength; };
+    struct Step
+    {
+        int block;
+        int expectedLength;
+    };
     const Step steps[] { { 300, 4048 }, { 1000, 1000 }, { 300, 1000 }, { 512, 1000 }, { 2048, 2048 } };
     for (const auto& step : steps)
     {
@@ -128,7 +132,12 @@ TEST (SynthEngine, Note69AtTheDefaultsSoundsAt440Hz)
         { "an octave down", 44100.0f, 57, {}, 220.0 },
         { "full bend up over 12 semitones", 44100.0f, 69, [] (SynthEngine& e) { e.setPitchBend (1.0f); }, 880.0 },
         { "bend range 1 semitone", 44100.0f, 69,
-          [] (SynthEngine& e) { e.setBendRange (0.0f); e.setPitchBend (-1.0f); }, 440.0 / semitone },
+          [] (SynthEngine& e)
+          {
+              e.setBendRange (0.0f);
+              e.setPitchBend (-1.0f);
+          },
+          440.0 / semitone },
         { "transpose +12", 48000.0f, 69, [] (SynthEngine& e) { e.setTranspose (3.0f); }, 880.0 },
         { "transpose -24", 44100.0f, 81, [] (SynthEngine& e) { e.setTranspose (0.0f); }, 220.0 },
         { "a transpose value between steps: +24", 44100.0f, 45, [] (SynthEngine& e) { e.setTranspose (3.5f); }, 440.0 },
@@ -210,7 +219,8 @@ TEST (SynthEngine, AmplifierFollowsTheFirstEnvelope)
             const float ref = reference.left[(size_t) (held + n)];
             if (std::abs (ref) < 0.05f)
                 continue;
-            ASSERT_NEAR (out / ref, std::max (0.0, level (sustain, 0.0, n + 1)), 2.0e-3) << rate << " release sample " << n;
+            ASSERT_NEAR (out / ref, std::max (0.0, level (sustain, 0.0, n + 1)), 2.0e-3)
+                << rate << " release sample " << n;
         }
         EXPECT_NE (released.left[(size_t) (silentAfter * 0.95)], 0.0f);
     }
@@ -267,7 +277,11 @@ TEST (SynthEngine, EmptyBlockAdvancesTheDriveSmoother)
 
 TEST (SynthEngine, MasterVolumeRunsFromMinus40dBTo0dBOnASquareRoot)
 {
-    struct Case { float value; double decibels; };
+    struct Case
+    {
+        float value;
+        double decibels;
+    };
     const Case cases[] { { 0.0f, -40.0 }, { 0.0625f, -30.0 }, { 0.25f, -20.0 }, { 0.5625f, -10.0 }, { 1.0f, 0.0 } };
 
     auto reference = settledEngine (44100.0f, [] (SynthEngine& e) { e.setMasterVolume (1.0f); });
@@ -281,7 +295,8 @@ TEST (SynthEngine, MasterVolumeRunsFromMinus40dBTo0dBOnASquareRoot)
         const auto out = render (*engine, 4096);
         for (size_t i = 0; i < out.left.size(); i += 7)
             if (std::abs (ref.left[i]) > 1.0e-3f)
-                ASSERT_NEAR (out.left[i] / ref.left[i], decibelsToGain (c.decibels), 1.0e-5) << c.value << " sample " << i;
+                ASSERT_NEAR (out.left[i] / ref.left[i], decibelsToGain (c.decibels), 1.0e-5)
+                    << c.value << " sample " << i;
     }
 }
 
@@ -304,20 +319,22 @@ TEST (SynthEngine, OutputPanIsLinearAndTakesTheSlotModulation)
 
     for (const auto& c : cases)
     {
-        auto engine = settledEngine (44100.0f, [&] (SynthEngine& e)
-        {
-            e.setPan (c.pan);
-            e.setMidiModSource1 (1.0f);
-            e.setMidiModTarget1 (5.0f);
-            e.setMidiModDepth1 (c.slotDepth);
-        });
+        auto engine = settledEngine (44100.0f,
+                                     [&] (SynthEngine& e)
+                                     {
+                                         e.setPan (c.pan);
+                                         e.setMidiModSource1 (1.0f);
+                                         e.setMidiModTarget1 (5.0f);
+                                         e.setMidiModDepth1 (c.slotDepth);
+                                     });
         engine->noteOn (69, 0.5f);
         const auto out = render (*engine, 4096);
         for (size_t i = 0; i < out.left.size(); i += 5)
         {
             if (std::abs (ref.left[i]) < 1.0e-3f)
                 continue;
-            ASSERT_NEAR (out.left[i] / ref.left[i], 2.0 * (1.0 - c.expectedPosition), 1.0e-5) << c.pan << " sample " << i;
+            ASSERT_NEAR (out.left[i] / ref.left[i], 2.0 * (1.0 - c.expectedPosition), 1.0e-5)
+                << c.pan << " sample " << i;
             ASSERT_NEAR (out.right[i] / ref.right[i], 2.0 * c.expectedPosition, 1.0e-5) << c.pan << " sample " << i;
         }
     }
@@ -327,18 +344,25 @@ TEST (SynthEngine, DelayReturnTakesTheEqualPowerDelayPan)
 {
     // With the output pan at one end, the other channel carries only the delay return:
     // left x sqrt (1 - x) and right x sqrt (x), against a twin whose delay pan puts it all there.
-    struct Case { float delayPan; double leftGain, rightGain; };
-    const Case cases[] { { 0.0f, 1.0, 0.0 }, { 0.25f, std::sqrt (0.75), 0.5 }, { 0.5f, std::sqrt (0.5), std::sqrt (0.5) },
+    struct Case
+    {
+        float delayPan;
+        double leftGain, rightGain;
+    };
+    const Case cases[] { { 0.0f, 1.0, 0.0 },
+                         { 0.25f, std::sqrt (0.75), 0.5 },
+                         { 0.5f, std::sqrt (0.5), std::sqrt (0.5) },
                          { 1.0f, 0.0, 1.0 } };
 
     const auto run = [] (float pan, float delayPan)
     {
-        auto engine = settledEngine (44100.0f, [&] (SynthEngine& e)
-        {
-            e.setDelayOn (1.0f);
-            e.setPan (pan);
-            e.setDelayPan (delayPan);
-        });
+        auto engine = settledEngine (44100.0f,
+                                     [&] (SynthEngine& e)
+                                     {
+                                         e.setDelayOn (1.0f);
+                                         e.setPan (pan);
+                                         e.setDelayPan (delayPan);
+                                     });
         engine->noteOn (69, 1.0f);
         return render (*engine, 22050);
     };
@@ -364,7 +388,12 @@ TEST (SynthEngine, DelayReturnTakesTheEqualPowerDelayPan)
 TEST (SynthEngine, DelayOffLeavesNoReturn)
 {
     // Output pan hard right: the left channel is the delay return alone.
-    auto engine = settledEngine (44100.0f, [] (SynthEngine& e) { e.setPan (1.0f); e.setDelayPan (0.0f); });
+    auto engine = settledEngine (44100.0f,
+                                 [] (SynthEngine& e)
+                                 {
+                                     e.setPan (1.0f);
+                                     e.setDelayPan (0.0f);
+                                 });
     engine->noteOn (69, 1.0f);
     const auto out = render (*engine, 8192);
     EXPECT_TRUE (std::all_of (out.left.begin(), out.left.end(), [] (float x) { return x == 0.0f; }));
@@ -378,7 +407,12 @@ TEST (SynthEngine, SampleRateChangesReachTheDelayLine)
     std::vector<float> times;
     for (const float rate : { 44100.0f, 96000.0f, 22050.0f })
     {
-        auto engine = settledEngine (rate, [] (SynthEngine& e) { e.setDelayOn (1.0f); e.setDelayTime (0.5f); });
+        auto engine = settledEngine (rate,
+                                     [] (SynthEngine& e)
+                                     {
+                                         e.setDelayOn (1.0f);
+                                         e.setDelayTime (0.5f);
+                                     });
         render (*engine, (int) (0.25f * rate));
         times.push_back (engine->getVoice().getDelayLine().getCurrentTime());
     }
@@ -389,7 +423,11 @@ TEST (SynthEngine, SampleRateChangesReachTheDelayLine)
 
 TEST (SynthEngine, LimiterLooksAheadByTenMillisecondsAtAnyRate)
 {
-    struct Case { float rate; int latency; };
+    struct Case
+    {
+        float rate;
+        int latency;
+    };
     for (const auto& c : { Case { 44100.0f, 441 }, Case { 48000.0f, 480 }, Case { 96000.0f, 960 } })
     {
         auto limited = settledEngine (c.rate, [] (SynthEngine& e) { e.setLimiterOn (1.0f); });
@@ -553,11 +591,12 @@ TEST (SynthEngine, PortamentoGlidesOnALagOfAHundredthOfItsTime)
     // are the sum of f(note_n) / rate over it.
     for (const float rate : { 44100.0f, 96000.0f })
     {
-        auto engine = settledEngine (rate, [] (SynthEngine& e)
-        {
-            e.setPortamentoOn (1.0f);
-            e.setPortamentoTime (0.5f);
-        });
+        auto engine = settledEngine (rate,
+                                     [] (SynthEngine& e)
+                                     {
+                                         e.setPortamentoOn (1.0f);
+                                         e.setPortamentoTime (0.5f);
+                                     });
         engine->noteOn (69, 1.0f);
         const auto out = render (*engine, (int) (0.5f * rate));
 
@@ -604,7 +643,8 @@ TEST (SynthEngine, BlockRenderedInRangesEqualsTheWholeBlock)
         for (int block = 0; block < 60; ++block)
         {
             const auto& b = blocks[(size_t) block % std::size (blocks)];
-            SCOPED_TRACE (testing::Message() << kesmar_patches::nameOf (performance) << ", block " << block << " of " << b.size);
+            SCOPED_TRACE (testing::Message()
+                          << kesmar_patches::nameOf (performance) << ", block " << block << " of " << b.size);
 
             for (auto* engine : { whole.get(), ranges.get() })
             {

@@ -13,9 +13,9 @@ double controller (int v) { return v * 0.00787401; }
 
 struct SlotSetting
 {
-    float source;    // plain 0..5
-    float target;    // plain 0..6 (5 is the output pan); negative: never set
-    float depth;     // 0..1, centre 0.5
+    float source; // plain 0..5
+    float target; // plain 0..6 (5 is the output pan); negative: never set
+    float depth;  // 0..1, centre 0.5
 };
 
 struct PanModCase
@@ -107,7 +107,11 @@ TEST (SynthVoice, ControllerChangesReachTheSlotsAtTheNextBlock)
 
     // The handler writes all three controller inputs at once: a message of another
     // controller sets CC1 and CC2 back to 0.
-    struct Step { int last, cc1, cc2; double expected; };
+    struct Step
+    {
+        int last, cc1, cc2;
+        double expected;
+    };
     const Step steps[] { { 20, 20, 0, controller (20) },
                          { 40, 0, 40, controller (40) },
                          { 90, 0, 0, 0.0 },
@@ -210,16 +214,32 @@ TEST (SynthVoice, SlotAmountsActLikeTheControlsTheyAdjust)
     };
     // Target choices: 1 VCO1, 2 VCO2, 3 cutoff, 6 delay time.
     const std::vector<Case> cases {
-        { "one unit on VCO1 is 12 semitones", velocitySlot (1, true),
-          [] (SynthVoice& v) { v.setVco1Coarse (0.75f); }, 1.0f },
-        { "one unit on VCO2 is 12 semitones", velocitySlot (2, true),
-          [] (SynthVoice& v) { v.setVco2Coarse (0.75f); }, 1.0f },
+        { "one unit on VCO1 is 12 semitones", velocitySlot (1, true), [] (SynthVoice& v) { v.setVco1Coarse (0.75f); },
+          1.0f },
+        { "one unit on VCO2 is 12 semitones", velocitySlot (2, true), [] (SynthVoice& v) { v.setVco2Coarse (0.75f); },
+          1.0f },
         { "one unit on the filter adds 0.7 to the cutoff",
-          [] (SynthVoice& v) { velocitySlot (3, true) (v); v.setVcfCutoff (0.0f); },
+          [] (SynthVoice& v)
+          {
+              velocitySlot (3, true) (v);
+              v.setVcfCutoff (0.0f);
+          },
           [] (SynthVoice& v) { v.setVcfCutoff (0.7f); }, 1.0f },
         { "the delay-time amount is in seconds",
-          [] (SynthVoice& v) { velocitySlot (6, false) (v); v.setDelayOn (1.0f); v.setDelaySync (1.0f); v.setDelayTime (0.5f); },
-          [] (SynthVoice& v) { v.setDelayOn (1.0f); v.setDelaySync (1.0f); v.setDelayTime (0.25f); }, 0.25f, true },
+          [] (SynthVoice& v)
+          {
+              velocitySlot (6, false) (v);
+              v.setDelayOn (1.0f);
+              v.setDelaySync (1.0f);
+              v.setDelayTime (0.5f);
+          },
+          [] (SynthVoice& v)
+          {
+              v.setDelayOn (1.0f);
+              v.setDelaySync (1.0f);
+              v.setDelayTime (0.25f);
+          },
+          0.25f, true },
     };
 
     for (const auto& c : cases)
@@ -239,7 +259,7 @@ TEST (SynthVoice, AmplifierTakesVelocityAndTheSlotThroughItsSmoother)
     {
         const char* label;
         bool velocityOn;
-        int controller;    // last-controller slot at full depth; 0 is no slot amount
+        int controller; // last-controller slot at full depth; 0 is no slot amount
         bool positiveSlot;
         float velocity;
         double expectedGain;
@@ -259,14 +279,16 @@ TEST (SynthVoice, AmplifierTakesVelocityAndTheSlotThroughItsSmoother)
     const auto reference = play ([] (SynthVoice&) {}, 1.0f);
     for (const auto& c : cases)
     {
-        const auto out = play ([&] (SynthVoice& v)
-        {
-            v.setEnv1Velo (c.velocityOn ? 1.0f : 0.0f);
-            v.setCcValues (c.controller, 0, 0);
-            v.setMidiModSource1 (2.0f);
-            v.setMidiModTarget1 (4.0f);
-            v.setMidiModDepth1 (c.positiveSlot ? 1.0f : 0.0f);
-        }, c.velocity);
+        const auto out = play (
+            [&] (SynthVoice& v)
+            {
+                v.setEnv1Velo (c.velocityOn ? 1.0f : 0.0f);
+                v.setCcValues (c.controller, 0, 0);
+                v.setMidiModSource1 (2.0f);
+                v.setMidiModTarget1 (4.0f);
+                v.setMidiModDepth1 (c.positiveSlot ? 1.0f : 0.0f);
+            },
+            c.velocity);
 
         // Past a few time constants of the 9 ms smoother the gain stands at its target.
         for (size_t i = 4096; i < out.dry.size(); ++i)
@@ -301,8 +323,8 @@ TEST (SynthVoice, DelaySwitchedOffAndOnStartsFromSilence)
 
         // Shorter than the delay time: only what the memory held before can come back.
         voice.renderBlock (dry.data(), wet.data(), panMod, 4096);
-        const float loudest = std::abs (*std::max_element (wet.begin(), wet.begin() + 4096,
-                                                           [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+        const float loudest = std::abs (*std::max_element (
+            wet.begin(), wet.begin() + 4096, [] (float a, float b) { return std::abs (a) < std::abs (b); }));
         if (toggle)
             EXPECT_LT (loudest, 1.0e-20f); // the denormal guard's traces at most
         else

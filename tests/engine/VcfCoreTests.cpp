@@ -13,10 +13,7 @@ namespace
 constexpr double pi = 3.14159265358979323846;
 
 // Cutoff in Hz for a cutoff input 0..1: notes 22 to 118 in equal temperament.
-double cutoffHz (double cutoffInput)
-{
-    return 440.0 * std::pow (2.0, (cutoffInput * 96.0 + 22.0 - 69.0) / 12.0);
-}
+double cutoffHz (double cutoffInput) { return 440.0 * std::pow (2.0, (cutoffInput * 96.0 + 22.0 - 69.0) / 12.0); }
 
 // Prewarped cutoff angle pi f / rate, limited to 1 radian as the filter limits it.
 double cutoffAngle (double cutoffInput, double sampleRate)
@@ -24,10 +21,7 @@ double cutoffAngle (double cutoffInput, double sampleRate)
     return std::min (pi * cutoffHz (cutoffInput) / sampleRate, 1.0);
 }
 
-double dampingOf (double resonance)
-{
-    return 1.0 - (0.001 + 0.969 * std::sqrt (resonance));
-}
+double dampingOf (double resonance) { return 1.0 - (0.001 + 0.969 * std::sqrt (resonance)); }
 
 // Response of the trapezoidal state-variable filter with the band-pass saturator replaced by
 // its slope at 0 (about 0.99937), solved in the z-domain. With a slope of 1 this is the analogue
@@ -87,13 +81,21 @@ double measuredGain (VcfCore& core, double sampleRate, float cutoffInput, double
 
 TEST (VcfCore, FastTanFollowsTheTangentInEveryOctant)
 {
-    for (float x : { 0.0f, 1.0e-4f, 0.3f, 0.785f, 0.7854f, 1.0f, 1.4f, 1.9f, 2.5f, 3.0f, 3.3f, 4.0f, 4.6f, 4.9f, 5.5f, 6.2f })
-        EXPECT_NEAR (kesmar::fastTan (x), std::tan ((double) x), 2.0e-6 * std::max (1.0, std::abs (std::tan ((double) x)))) << x;
+    for (float x :
+         { 0.0f, 1.0e-4f, 0.3f, 0.785f, 0.7854f, 1.0f, 1.4f, 1.9f, 2.5f, 3.0f, 3.3f, 4.0f, 4.6f, 4.9f, 5.5f, 6.2f })
+        EXPECT_NEAR (kesmar::fastTan (x), std::tan ((double) x),
+                     2.0e-6 * std::max (1.0, std::abs (std::tan ((double) x))))
+            << x;
 }
 
 TEST (VcfCore, ResonanceLawBoundsTheDamping)
 {
-    struct Case { float resonance; double q; double damping; };
+    struct Case
+    {
+        float resonance;
+        double q;
+        double damping;
+    };
     const Case cases[] {
         { 0.0f, 1.0 / (2.0 * 0.999), 0.999 },
         { 0.25f, 1.0 / (2.0 * (1.0 - 0.4855)), 1.0 - 0.4855 },
@@ -113,23 +115,31 @@ TEST (VcfCore, ResonanceLawBoundsTheDamping)
 
 TEST (VcfCore, ResponseMatchesTheBilinearStateVariableFilter)
 {
-    struct Case { double rate; float cutoff; float resonance; float lpGain, hpGain; bool bandpass; double ratio; };
+    struct Case
+    {
+        double rate;
+        float cutoff;
+        float resonance;
+        float lpGain, hpGain;
+        bool bandpass;
+        double ratio;
+    };
     const float half = (float) std::pow (0.5, 0.65);
     const Case cases[] {
         { 44100.0, 0.5f, 0.0f, 1.0f, 0.0f, false, 1.0 },
         { 44100.0, 0.5f, 0.0f, 1.0f, 0.0f, false, 0.5 },
         { 44100.0, 0.5f, 0.0f, 1.0f, 0.0f, false, 2.0 },
-        { 44100.0, 0.5f, 1.0f, 1.0f, 0.0f, false, 1.0 },   // resonance peak of q = 16.67
-        { 44100.0, 1.0f, 0.0f, 1.0f, 0.0f, false, 1.0 },   // 7458.6 Hz
-        { 48000.0, 0.3f, 0.25f, 0.0f, 1.0f, false, 1.0 },  // pure high-pass
+        { 44100.0, 0.5f, 1.0f, 1.0f, 0.0f, false, 1.0 },  // resonance peak of q = 16.67
+        { 44100.0, 1.0f, 0.0f, 1.0f, 0.0f, false, 1.0 },  // 7458.6 Hz
+        { 48000.0, 0.3f, 0.25f, 0.0f, 1.0f, false, 1.0 }, // pure high-pass
         { 48000.0, 0.3f, 0.25f, 0.0f, 1.0f, false, 0.5 },
-        { 44100.0, 0.5f, 0.5f, half, half, false, 1.0 },   // half-way crossfade: a notch
+        { 44100.0, 0.5f, 0.5f, half, half, false, 1.0 }, // half-way crossfade: a notch
         { 44100.0, 0.5f, 0.5f, half, half, false, 2.0 },
-        { 44100.0, 0.5f, 1.0f, 1.0f, 0.0f, true, 1.0 },    // band-pass peak
+        { 44100.0, 0.5f, 1.0f, 1.0f, 0.0f, true, 1.0 }, // band-pass peak
         { 44100.0, 0.5f, 0.0f, 1.0f, 0.0f, true, 3.0 },
-        { 8000.0, 1.0f, 0.5f, 1.0f, 0.0f, false, 1.0 },    // cutoff limited to rate / pi
+        { 8000.0, 1.0f, 0.5f, 1.0f, 0.0f, false, 1.0 }, // cutoff limited to rate / pi
         { 8000.0, 1.0f, 0.5f, 1.0f, 0.0f, false, 0.5 },
-        { 384000.0, 0.0f, 1.0f, 1.0f, 0.0f, false, 1.0 },  // 29.1 Hz: the leak flattens the peak
+        { 384000.0, 0.0f, 1.0f, 1.0f, 0.0f, false, 1.0 }, // 29.1 Hz: the leak flattens the peak
         { 44100.0, 0.0f, 1.0f, 1.0f, 0.0f, false, 1.0 },
         { 384000.0, 1.0f, 0.0f, 1.0f, 0.0f, false, 1.0 },
     };
@@ -142,7 +152,8 @@ TEST (VcfCore, ResponseMatchesTheBilinearStateVariableFilter)
         core.setBandpass (c.bandpass);
 
         const double freq = c.ratio * c.rate * cutoffAngle (c.cutoff, c.rate) / pi;
-        const double expected = std::abs (referenceResponse (freq, c.rate, c.cutoff, c.resonance, c.lpGain, c.hpGain, c.bandpass));
+        const double expected =
+            std::abs (referenceResponse (freq, c.rate, c.cutoff, c.resonance, c.lpGain, c.hpGain, c.bandpass));
         EXPECT_NEAR (measuredGain (core, c.rate, c.cutoff, freq), expected, std::max (0.01 * expected, 1.0e-3))
             << c.rate << " Hz, cutoff " << c.cutoff << ", resonance " << c.resonance << ", ratio " << c.ratio;
     }
@@ -150,8 +161,14 @@ TEST (VcfCore, ResponseMatchesTheBilinearStateVariableFilter)
 
 TEST (VcfCore, CutoffHalvesItsDistanceEvery15Milliseconds)
 {
-    struct Case { float rate; float newRate; };
-    const Case cases[] { { 8000.0f, 8000.0f }, { 44100.0f, 44100.0f }, { 384000.0f, 384000.0f }, { 44100.0f, 96000.0f } };
+    struct Case
+    {
+        float rate;
+        float newRate;
+    };
+    const Case cases[] {
+        { 8000.0f, 8000.0f }, { 44100.0f, 44100.0f }, { 384000.0f, 384000.0f }, { 44100.0f, 96000.0f }
+    };
 
     for (const auto& c : cases)
     {
@@ -205,7 +222,8 @@ TEST (VcfCore, StaysFiniteAtEveryExtreme)
                     const float cutoffInput = (n / (period * 7)) % 2 == 0 ? 0.0f : 1.0f;
                     core.process (sample, cutoffInput);
                     ASSERT_TRUE (std::isfinite (sample) && std::abs (sample) < 100.0f)
-                        << rate << " Hz, resonance " << resonance << ", mode " << mode << ", sample " << n << ": " << sample;
+                        << rate << " Hz, resonance " << resonance << ", mode " << mode << ", sample " << n << ": "
+                        << sample;
                 }
             }
 }

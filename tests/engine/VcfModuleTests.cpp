@@ -6,13 +6,15 @@
 
 TEST (VcfModule, ModDepthLawIsSignedAndSquared)
 {
-    struct Case { float value; double depth; bool on; };
+    struct Case
+    {
+        float value;
+        double depth;
+        bool on;
+    };
     const Case cases[] {
-        { 0.5f, 0.0, false },
-        { 1.0f, 1.1025, true },
-        { 0.0f, -1.21, true },
-        { 0.75f, 0.525 * 0.525, true },
-        { 0.25f, -(0.55 * 0.55), true },
+        { 0.5f, 0.0, false },           { 1.0f, 1.1025, true },          { 0.0f, -1.21, true },
+        { 0.75f, 0.525 * 0.525, true }, { 0.25f, -(0.55 * 0.55), true },
     };
 
     VcfModule vcf (44100.0f);
@@ -36,7 +38,12 @@ TEST (VcfModule, ModDepthLawIsSignedAndSquared)
 
 TEST (VcfModule, LowpassHighpassCrossfadeGains)
 {
-    struct Case { float value; double lp; double hp; };
+    struct Case
+    {
+        float value;
+        double lp;
+        double hp;
+    };
     const Case cases[] {
         { 0.0f, 1.0, 0.0 },
         { 1.0f, 0.0, 1.0 },
@@ -59,7 +66,11 @@ TEST (VcfModule, SwitchesTurnOnAboveZero)
     EXPECT_EQ (vcf.getModSource(), 0);
     EXPECT_FALSE (vcf.getCore().isBandpass());
 
-    struct Case { float value; bool on; };
+    struct Case
+    {
+        float value;
+        bool on;
+    };
     for (const auto& c : { Case { 1.0f, true }, Case { 0.0f, false }, Case { 0.001f, true }, Case { -1.0f, false } })
     {
         vcf.setModSource (c.value);

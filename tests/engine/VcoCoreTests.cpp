@@ -8,10 +8,7 @@
 
 namespace
 {
-double polynomial (double t)
-{
-    return t * t * t - t * t * t * t / 2.0;
-}
+double polynomial (double t) { return t * t * t - t * t * t * t / 2.0; }
 
 std::vector<float> render (VcoCore& core, int numSamples, float increment, float pulseWidth)
 {
@@ -55,8 +52,8 @@ TEST (VcoCore, RampIsSmoothedOnlyAroundItsWraps)
     const auto out = render (core, 500, increment, 0.5f);
 
     // The phase accumulates in single precision.
-    std::vector<float> phase{ 0.0f };
-    std::vector<bool> wraps{ false };
+    std::vector<float> phase { 0.0f };
+    std::vector<bool> wraps { false };
     for (int k = 1; k <= 500; ++k)
     {
         float p = phase.back() + increment;
@@ -134,7 +131,7 @@ TEST (VcoCore, ExtremePulseWidthsGiveConstantLevels)
         float pulseWidth;
         float expected;
     };
-    for (const auto& c : { Case{ 0.0f, 1.0f }, Case{ 1.0f, -1.0f }, Case{ -0.5f, 1.0f }, Case{ 1.7f, -1.0f } })
+    for (const auto& c : { Case { 0.0f, 1.0f }, Case { 1.0f, -1.0f }, Case { -0.5f, 1.0f }, Case { 1.7f, -1.0f } })
     {
         VcoCore core;
         core.shape = 1.0f;
@@ -194,7 +191,7 @@ TEST (VcoCore, WrapFlagCoversTheLowPartOfTheCycle)
         float pulseWidth;
         double flaggedBelow;
     };
-    for (const auto& c : { Case{ 0.5f, 0.5 }, Case{ 0.25f, 0.25 }, Case{ 0.0f, 0.0 } })
+    for (const auto& c : { Case { 0.5f, 0.5 }, Case { 0.25f, 0.25 }, Case { 0.0f, 0.0 } })
     {
         VcoCore core;
         for (int k = 1; k <= 300; ++k)

@@ -4,7 +4,7 @@
 
 namespace
 {
-const float ramp[]{ 1.0f, 3.0f, 7.0f, 15.0f };
+const float ramp[] { 1.0f, 3.0f, 7.0f, 15.0f };
 
 void addOctaves (WavetableBank& bank)
 {
@@ -35,7 +35,7 @@ TEST (WavetableBank, ChoosesTheFirstTableWhoseTopLiesAboveTheIncrement)
         int table;
     };
     for (const auto& c :
-         { Case{ 0.0, 0 }, Case{ 0.05, 0 }, Case{ 0.1, 1 }, Case{ 0.3, 2 }, Case{ 0.4, 2 }, Case{ 0.9, 2 } })
+         { Case { 0.0, 0 }, Case { 0.05, 0 }, Case { 0.1, 1 }, Case { 0.3, 2 }, Case { 0.4, 2 }, Case { 0.9, 2 } })
         EXPECT_EQ (bank.findTable (c.increment), c.table) << c.increment;
 }
 
@@ -50,7 +50,7 @@ TEST (WavetableBank, PlainReadInterpolatesAndWrapsToTheFirstSample)
         float expected;
     };
     for (const auto& c :
-         { Case{ 0.0, 1.0f }, Case{ 0.375, 5.0f }, Case{ 0.5, 7.0f }, Case{ 0.8125, 11.5f }, Case{ 0.875, 8.0f } })
+         { Case { 0.0, 1.0f }, Case { 0.375, 5.0f }, Case { 0.5, 7.0f }, Case { 0.8125, 11.5f }, Case { 0.875, 8.0f } })
     {
         bank.setPhase (c.phase);
         EXPECT_FLOAT_EQ (bank.read(), c.expected) << c.phase;
@@ -68,8 +68,8 @@ TEST (WavetableBank, TwoTapReadSubtractsTheValueHalfACycleLater)
         float expected;
     };
     // Phase 0.5 puts the second tap exactly on 1, which wraps to index 0.
-    for (const auto& c :
-         { Case{ 0.5, 7.0f - 1.0f }, Case{ 0.0, 1.0f - 7.0f }, Case{ 0.75, 15.0f - 3.0f }, Case{ 0.875, 8.0f - 5.0f } })
+    for (const auto& c : { Case { 0.5, 7.0f - 1.0f }, Case { 0.0, 1.0f - 7.0f }, Case { 0.75, 15.0f - 3.0f },
+                           Case { 0.875, 8.0f - 5.0f } })
     {
         bank.setPhase (c.phase);
         EXPECT_FLOAT_EQ (bank.readDifference(), c.expected) << c.phase;

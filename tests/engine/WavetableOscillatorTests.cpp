@@ -44,7 +44,7 @@ TEST (WavetableOscillator, EachOctaveTableHoldsHalfTheHarmonicsAtTheSameLevel)
         int harmonics;
     };
     for (const auto& c :
-         { Case{ 44100.0f, 10, 4096, 735 }, Case{ 48000.0f, 10, 4096, 800 }, Case{ 96000.0f, 11, 8192, 1600 } })
+         { Case { 44100.0f, 10, 4096, 735 }, Case { 48000.0f, 10, 4096, 800 }, Case { 96000.0f, 11, 8192, 1600 } })
     {
         WavetableOscillator osc (c.rate, WavetableOscillator::sawtooth);
         const auto& bank = osc.getBank();
@@ -132,7 +132,7 @@ TEST (WavetableOscillator, ReadsTheTableChosenByItsFrequency)
         float hz;
         int table;
     };
-    const Case cases[]{
+    const Case cases[] {
         { WavetableOscillator::square, 32.7f, 0 },  // note 36 on VCO1, one octave down
         { WavetableOscillator::square, 100.0f, 2 }, // 183 harmonics, top 160 Hz
         { WavetableOscillator::triangle, 100.0f, 2 }, { WavetableOscillator::triangle, 39.9f, 0 },

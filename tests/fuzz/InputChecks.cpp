@@ -88,9 +88,11 @@ std::string checkRendering (KesmarAudioProcessor& processor)
     juce::MidiBuffer midi;
     processor.processBlock (empty, midi);
 
-    const float ceiling = processor.getEngine().isLimiterOn() ? Sweep::limiterCeiling
-                                                               : std::numeric_limits<float>::infinity();
-    return Sweep::render (processor, 44100.0, { 64 }, 0.006, 1.0, 1000.0, [] {}, ceiling).failure;
+    const float ceiling =
+        processor.getEngine().isLimiterOn() ? Sweep::limiterCeiling : std::numeric_limits<float>::infinity();
+    return Sweep::render (
+               processor, 44100.0, { 64 }, 0.006, 1.0, 1000.0, [] {}, ceiling)
+        .failure;
 }
 
 /** Applies outside data through restore and checks the outcome against what the state reader
@@ -112,7 +114,8 @@ std::string checkRestore (KesmarAudioProcessor& processor, const juce::XmlElemen
 
     if (! contents.has_value())
     {
-        if (auto difference = differenceBetween (after, before, "a refused state changed the plug-in"); ! difference.empty())
+        if (auto difference = differenceBetween (after, before, "a refused state changed the plug-in");
+            ! difference.empty())
             return difference;
     }
     else
@@ -122,7 +125,8 @@ std::string checkRestore (KesmarAudioProcessor& processor, const juce::XmlElemen
         for (int i = 0; i < Param::count; ++i)
             wanted.values[(size_t) i] = heldValue (processor, i, contents->values[(size_t) i]);
 
-        if (auto difference = differenceBetween (after, wanted, "the state was not applied as read"); ! difference.empty())
+        if (auto difference = differenceBetween (after, wanted, "the state was not applied as read");
+            ! difference.empty())
             return difference;
     }
 
@@ -153,7 +157,8 @@ std::string presetFile (KesmarAudioProcessor& processor, const juce::File& scrat
         return "could not write " + scratchFile.getFullPathName().toStdString();
 
     const auto element = StateElement::readDocument (scratchFile);
-    auto failure = checkRestore (processor, element.get(), [&]
+    auto failure = checkRestore (processor, element.get(),
+                                 [&]
                                  {
                                      const auto loaded = StateElement::readDocument (scratchFile);
                                      StateTransfer::restoreStateFromXml (processor, processor, loaded.get());
@@ -180,7 +185,8 @@ std::string settingsFile (const void* data, size_t size)
         return "could not write the settings file";
 
     const auto defaultFolder = TvPluginStateHandler::getDefaultPresetFolder().getFullPathName();
-    const std::pair<int, int> defaultSize { TvPluginStateHandler::defaultWindowWidth, TvPluginStateHandler::defaultWindowHeight };
+    const std::pair<int, int> defaultSize { TvPluginStateHandler::defaultWindowWidth,
+                                            TvPluginStateHandler::defaultWindowHeight };
 
     TvPluginStateHandler first;
     first.loadSettings();

@@ -27,8 +27,7 @@ std::string hostBlock (KesmarAudioProcessor& processor, const void* data, size_t
 /** The same for a preset file with the given content, written to scratchFile and loaded as
     the editor loads presets; the plug-in's own preset document of the result must load back
     to the same state. */
-std::string presetFile (KesmarAudioProcessor& processor, const juce::File& scratchFile, const void* data,
-                        size_t size);
+std::string presetFile (KesmarAudioProcessor& processor, const juce::File& scratchFile, const void* data, size_t size);
 
 /** Puts the content into the per-user settings file and starts an instance on it. The editor
     size must be the default or inside its limits, the preset folder the default or an

@@ -62,11 +62,13 @@ TEST_F (InputTest, DeeplyNestedElementsDoNotOverflowTheStack)
     for (int i = 0; i < depth; ++i)
         nested += "</a>";
 
-    const std::string state = "<KESMAR pluginVersion=\"1.5.51\" presetName=\"Deep\" vco1_coarse=\"0.25\">" + nested + "</KESMAR>";
+    const std::string state =
+        "<KESMAR pluginVersion=\"1.5.51\" presetName=\"Deep\" vco1_coarse=\"0.25\">" + nested + "</KESMAR>";
     EXPECT_EQ (check ("host_state", hostBlock (state)), "");
     EXPECT_EQ (processor->getPresetName(), "Deep");
     EXPECT_EQ (check ("preset_file", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n" + state), "");
-    EXPECT_EQ (check ("settings_file", "<KESMAR window_width=\"1000\" window_height=\"700\">" + nested + "</KESMAR>"), "");
+    EXPECT_EQ (check ("settings_file", "<KESMAR window_width=\"1000\" window_height=\"700\">" + nested + "</KESMAR>"),
+               "");
 }
 
 TEST_F (InputTest, ExponentsTooLongForAnIntReadAsOutOfRange)
@@ -74,8 +76,12 @@ TEST_F (InputTest, ExponentsTooLongForAnIntReadAsOutOfRange)
     // Read through an int, these exponents wrapped round: 0.1e-4511611938 to a tiny positive
     // exponent, 0.5e4294967297 to 0.5e1.
     const std::pair<const char*, double> numbers[] {
-        { "0.1e-4511611938", 0.0 }, { "0.5e4294967297", 0.0 }, { "-0.5e-2147483649", 0.0 },
-        { "0.25e0000000000000000000001", 2.5 }, { "+0.5", 0.5 }, { "+-0.5", 0.0 },
+        { "0.1e-4511611938", 0.0 },
+        { "0.5e4294967297", 0.0 },
+        { "-0.5e-2147483649", 0.0 },
+        { "0.25e0000000000000000000001", 2.5 },
+        { "+0.5", 0.5 },
+        { "+-0.5", 0.0 },
     };
     for (const auto& [text, value] : numbers)
         EXPECT_EQ (StateElement::readNumber (text), value) << text;

@@ -7,11 +7,11 @@ namespace
 int darkest (const juce::Image& image, juce::Rectangle<int> area)
 {
     int result = 3 * 255;
-    for (int y = area.getY (); y < area.getBottom (); ++y)
-        for (int x = area.getX (); x < area.getRight (); ++x)
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
         {
             const auto c = juce::Colours::white.overlaidWith (image.getPixelAt (x, y));
-            result = juce::jmin (result, c.getRed () + c.getGreen () + c.getBlue ());
+            result = juce::jmin (result, c.getRed() + c.getGreen() + c.getBlue());
         }
     return result;
 }
@@ -27,8 +27,9 @@ juce::Image drawItem (juce::LookAndFeel& look, int w, int h, const Item& item)
     return GuiHarness::draw (juce::jmax (1, w), juce::jmax (1, h),
                              [&] (juce::Graphics& g)
                              {
-                                 look.drawPopupMenuItem (g, {0, 0, w, h}, item.separator, item.active, item.highlighted,
-                                                         item.ticked, item.subMenu, item.text, {}, nullptr, nullptr);
+                                 look.drawPopupMenuItem (g, { 0, 0, w, h }, item.separator, item.active,
+                                                         item.highlighted, item.ticked, item.subMenu, item.text, {},
+                                                         nullptr, nullptr);
                              });
 }
 } // namespace
@@ -41,7 +42,7 @@ TEST (ComboBoxLook, BodyKeepsADarkerBottomLineAndDimsOnlyTheArrowWhenDisabled)
     const auto arrowColour = juce::Colour (0xffdedede);
 
     juce::Image images[2];
-    for (auto enabled : {true, false})
+    for (auto enabled : { true, false })
     {
         juce::ComboBox box;
         box.setLookAndFeel (&looks.comboBox);
@@ -52,7 +53,7 @@ TEST (ComboBoxLook, BodyKeepsADarkerBottomLineAndDimsOnlyTheArrowWhenDisabled)
         box.setLookAndFeel (nullptr);
 
         SCOPED_TRACE (enabled ? "enabled" : "disabled");
-        for (int x : {0, 50, 99})
+        for (int x : { 0, 50, 99 })
         {
             EXPECT_EQ (image.getPixelAt (x, 23), darker);
             EXPECT_EQ (image.getPixelAt (x, 22), background);
@@ -60,7 +61,7 @@ TEST (ComboBoxLook, BodyKeepsADarkerBottomLineAndDimsOnlyTheArrowWhenDisabled)
         // The arrow area is right of the text label (1 + 100 - 24 + 3 = 80): its triangle's middle.
         const auto alpha = enabled ? 1.0f : 0.3f;
         EXPECT_TRUE (coloursClose (image.getPixelAt (90, 12), background.overlaidWith (arrowColour.withAlpha (alpha))))
-            << image.getPixelAt (90, 12).toString ();
+            << image.getPixelAt (90, 12).toString();
     }
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 80; ++x)
@@ -86,14 +87,14 @@ TEST (ComboBoxLook, BoxTextUsesTheBoxFontAndLeavesTheArrowArea)
     box.setLookAndFeel (&looks.comboBox);
     box.setSize (100, 24);
     juce::Label* label = nullptr;
-    for (auto* child : box.getChildren ())
+    for (auto* child : box.getChildren())
         if (auto* l = dynamic_cast<juce::Label*> (child))
             label = l;
     ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->getBounds (), juce::Rectangle<int> (1, 1, 100 - 24 + 3, 22));
-    EXPECT_FLOAT_EQ (label->getFont ().getHeight (), 0.68f * 24);
-    EXPECT_EQ (label->getFont ().getTypefaceName (), "Robot Medium");
-    EXPECT_EQ (label->getFont ().getTypefaceStyle (), "Bold");
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (1, 1, 100 - 24 + 3, 22));
+    EXPECT_FLOAT_EQ (label->getFont().getHeight(), 0.68f * 24);
+    EXPECT_EQ (label->getFont().getTypefaceName(), "Robot Medium");
+    EXPECT_EQ (label->getFont().getTypefaceStyle(), "Bold");
     box.setLookAndFeel (nullptr);
 }
 
@@ -105,7 +106,7 @@ TEST (PopupMenuLook, ItemTextIsSizedFromTheItemHeightAndStartsBelowItsTop)
         float fontHeight;
         int textTop; // trunc (0.1 x (height - 2))
     };
-    for (const auto& c : {Case{22, 14.3f, 2}, Case{30, 19.5f, 2}, Case{52, 33.8f, 5}})
+    for (const auto& c : { Case { 22, 14.3f, 2 }, Case { 30, 19.5f, 2 }, Case { 52, 33.8f, 5 } })
     {
         SCOPED_TRACE (c.height);
         KitLooks looks;
@@ -113,20 +114,20 @@ TEST (PopupMenuLook, ItemTextIsSizedFromTheItemHeightAndStartsBelowItsTop)
             GuiHarness::record (200, c.height,
                                 [&] (juce::Graphics& g)
                                 {
-                                    looks.comboBox.drawPopupMenuItem (g, {0, 0, 200, c.height}, false, true, false,
+                                    looks.comboBox.drawPopupMenuItem (g, { 0, 0, 200, c.height }, false, true, false,
                                                                       false, false, "Preset", {}, nullptr, nullptr);
                                 });
-        ASSERT_EQ (recording.texts.size (), 1u);
+        ASSERT_EQ (recording.texts.size(), 1u);
         const auto& run = recording.texts[0];
-        EXPECT_NEAR (run.font.getHeight (), c.fontHeight, 1.0e-4f);
-        EXPECT_EQ (run.font.getTypefaceName (), "Robot Medium");
-        EXPECT_EQ (run.font.getTypefaceStyle (), "Bold");
+        EXPECT_NEAR (run.font.getHeight(), c.fontHeight, 1.0e-4f);
+        EXPECT_EQ (run.font.getTypefaceName(), "Robot Medium");
+        EXPECT_EQ (run.font.getTypefaceStyle(), "Bold");
         EXPECT_EQ (run.colour, juce::Colour (0xff080808));
         EXPECT_EQ (run.glyphs, 6);
         // Drawn as the same text fitted into the rectangle right of the 1-pixel margin and the icon
         // column (5/4 of the inner height), from textTop to the inner bottom, less 5 % on the right.
         const auto left = 1 + (5 * (c.height - 2)) / 4;
-        const juce::Rectangle<int> textArea (left, c.textTop, 199 - (int)(0.05f * 200) - left,
+        const juce::Rectangle<int> textArea (left, c.textTop, 199 - (int) (0.05f * 200) - left,
                                              c.height - 2 - c.textTop);
         const auto expected =
             GuiHarness::record (200, c.height,
@@ -135,12 +136,12 @@ TEST (PopupMenuLook, ItemTextIsSizedFromTheItemHeightAndStartsBelowItsTop)
                                     g.setFont (juce::Font ("Robot Medium", "Bold", c.fontHeight));
                                     g.drawFittedText ("Preset", textArea, juce::Justification::centredLeft, 1, 0.01f);
                                 });
-        ASSERT_EQ (expected.texts.size (), 1u);
+        ASSERT_EQ (expected.texts.size(), 1u);
         const auto want = expected.texts[0].bounds;
-        EXPECT_NEAR (run.bounds.getX (), want.getX (), 0.01f);
-        EXPECT_NEAR (run.bounds.getY (), want.getY (), 0.01f);
-        EXPECT_NEAR (run.bounds.getRight (), want.getRight (), 0.01f);
-        EXPECT_NEAR (run.bounds.getBottom (), want.getBottom (), 0.01f);
+        EXPECT_NEAR (run.bounds.getX(), want.getX(), 0.01f);
+        EXPECT_NEAR (run.bounds.getY(), want.getY(), 0.01f);
+        EXPECT_NEAR (run.bounds.getRight(), want.getRight(), 0.01f);
+        EXPECT_NEAR (run.bounds.getBottom(), want.getBottom(), 0.01f);
     }
 }
 
@@ -152,7 +153,7 @@ TEST (PopupMenuLook, SeparatorFillsTwoRowsInsideItsSideMargins)
         int firstRow; // min (h, h / 2 - 1), never above the item
         int rows;
     };
-    for (const auto& c : {Case{9, 3, 2}, Case{22, 10, 2}, Case{2, 0, 2}, Case{1, 0, 1}})
+    for (const auto& c : { Case { 9, 3, 2 }, Case { 22, 10, 2 }, Case { 2, 0, 2 }, Case { 1, 0, 1 } })
     {
         SCOPED_TRACE (c.height);
         KitLooks looks;
@@ -179,8 +180,9 @@ TEST (PopupMenuLook, InactiveItemsAreDimmedUnlessTicked)
         bool dimmed;
     };
     KitLooks looks;
-    for (const auto& c : {Case{"active", true, false, false}, Case{"inactive", false, false, true},
-                          Case{"inactive, ticked", false, true, false}, Case{"active, ticked", true, true, false}})
+    for (const auto& c :
+         { Case { "active", true, false, false }, Case { "inactive", false, false, true },
+           Case { "inactive, ticked", false, true, false }, Case { "active, ticked", true, true, false } })
     {
         SCOPED_TRACE (c.what);
         Item item;
@@ -194,7 +196,7 @@ TEST (PopupMenuLook, InactiveItemsAreDimmedUnlessTicked)
             EXPECT_LT (darkest (image, text), 3 * 60);
 
         // A ticked item carries a check mark in its icon column.
-        EXPECT_EQ (GuiHarness::anyPixelDrawn (image, {1, 1, 25, 20}), c.ticked);
+        EXPECT_EQ (GuiHarness::anyPixelDrawn (image, { 1, 1, 25, 20 }), c.ticked);
     }
 }
 
@@ -207,12 +209,12 @@ TEST (PopupMenuLook, HighlightedItemsTakeTheHighlightColours)
         GuiHarness::record (200, 22,
                             [&] (juce::Graphics& g)
                             {
-                                looks.presetMenus.drawPopupMenuItem (g, {0, 0, 200, 22}, false, true, true, false,
+                                looks.presetMenus.drawPopupMenuItem (g, { 0, 0, 200, 22 }, false, true, true, false,
                                                                      false, "Preset", {}, nullptr, nullptr);
                             });
     EXPECT_EQ (recording.image.getPixelAt (3, 3), juce::Colour (0xff2583c2));
     EXPECT_EQ (recording.image.getPixelAt (0, 0), juce::Colours::transparentBlack); // outside the 1-pixel margin
-    ASSERT_EQ (recording.texts.size (), 1u);
+    ASSERT_EQ (recording.texts.size(), 1u);
     EXPECT_EQ (recording.texts[0].colour, juce::Colour (0xffeeeeee));
 }
 
@@ -220,32 +222,32 @@ TEST (PopupMenuLook, ASubMenuItemShowsAnArrowAndNarrowsItsText)
 {
     KitLooks looks;
     const juce::String longName = "A preset folder with a name far too long for the item";
-    const auto arrowWidth = (int)(0.6f * juce::Font (17.0f).getAscent ());
-    const auto textRight = 199 - arrowWidth - (int)(0.05f * 200);
-    for (auto subMenu : {false, true})
+    const auto arrowWidth = (int) (0.6f * juce::Font (17.0f).getAscent());
+    const auto textRight = 199 - arrowWidth - (int) (0.05f * 200);
+    for (auto subMenu : { false, true })
     {
         SCOPED_TRACE (subMenu ? "sub-menu" : "plain");
         const auto recording =
             GuiHarness::record (200, 22,
                                 [&] (juce::Graphics& g)
                                 {
-                                    looks.comboBox.drawPopupMenuItem (g, {0, 0, 200, 22}, false, true, false, false,
+                                    looks.comboBox.drawPopupMenuItem (g, { 0, 0, 200, 22 }, false, true, false, false,
                                                                       subMenu, longName, {}, nullptr, nullptr);
                                 });
-        EXPECT_EQ (GuiHarness::anyPixelDrawn (recording.image, {199 - arrowWidth, 6, arrowWidth, 10}), subMenu);
-        ASSERT_EQ (recording.texts.size (), 1u);
+        EXPECT_EQ (GuiHarness::anyPixelDrawn (recording.image, { 199 - arrowWidth, 6, arrowWidth, 10 }), subMenu);
+        ASSERT_EQ (recording.texts.size(), 1u);
         if (subMenu)
-            EXPECT_LE (recording.texts[0].bounds.getRight (), (float)textRight + 0.5f);
+            EXPECT_LE (recording.texts[0].bounds.getRight(), (float) textRight + 0.5f);
         else
-            EXPECT_GT (recording.texts[0].bounds.getRight (), (float)textRight + 0.5f);
+            EXPECT_GT (recording.texts[0].bounds.getRight(), (float) textRight + 0.5f);
     }
 }
 
 TEST (PopupMenuLook, EmptyItemsAndArrowsDrawNothing)
 {
     KitLooks looks;
-    for (auto size : {std::pair{0, 22}, std::pair{150, 0}, std::pair{0, 0}})
-        for (auto separator : {false, true})
+    for (auto size : { std::pair { 0, 22 }, std::pair { 150, 0 }, std::pair { 0, 0 } })
+        for (auto separator : { false, true })
         {
             const int w = size.first, h = size.second;
             SCOPED_TRACE (juce::String (w) + " x " + juce::String (h) + (separator ? " separator" : ""));
@@ -257,7 +259,7 @@ TEST (PopupMenuLook, EmptyItemsAndArrowsDrawNothing)
                 GuiHarness::draw (160, 30,
                                   [&] (juce::Graphics& g)
                                   {
-                                      looks.comboBox.drawPopupMenuItem (g, {0, 0, w, h}, separator, true, true, true,
+                                      looks.comboBox.drawPopupMenuItem (g, { 0, 0, w, h }, separator, true, true, true,
                                                                         true, "Item", "Ctrl+Z", nullptr, nullptr);
                                       looks.comboBox.drawPopupMenuUpDownArrow (g, w, h, true);
                                   });
@@ -279,5 +281,5 @@ TEST (PopupMenuLook, ItemSizesFollowTheFrameworksRuleWithThe17PointFont)
     looks.comboBox.getIdealPopupMenuItemSize ("Preset", false, 13, w, h);
     EXPECT_EQ (h, 13);
     EXPECT_EQ (w, juce::Font (13 / 1.3f).getStringWidth ("Preset") + 2 * 13);
-    EXPECT_FLOAT_EQ (looks.comboBox.getPopupMenuFont ().getHeight (), 17.0f);
+    EXPECT_FLOAT_EQ (looks.comboBox.getPopupMenuFont().getHeight(), 17.0f);
 }

@@ -15,24 +15,24 @@ struct ShownCase
 
 // Between-step values with the step the engine plays (the framework's attachments would show
 // the nearest step, or "on" only from 0.5).
-const ShownCase shownCases[]{
-    {Param::oscSync, 0.0f, 0},         {Param::oscSync, 0.3f, 1},        {Param::delayOn, 0.01f, 1},
-    {Param::limiterOn, 0.49f, 1},     {Param::randomizeLfo, 0.2f, 1},    {Param::vco1ModSource, 0.3f, 1},
-    {Param::delayModSource, 0.0f, 0},  {Param::subWaveform, 0.0f, 0}, {Param::subWaveform, 0.3f, 0},
-    {Param::subWaveform, 0.99f, 0}, {Param::subWaveform, 1.0f, 1}, {Param::notePriority, 0.0f, 0},
-    {Param::notePriority, 0.5f, 0},    {Param::notePriority, 1.0f, 1},   {Param::notePriority, 1.7f, 0},
-    {Param::notePriority, 2.0f, 2},    {Param::transpose, 0.0f, 0},         {Param::transpose, 0.3f, 4},
-    {Param::transpose, 2.0f, 2},          {Param::transpose, 2.5f, 4},         {Param::transpose, 3.0f, 3},
-    {Param::transpose, 4.0f, 4},          {Param::midiModSource1, 1.6f, 1}, {Param::midiModSource2, 4.99f, 4},
-    {Param::midiModTarget1, 2.6f, 2},  {Param::midiModTarget2, 6.0f, 6}, {Param::cc1Number, 64.7f, 64},
-    {Param::cc2Number, 127.0f, 127},     {Param::bendRange, 4.4f, 4},      {Param::bendRange, 4.6f, 5},
+const ShownCase shownCases[] {
+    { Param::oscSync, 0.0f, 0 },        { Param::oscSync, 0.3f, 1 },        { Param::delayOn, 0.01f, 1 },
+    { Param::limiterOn, 0.49f, 1 },     { Param::randomizeLfo, 0.2f, 1 },   { Param::vco1ModSource, 0.3f, 1 },
+    { Param::delayModSource, 0.0f, 0 }, { Param::subWaveform, 0.0f, 0 },    { Param::subWaveform, 0.3f, 0 },
+    { Param::subWaveform, 0.99f, 0 },   { Param::subWaveform, 1.0f, 1 },    { Param::notePriority, 0.0f, 0 },
+    { Param::notePriority, 0.5f, 0 },   { Param::notePriority, 1.0f, 1 },   { Param::notePriority, 1.7f, 0 },
+    { Param::notePriority, 2.0f, 2 },   { Param::transpose, 0.0f, 0 },      { Param::transpose, 0.3f, 4 },
+    { Param::transpose, 2.0f, 2 },      { Param::transpose, 2.5f, 4 },      { Param::transpose, 3.0f, 3 },
+    { Param::transpose, 4.0f, 4 },      { Param::midiModSource1, 1.6f, 1 }, { Param::midiModSource2, 4.99f, 4 },
+    { Param::midiModTarget1, 2.6f, 2 }, { Param::midiModTarget2, 6.0f, 6 }, { Param::cc1Number, 64.7f, 64 },
+    { Param::cc2Number, 127.0f, 127 },  { Param::bendRange, 4.4f, 4 },      { Param::bendRange, 4.6f, 5 },
 };
 
 TEST (DisplayRules, BetweenStepsTheStepThatPlaysIsShown)
 {
     for (const auto& c : shownCases)
         EXPECT_EQ (ParameterDisplay::shownStep (c.index, c.value), c.shown)
-            << parameterRows[(size_t)c.index].id << " at " << c.value;
+            << parameterRows[(size_t) c.index].id << " at " << c.value;
 }
 
 //==============================================================================
@@ -70,20 +70,20 @@ std::vector<float> render (KesmarAudioProcessor& processor)
         if (block == 0)
         {
             midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 0);
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
         }
         if (block == 10)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8)100), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 100), 0);
         if (block == 20)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8)100), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
         if (block == 30)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 66, (juce::uint8)100), 0);
-        buffer.clear ();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 66, (juce::uint8) 100), 0);
+        buffer.clear();
         processor.processBlock (buffer, midi);
-        out.insert (out.end (), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
     }
-    processor.releaseResources ();
-    EXPECT_GT (*std::max_element (out.begin (), out.end ()), 0.01f) << "the phrase must sound";
+    processor.releaseResources();
+    EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.01f) << "the phrase must sound";
     return out;
 }
 
@@ -96,13 +96,13 @@ struct HeardCase
     float alsoValue = 0.0f;
 };
 
-const HeardCase heardCases[]{
-    {Param::subWaveform, 0.3f, 1.0f}, {Param::subWaveform, 0.7f, 1.0f},
-    {Param::notePriority, 1.7f, 2.0f},   {Param::notePriority, 0.6f, 1.0f},
-    {Param::transpose, 2.5f, 2.0f},         {Param::transpose, 1.2f, 1.0f},
-    {Param::oscSync, 0.3f, 0.0f},        {Param::delayOn, 0.3f, 0.0f},
-    {Param::vco1ModSource, 0.3f, 0.0f},  {Param::midiModSource1, 1.6f, 2.0f},
-    {Param::midiModTarget1, 1.6f, 2.0f}, {Param::cc1Number, 64.7f, 65.0f, Param::midiModSource1, 4.0f},
+const HeardCase heardCases[] {
+    { Param::subWaveform, 0.3f, 1.0f },    { Param::subWaveform, 0.7f, 1.0f },
+    { Param::notePriority, 1.7f, 2.0f },   { Param::notePriority, 0.6f, 1.0f },
+    { Param::transpose, 2.5f, 2.0f },      { Param::transpose, 1.2f, 1.0f },
+    { Param::oscSync, 0.3f, 0.0f },        { Param::delayOn, 0.3f, 0.0f },
+    { Param::vco1ModSource, 0.3f, 0.0f },  { Param::midiModSource1, 1.6f, 2.0f },
+    { Param::midiModTarget1, 1.6f, 2.0f }, { Param::cc1Number, 64.7f, 65.0f, Param::midiModSource1, 4.0f },
 };
 
 struct HeardDisplay : ::testing::Test
@@ -124,17 +124,17 @@ TEST_F (HeardDisplay, TheShownStepSoundsLikeTheValue)
 {
     for (const auto& c : heardCases)
     {
-        const auto id = parameterRows[(size_t)c.index].id;
+        const auto id = parameterRows[(size_t) c.index].id;
         const auto shown = ParameterDisplay::shownStep (c.index, c.value);
         // The other display's step must be another one, or the case proves nothing.
-        if ((float)shown == c.otherDisplayShows)
+        if ((float) shown == c.otherDisplayShows)
         {
-            ADD_FAILURE () << id << " at " << c.value << ": both displays show " << shown;
+            ADD_FAILURE() << id << " at " << c.value << ": both displays show " << shown;
             continue;
         }
 
         const auto heard = renderWith (c, c.value);
-        EXPECT_TRUE (heard == renderWith (c, (float)shown)) << id << " at " << c.value << " shown as " << shown;
+        EXPECT_TRUE (heard == renderWith (c, (float) shown)) << id << " at " << c.value << " shown as " << shown;
         EXPECT_FALSE (heard == renderWith (c, c.otherDisplayShows))
             << id << " at " << c.value << " sounds like " << c.otherDisplayShows;
     }

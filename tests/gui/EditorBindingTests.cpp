@@ -7,30 +7,30 @@
 namespace
 {
 /** Every parameter of the table: each has its control in the editor. */
-std::vector<Param::Index> allParameters ()
+std::vector<Param::Index> allParameters()
 {
     std::vector<Param::Index> all;
     for (int i = 0; i < Param::count; ++i)
-        all.push_back ((Param::Index)i);
+        all.push_back ((Param::Index) i);
     return all;
 }
 
 /** Values a host may write: both ends, the middle and between-step values. */
 std::vector<float> hostValuesFor (Param::Index index)
 {
-    const auto end = parameterRows[(size_t)index].end;
-    return {end, 0.0f, 0.3f * end, 0.5f * end, end - 0.3f, 0.71f * end, 0.0f};
+    const auto end = parameterRows[(size_t) index].end;
+    return { end, 0.0f, 0.3f * end, 0.5f * end, end - 0.3f, 0.71f * end, 0.0f };
 }
 
 struct Bindings : ::testing::Test
 {
     ProcessorInTemporaryHome instance;
     KesmarAudioProcessor& processor = instance.processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor{processor.createEditorIfNeeded ()};
+    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditorIfNeeded() };
 
     juce::Component* controlOf (Param::Index index)
     {
-        return PanelControls::findControl (*editor, parameterRows[(size_t)index].id);
+        return PanelControls::findControl (*editor, parameterRows[(size_t) index].id);
     }
 
     /** What the control shows: a switch 0 or 1, a selector the lit step, a combo box the
@@ -38,23 +38,23 @@ struct Bindings : ::testing::Test
     float shown (Param::Index index)
     {
         auto* control = controlOf (index);
-        const auto buttons = PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id);
-        if (!buttons.empty ())
-            return (float)litStep (buttons);
+        const auto buttons = PanelControls::findStepButtons (*editor, parameterRows[(size_t) index].id);
+        if (! buttons.empty())
+            return (float) litStep (buttons);
         if (auto* box = dynamic_cast<juce::ComboBox*> (control))
-            return (float)box->getSelectedItemIndex ();
+            return (float) box->getSelectedItemIndex();
         if (auto* button = dynamic_cast<juce::Button*> (control))
-            return button->getToggleState () ? 1.0f : 0.0f;
-        return (float)dynamic_cast<juce::Slider&> (*control).getValue ();
+            return button->getToggleState() ? 1.0f : 0.0f;
+        return (float) dynamic_cast<juce::Slider&> (*control).getValue();
     }
 
     float expectedShown (Param::Index index, float value)
     {
         const auto* control = controlOf (index);
-        if (dynamic_cast<const juce::Slider*> (control) != nullptr &&
-            PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id).empty ())
+        if (dynamic_cast<const juce::Slider*> (control) != nullptr
+            && PanelControls::findStepButtons (*editor, parameterRows[(size_t) index].id).empty())
             return value;
-        return (float)ParameterDisplay::shownStep (index, value);
+        return (float) ParameterDisplay::shownStep (index, value);
     }
 
     /** Operates the control as a user would, to a state other than the current one. */
@@ -62,24 +62,24 @@ struct Bindings : ::testing::Test
     {
         auto* control = controlOf (index);
         if (auto* box = dynamic_cast<juce::ComboBox*> (control))
-            box->setSelectedItemIndex ((box->getSelectedItemIndex () + 1) % box->getNumItems (),
+            box->setSelectedItemIndex ((box->getSelectedItemIndex() + 1) % box->getNumItems(),
                                        juce::sendNotificationSync);
         else if (auto* button = dynamic_cast<juce::Button*> (control))
         {
-            button->triggerClick ();
+            button->triggerClick();
             GuiHarness::pumpMessages (20);
         }
-        else if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && slider->isRotary ())
+        else if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && slider->isRotary())
         {
             // A knob turns by dragging: up to raise it, down to lower it.
-            const auto towardsStart = slider->getValue () > 0.5 * (slider->getMinimum () + slider->getMaximum ());
-            Mouse::drag (*slider, Mouse::at (*slider, 0.5f, 0.5f), {0.0f, towardsStart ? 300.0f : -300.0f});
+            const auto towardsStart = slider->getValue() > 0.5 * (slider->getMinimum() + slider->getMaximum());
+            Mouse::drag (*slider, Mouse::at (*slider, 0.5f, 0.5f), { 0.0f, towardsStart ? 300.0f : -300.0f });
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (control))
         {
             // The far end from the current value, along the slider's own direction.
-            const auto towardsStart = slider->getValue () > 0.5 * (slider->getMinimum () + slider->getMaximum ());
-            const auto vertical = slider->isVertical ();
+            const auto towardsStart = slider->getValue() > 0.5 * (slider->getMinimum() + slider->getMaximum());
+            const auto vertical = slider->isVertical();
             const auto fraction = towardsStart != vertical ? 0.03f : 0.97f;
             Mouse::click (*slider,
                           vertical ? Mouse::at (*slider, 0.5f, fraction) : Mouse::at (*slider, fraction, 0.5f));
@@ -89,19 +89,19 @@ struct Bindings : ::testing::Test
 
 TEST_F (Bindings, EveryParameterHasItsControl)
 {
-    for (auto index : allParameters ())
-        EXPECT_NE (controlOf (index), nullptr) << parameterRows[(size_t)index].id;
+    for (auto index : allParameters())
+        EXPECT_NE (controlOf (index), nullptr) << parameterRows[(size_t) index].id;
 }
 
 TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
 {
-    for (auto index : allParameters ())
+    for (auto index : allParameters())
         for (auto value : hostValuesFor (index))
         {
             setAsHostFromAnotherThread (processor, index, value);
             const auto expected = expectedShown (index, plainValueOf (processor, index));
             EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return shown (index) == expected; }, 1000))
-                << parameterRows[(size_t)index].id << " at " << value << ": shows " << shown (index) << ", plays "
+                << parameterRows[(size_t) index].id << " at " << value << ": shows " << shown (index) << ", plays "
                 << expected;
         }
 }
@@ -109,22 +109,22 @@ TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
 TEST_F (Bindings, OperatingAControlWritesItsOwnParameterOnly)
 {
     GuiHarness::pumpMessages (150);
-    for (auto index : allParameters ())
+    for (auto index : allParameters())
     {
         std::vector<float> before;
         for (int i = 0; i < Param::count; ++i)
-            before.push_back (plainValueOf (processor, (Param::Index)i));
+            before.push_back (plainValueOf (processor, (Param::Index) i));
 
         operate (index);
 
         for (int i = 0; i < Param::count; ++i)
         {
-            const auto now = plainValueOf (processor, (Param::Index)i);
+            const auto now = plainValueOf (processor, (Param::Index) i);
             if (i == index)
-                EXPECT_NE (now, before[(size_t)i]) << parameterRows[(size_t)index].id << " did not change";
+                EXPECT_NE (now, before[(size_t) i]) << parameterRows[(size_t) index].id << " did not change";
             else
-                EXPECT_EQ (now, before[(size_t)i])
-                    << "operating " << parameterRows[(size_t)index].id << " changed " << parameterRows[(size_t)i].id;
+                EXPECT_EQ (now, before[(size_t) i])
+                    << "operating " << parameterRows[(size_t) index].id << " changed " << parameterRows[(size_t) i].id;
         }
     }
 }
@@ -133,16 +133,16 @@ TEST_F (Bindings, TheControllerBoxesListEveryControllerNumber)
 {
     setAsHost (processor, Param::cc1Number, 64.0f);
     GuiHarness::pumpMessages (20);
-    for (auto index : {Param::cc1Number, Param::cc2Number})
+    for (auto index : { Param::cc1Number, Param::cc2Number })
     {
         auto& box = dynamic_cast<juce::ComboBox&> (*controlOf (index));
-        ASSERT_EQ (box.getNumItems (), 128);
+        ASSERT_EQ (box.getNumItems(), 128);
         for (int i = 0; i < 128; ++i)
         {
             EXPECT_EQ (box.getItemId (i), i + 1);
             EXPECT_EQ (box.getItemText (i), juce::String (i));
         }
     }
-    EXPECT_EQ (dynamic_cast<juce::ComboBox&> (*controlOf (Param::cc1Number)).getText (), "64");
+    EXPECT_EQ (dynamic_cast<juce::ComboBox&> (*controlOf (Param::cc1Number)).getText(), "64");
 }
 } // namespace

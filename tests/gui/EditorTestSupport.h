@@ -26,7 +26,7 @@ inline juce::RangedAudioParameter& parameterOf (KesmarAudioProcessor& processor,
 inline float plainValueOf (KesmarAudioProcessor& processor, Param::Index index)
 {
     auto& parameter = parameterOf (processor, index);
-    return parameter.convertFrom0to1 (parameter.getValue ());
+    return parameter.convertFrom0to1 (parameter.getValue());
 }
 
 /** Sets a plain value as a host does. */
@@ -40,7 +40,7 @@ inline void setAsHost (KesmarAudioProcessor& processor, Param::Index index, floa
 inline void setAsHostFromAnotherThread (KesmarAudioProcessor& processor, Param::Index index, float plainValue)
 {
     std::thread host ([&] { setAsHost (processor, index, plainValue); });
-    host.join ();
+    host.join();
 }
 
 namespace Mouse
@@ -48,22 +48,22 @@ namespace Mouse
 inline juce::MouseEvent event (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition,
                                juce::ModifierKeys modifiers, int clicks, bool dragged)
 {
-    const auto now = juce::Time::getCurrentTime ();
-    return {juce::Desktop::getInstance ().getMainMouseSource (),
-            position,
-            modifiers,
-            juce::MouseInputSource::defaultPressure,
-            0.0f,
-            0.0f,
-            0.0f,
-            0.0f,
-            &target,
-            &target,
-            now,
-            downPosition,
-            now,
-            clicks,
-            dragged};
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             modifiers,
+             juce::MouseInputSource::defaultPressure,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &target,
+             &target,
+             now,
+             downPosition,
+             now,
+             clicks,
+             dragged };
 }
 
 /** A press and release at a point of the component, in its own coordinates. */
@@ -92,7 +92,7 @@ inline void drag (juce::Component& target, juce::Point<float> from, juce::Point<
 /** A point at fractions of the component's width and height. */
 inline juce::Point<float> at (juce::Component& target, float xFraction, float yFraction)
 {
-    return {xFraction * (float)target.getWidth (), yFraction * (float)target.getHeight ()};
+    return { xFraction * (float) target.getWidth(), yFraction * (float) target.getHeight() };
 }
 } // namespace Mouse
 
@@ -100,8 +100,8 @@ inline juce::Point<float> at (juce::Component& target, float xFraction, float yF
 inline int litStep (const std::vector<juce::Button*>& buttons)
 {
     int lit = -1;
-    for (size_t i = 0; i < buttons.size (); ++i)
-        if (buttons[i] != nullptr && buttons[i]->getToggleState ())
-            lit = lit == -1 ? (int)i : -2;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i] != nullptr && buttons[i]->getToggleState())
+            lit = lit == -1 ? (int) i : -2;
     return lit;
 }

@@ -5,9 +5,9 @@ namespace
 {
 juce::Component* findById (juce::Component& root, const juce::String& id)
 {
-    if (root.getComponentID () == id)
+    if (root.getComponentID() == id)
         return &root;
-    for (auto* child : root.getChildren ())
+    for (auto* child : root.getChildren())
         if (auto* found = findById (*child, id))
             return found;
     return nullptr;
@@ -17,7 +17,7 @@ juce::Button& buttonWithId (juce::Component& root, const juce::String& id)
 {
     auto* button = dynamic_cast<juce::Button*> (findById (root, id));
     if (button == nullptr)
-        throw std::runtime_error ("no button " + id.toStdString ());
+        throw std::runtime_error ("no button " + id.toStdString());
     return *button;
 }
 
@@ -25,29 +25,29 @@ std::pair<int, int> storedSize (const juce::File& settingsFile)
 {
     const auto root = juce::parseXML (settingsFile);
     if (root == nullptr)
-        return {-1, -1};
-    return {root->getIntAttribute ("window_width", -1), root->getIntAttribute ("window_height", -1)};
+        return { -1, -1 };
+    return { root->getIntAttribute ("window_width", -1), root->getIntAttribute ("window_height", -1) };
 }
 
 struct Editor : ::testing::Test
 {
     ProcessorInTemporaryHome instance;
     KesmarAudioProcessor& processor = instance.processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor{processor.createEditorIfNeeded ()};
+    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditorIfNeeded() };
 
-    juce::Component& mainPanel () { return *editor->getChildComponent (0); }
-    juce::Component& grip () { return *editor->getChildComponent (1); }
+    juce::Component& mainPanel() { return *editor->getChildComponent (0); }
+    juce::Component& grip() { return *editor->getChildComponent (1); }
     juce::Component& control (Param::Index index)
     {
-        return *PanelControls::findControl (*editor, parameterRows[(size_t)index].id);
+        return *PanelControls::findControl (*editor, parameterRows[(size_t) index].id);
     }
 };
 
 TEST_F (Editor, IsTheProductsOwnEditor)
 {
-    EXPECT_NE (dynamic_cast<KesmarAudioProcessorEditor*> (editor.get ()), nullptr);
-    EXPECT_NE (dynamic_cast<Kesmar_Gui_Main*> (&mainPanel ()), nullptr);
-    EXPECT_NE (dynamic_cast<juce::ResizableCornerComponent*> (&grip ()), nullptr);
+    EXPECT_NE (dynamic_cast<KesmarAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_NE (dynamic_cast<Kesmar_Gui_Main*> (&mainPanel()), nullptr);
+    EXPECT_NE (dynamic_cast<juce::ResizableCornerComponent*> (&grip()), nullptr);
 }
 
 struct Placed
@@ -59,65 +59,61 @@ struct Placed
     int rowIndex = 0;
 };
 
-juce::Component& byId (Editor& e, const char* id)
-{
-    return *findById (*e.editor, id);
-}
-juce::Component& rndSwitch (Editor& e, int i)
-{
-    return e.control ((Param::Index) (Param::randomizeVco1 + i));
-}
+juce::Component& byId (Editor& e, const char* id) { return *findById (*e.editor, id); }
+juce::Component& rndSwitch (Editor& e, int i) { return e.control ((Param::Index) (Param::randomizeVco1 + i)); }
 
-const std::vector<Placed>& placedChildren ()
+const std::vector<Placed>& placedChildren()
 {
-    static const std::vector<Placed> placed{
-        {"main panel", [] (Editor& e) -> juce::Component& { return e.mainPanel (); }, {0, 0, 810, 630}},
-        {"grip", [] (Editor& e) -> juce::Component& { return e.grip (); }, {787, 606, 24, 24}},
-        {"Menu", [] (Editor& e) -> juce::Component& { return byId (e, "plugin_menu"); }, {227, 8, 65, 22}},
-        {"preset name field",
-         [] (Editor& e) -> juce::Component& { return byId (e, "preset_select"); },
-         {295, 8, 275, 22},
-         1},
-        {"<", [] (Editor& e) -> juce::Component& { return byId (e, "preset_arrow_left"); }, {573, 8, 20, 22}, 2},
-        {">", [] (Editor& e) -> juce::Component& { return byId (e, "preset_arrow_right"); }, {596, 8, 20, 22}, 3},
-        {"undo", [] (Editor& e) -> juce::Component& { return byId (e, "undo"); }, {661, 6, 28, 28}},
-        {"redo", [] (Editor& e) -> juce::Component& { return byId (e, "redo"); }, {698, 6, 28, 28}, 1},
-        {"random", [] (Editor& e) -> juce::Component& { return byId (e, "randomize"); }, {735, 6, 28, 28}, 2},
-        {"reset", [] (Editor& e) -> juce::Component& { return byId (e, "reset"); }, {772, 6, 28, 28}, 3},
-        {"VCO1 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 0); }, {324, 610, 36, 16}, 0},
-        {"VCO2 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 1); }, {366, 610, 36, 16}, 1},
-        {"VCF switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 2); }, {408, 610, 36, 16}, 2},
-        {"ENV1 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 3); }, {450, 610, 36, 16}, 3},
-        {"ENV2 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 4); }, {492, 610, 36, 16}, 4},
-        {"LFO switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 5); }, {534, 610, 36, 16}, 5},
-        {"DELAY switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 6); }, {576, 610, 36, 16}, 6},
-        {"CC1 box", [] (Editor& e) -> juce::Component& { return e.control (Param::cc1Number); }, {40, 610, 48, 14}},
-        {"CC2 box", [] (Editor& e) -> juce::Component& { return e.control (Param::cc2Number); }, {127, 610, 48, 14}},
-        {"sub-waveform slider",
-         [] (Editor& e) -> juce::Component& { return e.control (Param::subWaveform); },
-         {318, 267, 40, 41}},
+    static const std::vector<Placed> placed {
+        { "main panel", [] (Editor& e) -> juce::Component& { return e.mainPanel(); }, { 0, 0, 810, 630 } },
+        { "grip", [] (Editor& e) -> juce::Component& { return e.grip(); }, { 787, 606, 24, 24 } },
+        { "Menu", [] (Editor& e) -> juce::Component& { return byId (e, "plugin_menu"); }, { 227, 8, 65, 22 } },
+        { "preset name field",
+          [] (Editor& e) -> juce::Component& { return byId (e, "preset_select"); },
+          { 295, 8, 275, 22 },
+          1 },
+        { "<", [] (Editor& e) -> juce::Component& { return byId (e, "preset_arrow_left"); }, { 573, 8, 20, 22 }, 2 },
+        { ">", [] (Editor& e) -> juce::Component& { return byId (e, "preset_arrow_right"); }, { 596, 8, 20, 22 }, 3 },
+        { "undo", [] (Editor& e) -> juce::Component& { return byId (e, "undo"); }, { 661, 6, 28, 28 } },
+        { "redo", [] (Editor& e) -> juce::Component& { return byId (e, "redo"); }, { 698, 6, 28, 28 }, 1 },
+        { "random", [] (Editor& e) -> juce::Component& { return byId (e, "randomize"); }, { 735, 6, 28, 28 }, 2 },
+        { "reset", [] (Editor& e) -> juce::Component& { return byId (e, "reset"); }, { 772, 6, 28, 28 }, 3 },
+        { "VCO1 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 0); }, { 324, 610, 36, 16 }, 0 },
+        { "VCO2 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 1); }, { 366, 610, 36, 16 }, 1 },
+        { "VCF switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 2); }, { 408, 610, 36, 16 }, 2 },
+        { "ENV1 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 3); }, { 450, 610, 36, 16 }, 3 },
+        { "ENV2 switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 4); }, { 492, 610, 36, 16 }, 4 },
+        { "LFO switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 5); }, { 534, 610, 36, 16 }, 5 },
+        { "DELAY switch", [] (Editor& e) -> juce::Component& { return rndSwitch (e, 6); }, { 576, 610, 36, 16 }, 6 },
+        { "CC1 box", [] (Editor& e) -> juce::Component& { return e.control (Param::cc1Number); }, { 40, 610, 48, 14 } },
+        { "CC2 box",
+          [] (Editor& e) -> juce::Component& { return e.control (Param::cc2Number); },
+          { 127, 610, 48, 14 } },
+        { "sub-waveform slider",
+          [] (Editor& e) -> juce::Component& { return e.control (Param::subWaveform); },
+          { 318, 267, 40, 41 } },
     };
     return placed;
 }
 
 TEST_F (Editor, OpensAtTheDefaultSizeWithTheLayoutsPixels)
 {
-    ASSERT_EQ (editor->getBounds (), juce::Rectangle<int> (0, 0, 810, 630));
-    for (const auto& p : placedChildren ())
-        EXPECT_EQ (p.find (*this).getBounds (), p.at810x630) << p.what;
+    ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 810, 630));
+    for (const auto& p : placedChildren())
+        EXPECT_EQ (p.find (*this).getBounds(), p.at810x630) << p.what;
 }
 
 TEST_F (Editor, AtTwiceTheSizeEveryValueDoublesUpToRounding)
 {
     editor->setSize (1620, 1260);
-    for (const auto& p : placedChildren ())
+    for (const auto& p : placedChildren())
     {
-        const auto bounds = p.find (*this).getBounds ();
+        const auto bounds = p.find (*this).getBounds();
         const auto twice = p.at810x630 * 2;
-        EXPECT_NEAR (bounds.getX (), twice.getX (), 1 + 2 * p.rowIndex) << p.what;
-        EXPECT_NEAR (bounds.getY (), twice.getY (), 1) << p.what;
-        EXPECT_NEAR (bounds.getWidth (), twice.getWidth (), 1) << p.what;
-        EXPECT_NEAR (bounds.getHeight (), twice.getHeight (), 1) << p.what;
+        EXPECT_NEAR (bounds.getX(), twice.getX(), 1 + 2 * p.rowIndex) << p.what;
+        EXPECT_NEAR (bounds.getY(), twice.getY(), 1) << p.what;
+        EXPECT_NEAR (bounds.getWidth(), twice.getWidth(), 1) << p.what;
+        EXPECT_NEAR (bounds.getHeight(), twice.getHeight(), 1) << p.what;
     }
 }
 
@@ -128,8 +124,8 @@ TEST_F (Editor, TheMainPanelCoversTheEditorWhereverTheHostPlacesIt)
     hostWindow.addAndMakeVisible (*editor);
     editor->setTopLeftPosition (30, 40);
     editor->setSize (900, 700);
-    EXPECT_EQ (mainPanel ().getBounds (), juce::Rectangle<int> (0, 0, 900, 700));
-    hostWindow.removeChildComponent (editor.get ());
+    EXPECT_EQ (mainPanel().getBounds(), juce::Rectangle<int> (0, 0, 900, 700));
+    hostWindow.removeChildComponent (editor.get());
 }
 
 struct GripCase
@@ -145,35 +141,35 @@ TEST_F (Editor, TheGripKeepsTheLimitsAndTheRatio)
     hostWindow.setSize (8000, 8000);
     hostWindow.addAndMakeVisible (*editor);
 
-    const GripCase cases[]{
-        {10000.0f, 10000.0f, 4050, 3150},
-        {-5000.0f, -5000.0f, 324, 252},
-        {90.0f, 70.0f, 0, 0},
-        {200.0f, 0.0f, 0, 0},
-        {0.0f, -100.0f, 0, 0},
-        {3.0f, 1.0f, 0, 0},
+    const GripCase cases[] {
+        { 10000.0f, 10000.0f, 4050, 3150 },
+        { -5000.0f, -5000.0f, 324, 252 },
+        { 90.0f, 70.0f, 0, 0 },
+        { 200.0f, 0.0f, 0, 0 },
+        { 0.0f, -100.0f, 0, 0 },
+        { 3.0f, 1.0f, 0, 0 },
     };
     for (const auto& c : cases)
     {
         editor->setSize (810, 630);
-        Mouse::drag (grip (), {5.0f, 5.0f}, {c.dx, c.dy});
-        const auto w = editor->getWidth (), h = editor->getHeight ();
+        Mouse::drag (grip(), { 5.0f, 5.0f }, { c.dx, c.dy });
+        const auto w = editor->getWidth(), h = editor->getHeight();
         if (c.expectedWidth != 0)
         {
             EXPECT_EQ (w, c.expectedWidth) << c.dx << ", " << c.dy;
             EXPECT_EQ (h, c.expectedHeight) << c.dx << ", " << c.dy;
         }
-        EXPECT_NEAR ((double)w / (double)h, 9.0 / 7.0, 2.0 / h) << w << " x " << h;
+        EXPECT_NEAR ((double) w / (double) h, 9.0 / 7.0, 2.0 / h) << w << " x " << h;
         EXPECT_TRUE (w >= 324 && w <= 4050 && h >= 252 && h <= 3150) << w << " x " << h;
         // The state handler follows every size.
-        EXPECT_EQ (processor.getWindowSize (), std::make_pair (w, h));
+        EXPECT_EQ (processor.getWindowSize(), std::make_pair (w, h));
     }
-    hostWindow.removeChildComponent (editor.get ());
+    hostWindow.removeChildComponent (editor.get());
 }
 
 TEST_F (Editor, EveryResizeRewritesTheSettingsFile)
 {
-    const auto file = instance.home.getSettingsFile ();
+    const auto file = instance.home.getSettingsFile();
     EXPECT_EQ (storedSize (file), std::make_pair (810, 630)) << "when it opens";
 
     editor->setSize (900, 700);
@@ -182,43 +178,43 @@ TEST_F (Editor, EveryResizeRewritesTheSettingsFile)
     juce::Component hostWindow;
     hostWindow.setSize (3000, 3000);
     hostWindow.addAndMakeVisible (*editor);
-    Mouse::drag (grip (), {5.0f, 5.0f}, {180.0f, 140.0f});
-    EXPECT_EQ (storedSize (file), std::make_pair (editor->getWidth (), editor->getHeight ()));
-    EXPECT_EQ (editor->getWidth (), 1080) << "900 x 700 dragged by 180";
-    hostWindow.removeChildComponent (editor.get ());
+    Mouse::drag (grip(), { 5.0f, 5.0f }, { 180.0f, 140.0f });
+    EXPECT_EQ (storedSize (file), std::make_pair (editor->getWidth(), editor->getHeight()));
+    EXPECT_EQ (editor->getWidth(), 1080) << "900 x 700 dragged by 180";
+    hostWindow.removeChildComponent (editor.get());
 
     // A file deleted meanwhile is written again at the next resize.
-    file.deleteFile ();
+    file.deleteFile();
     editor->setSize (1000, 500);
     EXPECT_EQ (storedSize (file), std::make_pair (1000, 500));
 }
 
 TEST (EditorSize, AStoredSizeOpensUnchangedAndNoneOpensAtTheDefault)
 {
-    const std::pair<const char*, std::pair<int, int>> cases[]{
-        {"<KESMAR window_width=\"1000\" window_height=\"500\"/>", {1000, 500}},
-        {"<KESMAR window_width=\"1620\" window_height=\"1260\"/>", {1620, 1260}},
-        {"<KESMAR window_width=\"0\" window_height=\"500\"/>", {810, 630}},
-        {nullptr, {810, 630}},
+    const std::pair<const char*, std::pair<int, int>> cases[] {
+        { "<KESMAR window_width=\"1000\" window_height=\"500\"/>", { 1000, 500 } },
+        { "<KESMAR window_width=\"1620\" window_height=\"1260\"/>", { 1620, 1260 } },
+        { "<KESMAR window_width=\"0\" window_height=\"500\"/>", { 810, 630 } },
+        { nullptr, { 810, 630 } },
     };
     for (const auto& [settings, expected] : cases)
     {
         ScopedTemporaryHome home;
         if (settings != nullptr)
         {
-            home.getSettingsFolder ().createDirectory ();
-            home.getSettingsFile ().replaceWithText (settings);
+            home.getSettingsFolder().createDirectory();
+            home.getSettingsFile().replaceWithText (settings);
         }
         KesmarAudioProcessor processor;
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded ());
-        EXPECT_EQ (std::make_pair (editor->getWidth (), editor->getHeight ()), expected)
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        EXPECT_EQ (std::make_pair (editor->getWidth(), editor->getHeight()), expected)
             << (settings != nullptr ? settings : "no settings file");
 
         // The next editor of the same processor opens at the size last stored.
         editor->setSize (972, 756);
-        editor.reset ();
-        editor.reset (processor.createEditorIfNeeded ());
-        EXPECT_EQ (std::make_pair (editor->getWidth (), editor->getHeight ()), std::make_pair (972, 756));
+        editor.reset();
+        editor.reset (processor.createEditorIfNeeded());
+        EXPECT_EQ (std::make_pair (editor->getWidth(), editor->getHeight()), std::make_pair (972, 756));
     }
 }
 
@@ -227,32 +223,32 @@ std::vector<float> allValues (KesmarAudioProcessor& processor)
 {
     std::vector<float> values;
     for (int i = 0; i < Param::count; ++i)
-        values.push_back (plainValueOf (processor, (Param::Index)i));
+        values.push_back (plainValueOf (processor, (Param::Index) i));
     return values;
 }
 
 TEST_F (Editor, RandomizeAndResetActOnTheSoundSections)
 {
     const auto defaults = allValues (processor);
-    buttonWithId (*editor, "randomize").triggerClick ();
+    buttonWithId (*editor, "randomize").triggerClick();
     GuiHarness::pumpMessages (30);
     const auto randomized = allValues (processor);
     EXPECT_NE (randomized, defaults);
     for (int i = Param::randomizeVco1; i < Param::count; ++i)
-        EXPECT_EQ (randomized[(size_t)i], defaults[(size_t)i]) << "the randomize switches stay";
+        EXPECT_EQ (randomized[(size_t) i], defaults[(size_t) i]) << "the randomize switches stay";
 
-    buttonWithId (*editor, "reset").triggerClick ();
+    buttonWithId (*editor, "reset").triggerClick();
     GuiHarness::pumpMessages (30);
     const auto reset = allValues (processor);
     for (int i = 0; i <= Param::masterVolume; ++i)
-        EXPECT_EQ (reset[(size_t)i], defaults[(size_t)i]) << parameterRows[(size_t)i].id;
+        EXPECT_EQ (reset[(size_t) i], defaults[(size_t) i]) << parameterRows[(size_t) i].id;
 }
 
 TEST_F (Editor, UndoAndRedoFollowTheUndoHistoryAndDoNothingWithoutIt)
 {
     const auto before = allValues (processor);
-    buttonWithId (*editor, "undo").triggerClick ();
-    buttonWithId (*editor, "redo").triggerClick ();
+    buttonWithId (*editor, "undo").triggerClick();
+    buttonWithId (*editor, "redo").triggerClick();
     GuiHarness::pumpMessages (30);
     EXPECT_EQ (allValues (processor), before) << "nothing to undo or redo";
 
@@ -262,10 +258,10 @@ TEST_F (Editor, UndoAndRedoFollowTheUndoHistoryAndDoNothingWithoutIt)
     ASSERT_EQ (plainValueOf (processor, Param::transpose), 4.0f);
     GuiHarness::pumpMessages (700);
 
-    buttonWithId (*editor, "undo").triggerClick ();
+    buttonWithId (*editor, "undo").triggerClick();
     GuiHarness::pumpMessages (30);
     EXPECT_EQ (plainValueOf (processor, Param::transpose), 2.0f);
-    buttonWithId (*editor, "redo").triggerClick ();
+    buttonWithId (*editor, "redo").triggerClick();
     GuiHarness::pumpMessages (30);
     EXPECT_EQ (plainValueOf (processor, Param::transpose), 4.0f);
 }
@@ -273,12 +269,12 @@ TEST_F (Editor, UndoAndRedoFollowTheUndoHistoryAndDoNothingWithoutIt)
 TEST_F (Editor, PresetBarButtonsChangeNoParameterAndComeBackUnpressed)
 {
     const auto before = allValues (processor);
-    for (auto* id : {"plugin_menu", "preset_select", "preset_arrow_left", "preset_arrow_right"})
+    for (auto* id : { "plugin_menu", "preset_select", "preset_arrow_left", "preset_arrow_right" })
     {
         auto& button = buttonWithId (*editor, id);
-        button.triggerClick ();
+        button.triggerClick();
         GuiHarness::pumpMessages (30);
-        EXPECT_EQ (button.getState (), juce::Button::buttonNormal) << id;
+        EXPECT_EQ (button.getState(), juce::Button::buttonNormal) << id;
     }
     EXPECT_EQ (allValues (processor), before);
 }
@@ -287,39 +283,39 @@ TEST_F (Editor, ThePresetNameFieldShowsThePresetName)
 {
     auto& field = buttonWithId (*editor, "preset_select");
     juce::Label* label = nullptr;
-    for (auto* child : mainPanel ().getChildren ())
-        if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->getBounds () == field.getBounds ())
+    for (auto* child : mainPanel().getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->getBounds() == field.getBounds())
             label = l;
     ASSERT_NE (label, nullptr);
-    EXPECT_EQ (label->getText (), "Preset");
+    EXPECT_EQ (label->getText(), "Preset");
     processor.setPresetName ("init*");
-    EXPECT_EQ (label->getText (), "init*");
+    EXPECT_EQ (label->getText(), "init*");
     // Clicks on the name reach the field underneath.
-    EXPECT_EQ (mainPanel ().getComponentAt (field.getBounds ().getCentre ()), &field);
+    EXPECT_EQ (mainPanel().getComponentAt (field.getBounds().getCentre()), &field);
 }
 
 //==============================================================================
 TEST (SharedDefaultLook, OneLookIsTheDefaultWhileAnyEditorIsOpenInEitherClosingOrder)
 {
-    for (const bool closeFirstOpenedFirst : {true, false})
+    for (const bool closeFirstOpenedFirst : { true, false })
     {
-        auto& frameworkDefault = juce::Desktop::getInstance ().getDefaultLookAndFeel ();
+        auto& frameworkDefault = juce::Desktop::getInstance().getDefaultLookAndFeel();
         ProcessorInTemporaryHome a, b;
-        std::unique_ptr<juce::AudioProcessorEditor> first (a.processor.createEditorIfNeeded ());
-        auto& shared = juce::Desktop::getInstance ().getDefaultLookAndFeel ();
+        std::unique_ptr<juce::AudioProcessorEditor> first (a.processor.createEditorIfNeeded());
+        auto& shared = juce::Desktop::getInstance().getDefaultLookAndFeel();
         EXPECT_NE (dynamic_cast<CustomLookAndFeel_dial1*> (&shared), nullptr);
 
-        std::unique_ptr<juce::AudioProcessorEditor> second (b.processor.createEditorIfNeeded ());
-        EXPECT_EQ (&juce::Desktop::getInstance ().getDefaultLookAndFeel (), &shared);
+        std::unique_ptr<juce::AudioProcessorEditor> second (b.processor.createEditorIfNeeded());
+        EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &shared);
 
-        (closeFirstOpenedFirst ? first : second).reset ();
-        EXPECT_EQ (&juce::Desktop::getInstance ().getDefaultLookAndFeel (), &shared) << "one editor still open";
+        (closeFirstOpenedFirst ? first : second).reset();
+        EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &shared) << "one editor still open";
         // The open editor's parts without a look of their own still find it.
         auto& remaining = closeFirstOpenedFirst ? second : first;
-        EXPECT_EQ (&PanelControls::findControl (*remaining, "cc1_menu")->getLookAndFeel (), &shared);
+        EXPECT_EQ (&PanelControls::findControl (*remaining, "cc1_menu")->getLookAndFeel(), &shared);
 
-        remaining.reset ();
-        EXPECT_EQ (&juce::Desktop::getInstance ().getDefaultLookAndFeel (), &frameworkDefault);
+        remaining.reset();
+        EXPECT_EQ (&juce::Desktop::getInstance().getDefaultLookAndFeel(), &frameworkDefault);
     }
 }
 } // namespace

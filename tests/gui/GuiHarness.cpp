@@ -11,21 +11,21 @@ namespace GuiHarness
 void writePngIfAsked (const juce::Image& image, const juce::String& pngName)
 {
     const auto folder = juce::SystemStats::getEnvironmentVariable ("KESMAR_GUI_PNG_DIR", {});
-    if (folder.isEmpty () || pngName.isEmpty ())
+    if (folder.isEmpty() || pngName.isEmpty())
         return;
 
-    const juce::File dir (juce::File::getCurrentWorkingDirectory ().getChildFile (folder));
-    dir.createDirectory ();
+    const juce::File dir (juce::File::getCurrentWorkingDirectory().getChildFile (folder));
+    dir.createDirectory();
     const auto file = dir.getChildFile (pngName + ".png");
-    file.deleteFile ();
+    file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
-    ASSERT_TRUE (out.openedOk () && png.writeImageToStream (image, out)) << file.getFullPathName ();
+    ASSERT_TRUE (out.openedOk() && png.writeImageToStream (image, out)) << file.getFullPathName();
 }
 
 juce::Image snapshot (juce::Component& component, const juce::String& pngName)
 {
-    auto image = component.createComponentSnapshot (component.getLocalBounds (), true, 1.0f)
+    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f)
                      .convertedToFormat (juce::Image::ARGB);
     writePngIfAsked (image, pngName);
     return image;
@@ -43,24 +43,21 @@ juce::Image draw (int width, int height, const std::function<void (juce::Graphic
     return image;
 }
 
-bool hasDisplay ()
-{
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty ();
-}
+bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
 
 void pumpMessages (int milliseconds)
 {
     pumpUntil ([] { return false; }, milliseconds);
 }
 
-bool pumpUntil (const std::function<bool ()>& condition, int timeoutMilliseconds)
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32)timeoutMilliseconds;
-    while (!condition ())
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! condition())
     {
-        if (juce::Time::getMillisecondCounter () >= end)
+        if (juce::Time::getMillisecondCounter() >= end)
             return false;
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     }
     return true;
@@ -68,14 +65,14 @@ bool pumpUntil (const std::function<bool ()>& condition, int timeoutMilliseconds
 
 ScopedDefaultLook::ScopedDefaultLook (juce::LookAndFeel& look)
 {
-    juce::Desktop::getInstance ().setDefaultLookAndFeel (&look);
-    juce::Typeface::clearTypefaceCache ();
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&look);
+    juce::Typeface::clearTypefaceCache();
 }
 
-ScopedDefaultLook::~ScopedDefaultLook ()
+ScopedDefaultLook::~ScopedDefaultLook()
 {
-    juce::Desktop::getInstance ().setDefaultLookAndFeel (nullptr);
-    juce::Typeface::clearTypefaceCache ();
+    juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
 }
 
 namespace
@@ -89,20 +86,20 @@ public:
     {
     }
 
-    void saveState () override
+    void saveState() override
     {
         saved.push_back (fill);
-        LowLevelGraphicsSoftwareRenderer::saveState ();
+        LowLevelGraphicsSoftwareRenderer::saveState();
     }
 
-    void restoreState () override
+    void restoreState() override
     {
-        if (!saved.empty ())
+        if (! saved.empty())
         {
-            fill = saved.back ();
-            saved.pop_back ();
+            fill = saved.back();
+            saved.pop_back();
         }
-        LowLevelGraphicsSoftwareRenderer::restoreState ();
+        LowLevelGraphicsSoftwareRenderer::restoreState();
     }
 
     void setFill (const juce::FillType& newFill) override
@@ -119,23 +116,23 @@ public:
 
     void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
     {
-        const auto& font = getFont ();
+        const auto& font = getFont();
         juce::Path outline;
-        font.getTypefacePtr ()->getOutlineForGlyph (glyphNumber, outline);
+        font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
         outline.applyTransform (
-            juce::AffineTransform::scale (font.getHeight () * font.getHorizontalScale (), font.getHeight ())
+            juce::AffineTransform::scale (font.getHeight() * font.getHorizontalScale(), font.getHeight())
                 .followedBy (transform));
         const auto colour = fill.colour; // a colour fill keeps its opacity in its alpha
 
-        if (!outline.isEmpty ())
+        if (! outline.isEmpty())
         {
-            if (runs.empty () || runs.back ().font != font || runs.back ().colour != colour)
+            if (runs.empty() || runs.back().font != font || runs.back().colour != colour)
             {
-                const auto face = font.getTypefacePtr ();
-                runs.push_back ({font, face->getName (), face->getStyle (), colour, {}, 0});
+                const auto face = font.getTypefacePtr();
+                runs.push_back ({ font, face->getName(), face->getStyle(), colour, {}, 0 });
             }
-            auto& run = runs.back ();
-            run.bounds = run.glyphs == 0 ? outline.getBounds () : run.bounds.getUnion (outline.getBounds ());
+            auto& run = runs.back();
+            run.bounds = run.glyphs == 0 ? outline.getBounds() : run.bounds.getUnion (outline.getBounds());
             ++run.glyphs;
         }
         LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
@@ -143,7 +140,7 @@ public:
 
 private:
     std::vector<TextRun>& runs;
-    juce::FillType fill{juce::Colours::black};
+    juce::FillType fill { juce::Colours::black };
     std::vector<juce::FillType> saved;
 };
 } // namespace
@@ -151,7 +148,7 @@ private:
 Recording record (int width, int height, const std::function<void (juce::Graphics&)>& paint,
                   const juce::String& pngName)
 {
-    Recording result{juce::Image (juce::Image::ARGB, width, height, true), {}};
+    Recording result { juce::Image (juce::Image::ARGB, width, height, true), {} };
     {
         RecordingContext context (result.image, result.texts);
         juce::Graphics g (context);
@@ -164,22 +161,19 @@ Recording record (int width, int height, const std::function<void (juce::Graphic
 Recording record (juce::Component& component, const juce::String& pngName)
 {
     return record (
-        component.getWidth (), component.getHeight (),
+        component.getWidth(), component.getHeight(),
         [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); }, pngName);
 }
 
 bool anyPixelDrawn (const juce::Image& image, juce::Rectangle<int> area)
 {
-    area = area.getIntersection (image.getBounds ());
-    for (int y = area.getY (); y < area.getBottom (); ++y)
-        for (int x = area.getX (); x < area.getRight (); ++x)
-            if (image.getPixelAt (x, y).getAlpha () != 0)
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
                 return true;
     return false;
 }
 
-bool anyPixelDrawn (const juce::Image& image)
-{
-    return anyPixelDrawn (image, image.getBounds ());
-}
+bool anyPixelDrawn (const juce::Image& image) { return anyPixelDrawn (image, image.getBounds()); }
 } // namespace GuiHarness

@@ -21,13 +21,13 @@ juce::Image draw (int width, int height, const std::function<void (juce::Graphic
                   const juce::String& pngName = {});
 
 /** True when an X display is there (Xvfb in ctest); window tests skip without one. */
-bool hasDisplay ();
+bool hasDisplay();
 
 /** Runs the message loop of this thread for a while, timers included. */
 void pumpMessages (int milliseconds);
 
 /** Pumps the message loop until the condition holds or the time runs out; returns the condition. */
-bool pumpUntil (const std::function<bool ()>& condition, int timeoutMilliseconds = 2000);
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000);
 
 /** Makes a look the framework's default for the scope, as the editor does, and restores the
     framework's own default afterwards. The framework's typeface cache is emptied on both ends,
@@ -36,7 +36,7 @@ class ScopedDefaultLook
 {
 public:
     explicit ScopedDefaultLook (juce::LookAndFeel& look);
-    ~ScopedDefaultLook ();
+    ~ScopedDefaultLook();
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ScopedDefaultLook)
@@ -72,5 +72,5 @@ bool anyPixelDrawn (const juce::Image& image);
 
 /** Skips a window test when there is no display (the ctest entry under Xvfb runs it). */
 #define KESMAR_REQUIRE_DISPLAY()                                                                                       \
-    if (!GuiHarness::hasDisplay ())                                                                                    \
-    GTEST_SKIP () << "needs an X display: run under xvfb-run (ctest does)"
+ if (! GuiHarness::hasDisplay())                                                                                       \
+ GTEST_SKIP() << "needs an X display: run under xvfb-run (ctest does)"

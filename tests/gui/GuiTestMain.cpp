@@ -10,7 +10,7 @@ namespace
     server with no window manager the window-manager atoms do not exist, the framework's use of
     them raises BadAtom and Xlib's default handler ends the process. Creating the atoms first
     keeps window tests alive without a window manager. */
-void createWindowManagerAtoms ()
+void createWindowManagerAtoms()
 {
     auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -52,7 +52,7 @@ void createWindowManagerAtoms ()
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
-    createWindowManagerAtoms ();
+    createWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI gui;
-    return RUN_ALL_TESTS ();
+    return RUN_ALL_TESTS();
 }

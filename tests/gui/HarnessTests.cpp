@@ -19,12 +19,12 @@ struct ScopedEnv
     {
         if (const auto* old = std::getenv (name))
             previous = old;
-        setenv (name, value.toRawUTF8 (), 1);
+        setenv (name, value.toRawUTF8(), 1);
     }
-    ~ScopedEnv ()
+    ~ScopedEnv()
     {
-        if (previous.has_value ())
-            setenv (name, previous->toRawUTF8 (), 1);
+        if (previous.has_value())
+            setenv (name, previous->toRawUTF8(), 1);
         else
             unsetenv (name);
     }
@@ -38,7 +38,7 @@ TEST (Harness, SnapshotDrawsTheComponentWithoutADisplay)
     Filled c;
     c.setSize (5, 6);
     const auto image = GuiHarness::snapshot (c);
-    ASSERT_EQ (image.getBounds (), juce::Rectangle<int> (0, 0, 5, 6));
+    ASSERT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 5, 6));
     EXPECT_EQ (image.getPixelAt (0, 0), juce::Colours::red);
     EXPECT_EQ (image.getPixelAt (2, 3), juce::Colours::blue);
 }
@@ -51,14 +51,14 @@ TEST (Harness, WritesAPngOnlyWhenAsked)
     {
         ScopedEnv unset ("KESMAR_GUI_PNG_DIR", {});
         GuiHarness::snapshot (c, "filled");
-        EXPECT_FALSE (folder.getFile ().exists ());
+        EXPECT_FALSE (folder.getFile().exists());
     }
-    ScopedEnv env ("KESMAR_GUI_PNG_DIR", folder.getFile ().getFullPathName ());
+    ScopedEnv env ("KESMAR_GUI_PNG_DIR", folder.getFile().getFullPathName());
     GuiHarness::snapshot (c, "filled");
-    const auto png = juce::ImageFileFormat::loadFrom (folder.getFile ().getChildFile ("filled.png"));
-    ASSERT_TRUE (png.isValid ());
+    const auto png = juce::ImageFileFormat::loadFrom (folder.getFile().getChildFile ("filled.png"));
+    ASSERT_TRUE (png.isValid());
     EXPECT_EQ (png.getPixelAt (2, 3), juce::Colours::blue);
-    folder.getFile ().deleteRecursively ();
+    folder.getFile().deleteRecursively();
 }
 
 TEST (Harness, RecordsTheTextDrawnWithItsFontColourAndPlace)
@@ -70,26 +70,26 @@ TEST (Harness, RecordsTheTextDrawnWithItsFontColourAndPlace)
                                                    g.setFont (juce::Font (20.0f));
                                                    g.drawText ("Hi", 10, 5, 80, 30, juce::Justification::centred);
                                                });
-    ASSERT_EQ (recording.texts.size (), 1u);
-    const auto& run = recording.texts.front ();
+    ASSERT_EQ (recording.texts.size(), 1u);
+    const auto& run = recording.texts.front();
     EXPECT_EQ (run.glyphs, 2);
     EXPECT_EQ (run.colour, juce::Colours::green);
-    EXPECT_EQ (run.font.getHeight (), 20.0f);
+    EXPECT_EQ (run.font.getHeight(), 20.0f);
     EXPECT_TRUE (juce::Rectangle<float> (10, 5, 80, 30).contains (run.bounds));
-    EXPECT_NEAR (run.bounds.getCentreX (), 50.0f, 1.0f);
-    EXPECT_TRUE (GuiHarness::anyPixelDrawn (recording.image, run.bounds.toNearestInt ()));
+    EXPECT_NEAR (run.bounds.getCentreX(), 50.0f, 1.0f);
+    EXPECT_TRUE (GuiHarness::anyPixelDrawn (recording.image, run.bounds.toNearestInt()));
 }
 
 TEST (HarnessWindow, ShowsAWindowWithoutAWindowManager)
 {
-    KESMAR_REQUIRE_DISPLAY ();
+    KESMAR_REQUIRE_DISPLAY();
     Filled c;
     c.setBounds (10, 10, 50, 40);
     c.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow);
     c.setVisible (true);
     c.toFront (true);
     GuiHarness::pumpMessages (100);
-    ASSERT_NE (c.getPeer (), nullptr);
-    EXPECT_TRUE (c.isShowing ());
-    c.removeFromDesktop ();
+    ASSERT_NE (c.getPeer(), nullptr);
+    EXPECT_TRUE (c.isShowing());
+    c.removeFromDesktop();
 }

@@ -21,11 +21,11 @@ struct KitLooks
     TvCLAF_TickButton tickButton;
     TvCLAF_RndRstButton iconButton;
 
-    KitLooks ()
+    KitLooks()
     {
         using juce::Colour;
         for (juce::LookAndFeel* look :
-             {(juce::LookAndFeel*)&flatButton, (juce::LookAndFeel*)&panelButton, (juce::LookAndFeel*)&onOffButton})
+             { (juce::LookAndFeel*) &flatButton, (juce::LookAndFeel*) &panelButton, (juce::LookAndFeel*) &onOffButton })
         {
             look->setColour (juce::TextButton::buttonColourId, Colour (0xff121212));
             look->setColour (juce::TextButton::buttonOnColourId, Colour (0xffdfdfdf));
@@ -52,13 +52,13 @@ struct KitLooks
 /** Panel fills the looks are drawn on in the editor. */
 namespace PanelColours
 {
-const juce::Colour section{0xffe5e5e5};
-const juce::Colour main{0xff1a1a1a};
+const juce::Colour section { 0xffe5e5e5 };
+const juce::Colour main { 0xff1a1a1a };
 } // namespace PanelColours
 
 /** True when each channel of the two colours differs by at most the tolerance. */
 inline bool coloursClose (juce::Colour a, juce::Colour b, int tolerance = 2)
 {
-    return std::abs (a.getRed () - b.getRed ()) <= tolerance && std::abs (a.getGreen () - b.getGreen ()) <= tolerance &&
-           std::abs (a.getBlue () - b.getBlue ()) <= tolerance && std::abs (a.getAlpha () - b.getAlpha ()) <= tolerance;
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }

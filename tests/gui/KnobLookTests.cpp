@@ -12,12 +12,12 @@ struct KnobKind
     float start, end; // the rotary range the panels give these knobs
 };
 
-const KnobKind mainKnob{"Kesmar_CLAF_Knob1", [] (KitLooks& k) -> juce::LookAndFeel& { return k.knob; }, 1.25f * pi,
-                        2.75f * pi};
-const KnobKind bipolarKnob{"Kesmar_CLAF_Knob1_Bipolar",
-                           [] (KitLooks& k) -> juce::LookAndFeel& { return k.bipolarKnob; }, 1.3f * pi, 2.7f * pi};
-const KnobKind flatKnob{"Kesmar_CLAF_FlatKnob", [] (KitLooks& k) -> juce::LookAndFeel& { return k.flatKnob; },
-                        1.3f * pi, 2.7f * pi};
+const KnobKind mainKnob { "Kesmar_CLAF_Knob1", [] (KitLooks& k) -> juce::LookAndFeel& { return k.knob; }, 1.25f * pi,
+                          2.75f * pi };
+const KnobKind bipolarKnob { "Kesmar_CLAF_Knob1_Bipolar",
+                             [] (KitLooks& k) -> juce::LookAndFeel& { return k.bipolarKnob; }, 1.3f * pi, 2.7f * pi };
+const KnobKind flatKnob { "Kesmar_CLAF_FlatKnob", [] (KitLooks& k) -> juce::LookAndFeel& { return k.flatKnob; },
+                          1.3f * pi, 2.7f * pi };
 
 std::unique_ptr<juce::Slider> makeKnob (juce::LookAndFeel& look, const KnobKind& kind, const juce::String& name, int w,
                                         int h, double value = 0.5, bool scaleTexts = false)
@@ -43,7 +43,7 @@ juce::Image paintKnob (juce::LookAndFeel& look, const KnobKind& kind, const juce
 bool sameRows (const juce::Image& a, const juce::Image& b, int firstRow, int endRow)
 {
     for (int y = firstRow; y < endRow; ++y)
-        for (int x = 0; x < juce::jmin (a.getWidth (), b.getWidth ()); ++x)
+        for (int x = 0; x < juce::jmin (a.getWidth(), b.getWidth()); ++x)
             if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
                 return false;
     return true;
@@ -52,7 +52,7 @@ bool sameRows (const juce::Image& a, const juce::Image& b, int firstRow, int end
 
 TEST (KnobLooks, AWidthChangeRefillsTheGeometry)
 {
-    for (const auto* kind : {&mainKnob, &bipolarKnob})
+    for (const auto* kind : { &mainKnob, &bipolarKnob })
     {
         SCOPED_TRACE (kind->name);
         KitLooks shared, fresh;
@@ -74,7 +74,7 @@ TEST (KnobLooks, EqualWidthsKeepTheFirstKnobsGeometry)
         const KnobKind* kind;
         int firstRow;
     };
-    for (const auto& c : {Case{&mainKnob, 0}, Case{&bipolarKnob, (int)(0.095f * 120) + 1}})
+    for (const auto& c : { Case { &mainKnob, 0 }, Case { &bipolarKnob, (int) (0.095f * 120) + 1 } })
     {
         SCOPED_TRACE (c.kind->name);
         KitLooks shared, fresh;
@@ -88,7 +88,7 @@ TEST (KnobLooks, EqualWidthsKeepTheFirstKnobsGeometry)
 
 TEST (KnobLooks, APaintWithAnEmptyAreaDrawsTheCaptionButNoKnob)
 {
-    for (const auto* kind : {&mainKnob, &bipolarKnob})
+    for (const auto* kind : { &mainKnob, &bipolarKnob })
     {
         SCOPED_TRACE (kind->name);
         KitLooks looks, fresh;
@@ -99,7 +99,7 @@ TEST (KnobLooks, APaintWithAnEmptyAreaDrawsTheCaptionButNoKnob)
             [&] (juce::Graphics& g) { look.drawRotarySlider (g, 0, 0, 0, 80, 0.5f, kind->start, kind->end, *slider); });
         // With the cache still empty the band has no inset: it spans the whole width.
         const auto bandTop = juce::roundToInt (0.799f * 80);
-        EXPECT_FALSE (GuiHarness::anyPixelDrawn (image, {0, 0, 60, bandTop}));
+        EXPECT_FALSE (GuiHarness::anyPixelDrawn (image, { 0, 0, 60, bandTop }));
         EXPECT_EQ (image.getPixelAt (1, bandTop + 1), juce::Colour (0xfffafafa));
 
         // The next real paint fills the cache as a fresh look would.
@@ -110,8 +110,8 @@ TEST (KnobLooks, APaintWithAnEmptyAreaDrawsTheCaptionButNoKnob)
 
 TEST (KnobLooks, EmptyKnobsDrawNothing)
 {
-    for (const auto* kind : {&mainKnob, &bipolarKnob, &flatKnob})
-        for (auto size : {std::pair{0, 80}, std::pair{60, 0}, std::pair{0, 0}})
+    for (const auto* kind : { &mainKnob, &bipolarKnob, &flatKnob })
+        for (auto size : { std::pair { 0, 80 }, std::pair { 60, 0 }, std::pair { 0, 0 } })
         {
             const int w = size.first, h = size.second;
             SCOPED_TRACE (juce::String (kind->name) + " " + juce::String (w) + " x " + juce::String (h));
@@ -132,7 +132,7 @@ TEST (KnobLooks, ADisabledKnobDiffersOnlyByItsMissingPointer)
     constexpr int w = 80, h = 100;
     const auto r = 0.37f * h; // main knobs: ring radius and centre (w / 2, 0.4 h)
     const auto mainPointer = juce::Rectangle<float> (w / 2.0f - 0.107f * r, 0.4f * h - 0.8f * r, 0.214f * r, 0.16f * r);
-    const auto flatR = (float)(juce::jmin (w / 2, h / 2) - 2); // flat knob: centre (w / 2, h / 2)
+    const auto flatR = (float) (juce::jmin (w / 2, h / 2) - 2); // flat knob: centre (w / 2, h / 2)
     const auto flatPointer =
         juce::Rectangle<float> (w / 2.0f - 0.08f * flatR, h / 2.0f - 0.75f * flatR, 0.16f * flatR, 0.5f * flatR);
     struct Case
@@ -140,7 +140,8 @@ TEST (KnobLooks, ADisabledKnobDiffersOnlyByItsMissingPointer)
         const KnobKind* kind;
         juce::Rectangle<float> pointer;
     };
-    for (const auto& c : {Case{&mainKnob, mainPointer}, Case{&bipolarKnob, mainPointer}, Case{&flatKnob, flatPointer}})
+    for (const auto& c :
+         { Case { &mainKnob, mainPointer }, Case { &bipolarKnob, mainPointer }, Case { &flatKnob, flatPointer } })
     {
         SCOPED_TRACE (c.kind->name);
         KitLooks looks;
@@ -150,7 +151,7 @@ TEST (KnobLooks, ADisabledKnobDiffersOnlyByItsMissingPointer)
         const auto on = GuiHarness::snapshot (*enabled);
         const auto off = GuiHarness::snapshot (*disabled, "knob-disabled");
 
-        const auto allowed = c.pointer.expanded (1.0f).getSmallestIntegerContainer ();
+        const auto allowed = c.pointer.expanded (1.0f).getSmallestIntegerContainer();
         int differing = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -160,7 +161,7 @@ TEST (KnobLooks, ADisabledKnobDiffersOnlyByItsMissingPointer)
                     EXPECT_TRUE (allowed.contains (x, y)) << "pixel " << x << ", " << y;
                 }
         EXPECT_GT (differing, 0);
-        const auto tip = c.pointer.getCentre ().toInt ();
+        const auto tip = c.pointer.getCentre().toInt();
         EXPECT_FALSE (coloursClose (off.getPixelAt (tip.x, tip.y), on.getPixelAt (tip.x, tip.y), 40));
     }
 }
@@ -178,17 +179,17 @@ TEST (KnobLooks, ScaleTextsFollowTheSliderName)
         float k, t, fontHeight;
     };
     const Case cases[] = {
-        {&bipolarKnob, "PW", 3, 3, 0.01f, 0.6f, 0.14f * h},
-        {&mainKnob, "FILTER", 2, 2, 0.01f, 0.6f, 0.16f * h},
-        {&bipolarKnob, "Vco1", 3, 3, 0.01f, 0.6f, 0.15f * h},
-        {&bipolarKnob, "Vco2", 3, 3, 0.01f, 0.6f, 0.15f * h},
-        {&bipolarKnob, "Sub", 3, 4, 0.01f, 0.6f, 0.15f * h},
-        {&bipolarKnob, "Mod", 4, 2, 0.01f, 0.6f, 0.15f * h},
-        {&bipolarKnob, "Pan", 1, 1, 0.05f, 0.6f, 0.16f * h},
-        {&bipolarKnob, "MOD", 1, 1, 0.2f, 0.62f, captionHeight},
-        {&mainKnob, "Rate", 1, 1, 0.2f, 0.62f, captionHeight},
-        {&bipolarKnob, "Fine", 1, 1, 0.2f, 0.62f, (float)juce::roundToInt (0.22f * h)}, // its larger caption
-        {&mainKnob, "pw", 1, 1, 0.2f, 0.62f, captionHeight},                            // names compare exactly
+        { &bipolarKnob, "PW", 3, 3, 0.01f, 0.6f, 0.14f * h },
+        { &mainKnob, "FILTER", 2, 2, 0.01f, 0.6f, 0.16f * h },
+        { &bipolarKnob, "Vco1", 3, 3, 0.01f, 0.6f, 0.15f * h },
+        { &bipolarKnob, "Vco2", 3, 3, 0.01f, 0.6f, 0.15f * h },
+        { &bipolarKnob, "Sub", 3, 4, 0.01f, 0.6f, 0.15f * h },
+        { &bipolarKnob, "Mod", 4, 2, 0.01f, 0.6f, 0.15f * h },
+        { &bipolarKnob, "Pan", 1, 1, 0.05f, 0.6f, 0.16f * h },
+        { &bipolarKnob, "MOD", 1, 1, 0.2f, 0.62f, captionHeight },
+        { &mainKnob, "Rate", 1, 1, 0.2f, 0.62f, captionHeight },
+        { &bipolarKnob, "Fine", 1, 1, 0.2f, 0.62f, (float) juce::roundToInt (0.22f * h) }, // its larger caption
+        { &mainKnob, "pw", 1, 1, 0.2f, 0.62f, captionHeight },                             // names compare exactly
     };
     for (const auto& c : cases)
     {
@@ -203,31 +204,31 @@ TEST (KnobLooks, ScaleTextsFollowTheSliderName)
         for (const auto& run : recording.texts)
             if (run.colour == juce::Colour (0xff363636))
             {
-                EXPECT_FLOAT_EQ (run.font.getHeight (), c.fontHeight);
-                EXPECT_EQ (run.font.getTypefaceName (), "Robot Medium");
+                EXPECT_FLOAT_EQ (run.font.getHeight(), c.fontHeight);
+                EXPECT_EQ (run.font.getTypefaceName(), "Robot Medium");
                 drawn = glyphs == 0 ? run.bounds : drawn.getUnion (run.bounds);
                 glyphs += run.glyphs;
             }
         EXPECT_EQ (glyphs, c.firstGlyphs + c.secondGlyphs);
 
         const auto inset = juce::roundToInt (c.k * d);
-        const juce::Rectangle<float> area ((float)inset, (float)(int)(c.t * h), (float)(w - 2 * inset),
-                                           (float)(int)(0.2f * h));
+        const juce::Rectangle<float> area ((float) inset, (float) (int) (c.t * h), (float) (w - 2 * inset),
+                                           (float) (int) (0.2f * h));
         // Across the area's whole width; a font taller than the area (the "Fine" caption font)
         // runs out below it.
-        EXPECT_GE (drawn.getY (), area.getY () - 0.5f) << drawn.toString ();
+        EXPECT_GE (drawn.getY(), area.getY() - 0.5f) << drawn.toString();
         // The first text sits at the left end of the area, the second at the right end.
-        EXPECT_GE (drawn.getX (), area.getX () - 0.5f);
-        EXPECT_LT (drawn.getX () - area.getX (), 3.0f);
-        EXPECT_LE (drawn.getRight (), area.getRight () + 0.5f);
-        EXPECT_LT (area.getRight () - drawn.getRight (), 3.0f);
+        EXPECT_GE (drawn.getX(), area.getX() - 0.5f);
+        EXPECT_LT (drawn.getX() - area.getX(), 3.0f);
+        EXPECT_LE (drawn.getRight(), area.getRight() + 0.5f);
+        EXPECT_LT (area.getRight() - drawn.getRight(), 3.0f);
     }
 }
 
 TEST (KnobLooks, WithoutTheStyleTagThereAreNoScaleTexts)
 {
     KitLooks looks;
-    for (const auto* kind : {&mainKnob, &bipolarKnob, &flatKnob})
+    for (const auto* kind : { &mainKnob, &bipolarKnob, &flatKnob })
     {
         SCOPED_TRACE (kind->name);
         auto slider = makeKnob (kind->look (looks), *kind, "PW", 80, 100);
@@ -235,14 +236,14 @@ TEST (KnobLooks, WithoutTheStyleTagThereAreNoScaleTexts)
         for (const auto& run : GuiHarness::record (*slider).texts)
             EXPECT_NE (run.colour, juce::Colour (0xff363636));
         if (kind == &flatKnob)
-            EXPECT_TRUE (GuiHarness::record (*slider).texts.empty ());
+            EXPECT_TRUE (GuiHarness::record (*slider).texts.empty());
     }
 }
 
 TEST (KnobLooks, CaptionsTakeTheNameAndTheirFontByLook)
 {
     constexpr int h = 100;
-    const auto large = (float)juce::roundToInt (0.22f * h);
+    const auto large = (float) juce::roundToInt (0.22f * h);
     struct Case
     {
         const KnobKind* kind;
@@ -252,12 +253,12 @@ TEST (KnobLooks, CaptionsTakeTheNameAndTheirFontByLook)
         juce::Colour colour;
     };
     const Case cases[] = {
-        {&mainKnob, "Freq", 4, 0.17f * h, juce::Colour (0xf2121212)}, // the panel's colour
-        {&mainKnob, "LP", 2, large, juce::Colour (0xf2121212)},
-        {&mainKnob, "Fine", 4, 0.17f * h, juce::Colour (0xf2121212)},
-        {&bipolarKnob, "sPan", 3, large, juce::Colour (0xf2000000)}, // shown as "Pan"
-        {&bipolarKnob, "Fine", 4, large, juce::Colour (0xf2000000)},
-        {&bipolarKnob, "LP", 2, 0.17f * h, juce::Colour (0xf2000000)},
+        { &mainKnob, "Freq", 4, 0.17f * h, juce::Colour (0xf2121212) }, // the panel's colour
+        { &mainKnob, "LP", 2, large, juce::Colour (0xf2121212) },
+        { &mainKnob, "Fine", 4, 0.17f * h, juce::Colour (0xf2121212) },
+        { &bipolarKnob, "sPan", 3, large, juce::Colour (0xf2000000) }, // shown as "Pan"
+        { &bipolarKnob, "Fine", 4, large, juce::Colour (0xf2000000) },
+        { &bipolarKnob, "LP", 2, 0.17f * h, juce::Colour (0xf2000000) },
     };
     for (const auto& c : cases)
     {
@@ -265,15 +266,15 @@ TEST (KnobLooks, CaptionsTakeTheNameAndTheirFontByLook)
         KitLooks looks;
         auto slider = makeKnob (c.kind->look (looks), *c.kind, c.name, 80, h);
         const auto texts = GuiHarness::record (*slider).texts;
-        ASSERT_EQ (texts.size (), 1u);
+        ASSERT_EQ (texts.size(), 1u);
         EXPECT_EQ (texts[0].glyphs, c.glyphs);
-        EXPECT_FLOAT_EQ (texts[0].font.getHeight (), c.fontHeight);
-        EXPECT_EQ (texts[0].colour.withAlpha ((juce::uint8)255), c.colour.withAlpha ((juce::uint8)255));
-        EXPECT_LT (texts[0].colour.getAlpha (), 255); // drawn at alpha 0.95
+        EXPECT_FLOAT_EQ (texts[0].font.getHeight(), c.fontHeight);
+        EXPECT_EQ (texts[0].colour.withAlpha ((juce::uint8) 255), c.colour.withAlpha ((juce::uint8) 255));
+        EXPECT_LT (texts[0].colour.getAlpha(), 255); // drawn at alpha 0.95
         const auto inset = juce::roundToInt (0.2f * 0.74f * h);
-        const juce::Rectangle<float> band ((float)inset, (float)juce::roundToInt (0.799f * h), (float)(80 - 2 * inset),
-                                           (float)juce::roundToInt (0.2f * h));
-        EXPECT_NEAR (texts[0].bounds.getCentreX (), band.getCentreX (), 1.5f);
+        const juce::Rectangle<float> band ((float) inset, (float) juce::roundToInt (0.799f * h),
+                                           (float) (80 - 2 * inset), (float) juce::roundToInt (0.2f * h));
+        EXPECT_NEAR (texts[0].bounds.getCentreX(), band.getCentreX(), 1.5f);
     }
 }
 
@@ -285,18 +286,18 @@ TEST (KnobLooks, FlatKnobLegendSitsUnderTheRing)
         float fontHeight;
     };
     // 60 x 80: 52 cut from the top, then 0 from the remaining 28; a knob 1 high gets the minimum font.
-    for (const auto& c : {Case{60, 80, (float)(int)(0.98f * 28)}, Case{30, 1, 0.1f}})
+    for (const auto& c : { Case { 60, 80, (float) (int) (0.98f * 28) }, Case { 30, 1, 0.1f } })
     {
         SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
         KitLooks looks;
         auto slider = makeKnob (looks.flatKnob, flatKnob, "panType", c.w, c.h, 0.5, true);
         const auto texts = GuiHarness::record (*slider).texts;
-        ASSERT_EQ (texts.size (), 1u);
+        ASSERT_EQ (texts.size(), 1u);
         EXPECT_EQ (texts[0].glyphs, 2);
-        EXPECT_FLOAT_EQ (texts[0].font.getHeight (), c.fontHeight);
-        EXPECT_EQ (texts[0].font.getTypefaceName (), "Robot Bold");
+        EXPECT_FLOAT_EQ (texts[0].font.getHeight(), c.fontHeight);
+        EXPECT_EQ (texts[0].font.getTypefaceName(), "Robot Bold");
         EXPECT_EQ (texts[0].colour, juce::Colour (0xff121212));
         if (c.h > 1)
-            EXPECT_GE (texts[0].bounds.getY (), (float)(int)(0.65f * c.h));
+            EXPECT_GE (texts[0].bounds.getY(), (float) (int) (0.65f * c.h));
     }
 }

@@ -42,54 +42,54 @@ class PresetScan : public ::testing::TestWithParam<ScanCase>
 
 TEST_P (PresetScan, ListsFoldersAndPresetsInMenuOrder)
 {
-    const PresetTestFolder folder (GetParam ().entries);
-    EXPECT_EQ (describe (PresetLibrary::scan (folder.root)), GetParam ().expected) << GetParam ().what;
+    const PresetTestFolder folder (GetParam().entries);
+    EXPECT_EQ (describe (PresetLibrary::scan (folder.root)), GetParam().expected) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Layouts, PresetScan,
     ::testing::Values (
-        ScanCase{"sub-folders by path, then the folder's own presets",
-                 {"A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset", "Bass/Z.tvpreset", "Empty/"},
-                 "Bass(y,Z) Empty() Pads(x) | A,b"},
-        ScanCase{"case is ignored", {"D.tvpreset", "b.tvpreset", "A.tvpreset", "c.tvpreset"}, " | A,b,c,D"},
-        ScanCase{"nested folders are groups of their own, titled with their own name, after the parent",
-                 {"Pads/Soft/s.tvpreset", "Pads/p.tvpreset", "PadsX/q.tvpreset", "Bass/"},
-                 // The separator sorts after the letters: PadsX before Pads/Soft.
-                 "Bass() Pads(p) PadsX(q) Soft(s) | "},
-        ScanCase{"a hidden preset is listed in a sub-folder only; hidden folders are skipped with their contents",
-                 {".hidden.tvpreset", "Bass/.dot.tvpreset", ".Secret/s.tvpreset", ".Secret/Inner/i.tvpreset"},
-                 "Bass(.dot) | "},
-        ScanCase{"other files and folders named like presets are not presets",
-                 {"notes.txt", "a.tvpreset.bak", "folder.tvpreset/", "k.TvPreset"},
-                 "folder.tvpreset() | k"}),
+        ScanCase { "sub-folders by path, then the folder's own presets",
+                   { "A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset", "Bass/Z.tvpreset", "Empty/" },
+                   "Bass(y,Z) Empty() Pads(x) | A,b" },
+        ScanCase { "case is ignored", { "D.tvpreset", "b.tvpreset", "A.tvpreset", "c.tvpreset" }, " | A,b,c,D" },
+        ScanCase { "nested folders are groups of their own, titled with their own name, after the parent",
+                   { "Pads/Soft/s.tvpreset", "Pads/p.tvpreset", "PadsX/q.tvpreset", "Bass/" },
+                   // The separator sorts after the letters: PadsX before Pads/Soft.
+                   "Bass() Pads(p) PadsX(q) Soft(s) | " },
+        ScanCase { "a hidden preset is listed in a sub-folder only; hidden folders are skipped with their contents",
+                   { ".hidden.tvpreset", "Bass/.dot.tvpreset", ".Secret/s.tvpreset", ".Secret/Inner/i.tvpreset" },
+                   "Bass(.dot) | " },
+        ScanCase { "other files and folders named like presets are not presets",
+                   { "notes.txt", "a.tvpreset.bak", "folder.tvpreset/", "k.TvPreset" },
+                   "folder.tvpreset() | k" }),
     [] (const auto& info) { return "case" + std::to_string (info.index); });
 
 TEST (PresetScanSingle, ADotFileInTheFolderItselfIsHiddenAndInASubFolderListedWithItsWholeName)
 {
-    const PresetTestFolder folder ({".tvpreset", "Bass/.tvpreset"});
+    const PresetTestFolder folder ({ ".tvpreset", "Bass/.tvpreset" });
     EXPECT_EQ (describe (PresetLibrary::scan (folder.root)), "Bass(.tvpreset) | ");
 }
 
 TEST (PresetScanSingle, MissingOrEmptyFolderGivesNothing)
 {
     const PresetTestFolder folder;
-    EXPECT_EQ (PresetLibrary::scan (folder.root).getNumPresets (), 0);
-    EXPECT_EQ (PresetLibrary::scan (folder.root.getChildFile ("missing")).getNumPresets (), 0);
-    EXPECT_EQ (PresetLibrary::scan (PresetLibrary::fileFromPath ("")).getNumPresets (), 0);
-    EXPECT_EQ (PresetLibrary::fileFromPath ("relative/path"), juce::File ());
+    EXPECT_EQ (PresetLibrary::scan (folder.root).getNumPresets(), 0);
+    EXPECT_EQ (PresetLibrary::scan (folder.root.getChildFile ("missing")).getNumPresets(), 0);
+    EXPECT_EQ (PresetLibrary::scan (PresetLibrary::fileFromPath ("")).getNumPresets(), 0);
+    EXPECT_EQ (PresetLibrary::fileFromPath ("relative/path"), juce::File());
 }
 
 TEST (PresetScanSingle, SymbolicLinkCyclesEnd)
 {
-    const PresetTestFolder folder ({"Bass/y.tvpreset"});
+    const PresetTestFolder folder ({ "Bass/y.tvpreset" });
     // Bass/Loop points back at the preset folder, Bass/Self at Bass.
-    ASSERT_EQ (symlink (folder.path ().toRawUTF8 (), folder.path ("Bass/Loop").toRawUTF8 ()), 0);
-    ASSERT_EQ (symlink (folder.path ("Bass").toRawUTF8 (), folder.path ("Bass/Self").toRawUTF8 ()), 0);
+    ASSERT_EQ (symlink (folder.path().toRawUTF8(), folder.path ("Bass/Loop").toRawUTF8()), 0);
+    ASSERT_EQ (symlink (folder.path ("Bass").toRawUTF8(), folder.path ("Bass/Self").toRawUTF8()), 0);
 
     const auto scan = PresetLibrary::scan (folder.root);
-    EXPECT_LT (scan.subFolders.size (), 10u);
-    EXPECT_GE (scan.getNumPresets (), 1);
+    EXPECT_LT (scan.subFolders.size(), 10u);
+    EXPECT_GE (scan.getNumPresets(), 1);
 }
 
 TEST (PresetScanSingle, PathOrderIsTheSameWithEitherSeparator)
@@ -99,11 +99,11 @@ TEST (PresetScanSingle, PathOrderIsTheSameWithEitherSeparator)
     {
         const char* a;
         const char* b;
-    } ascending[]{{"/p/Pads", "/p/Pads/Soft"},
-                  {"/p/PadsX", "/p/Pads/Soft"},
-                  {"/p/Pads/Soft", "/p/Pads_1"},
-                  {"/p/a", "/p/B"},
-                  {"/p/B.tvpreset", "/p/b1.tvpreset"}};
+    } ascending[] { { "/p/Pads", "/p/Pads/Soft" },
+                    { "/p/PadsX", "/p/Pads/Soft" },
+                    { "/p/Pads/Soft", "/p/Pads_1" },
+                    { "/p/a", "/p/B" },
+                    { "/p/B.tvpreset", "/p/b1.tvpreset" } };
 
     for (const auto& order : ascending)
     {

@@ -18,9 +18,9 @@ struct TestHandler : Pellor_PluginMenuPresetHandler
 juce::StringArray describe (const juce::PopupMenu& menu, const juce::String& indent = {})
 {
     juce::StringArray lines;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next ();)
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
-        const auto& item = it.getItem ();
+        const auto& item = it.getItem();
         if (item.isSeparator)
             lines.add (indent + "-");
         else if (item.subMenu != nullptr)
@@ -29,8 +29,8 @@ juce::StringArray describe (const juce::PopupMenu& menu, const juce::String& ind
             lines.addArray (describe (*item.subMenu, indent + "  "));
         }
         else
-            lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (disabled)") +
-                       (item.isTicked ? " (ticked)" : ""));
+            lines.add (indent + juce::String (item.itemID) + " " + item.text + (item.isEnabled ? "" : " (disabled)")
+                       + (item.isTicked ? " (ticked)" : ""));
     }
     return lines;
 }
@@ -42,47 +42,49 @@ struct MenuTest : ::testing::Test
 
 TEST_F (MenuTest, PluginMenuHoldsItsItemsInOrder)
 {
-    const juce::StringArray expected{"100000001 Save",
-                                     "100000002 Save as...",
-                                     "-",
-                                     "100000003 Initialize All Param Values",
-                                     "-",
-                                     "100000006 Set Preset Folder Location",
-                                     "100000007 Open Preset Folder",
-                                     "-",
-                                     "100000014 Reset Window Size",
-                                     "-",
-                                     "100000008 Visit Travine",
-                                     "100000010 Bug Report",
-                                     "-",
-                                     "100000013 About"};
-    EXPECT_EQ (describe (handler.createPluginMenu ()), expected);
+    const juce::StringArray expected { "100000001 Save",
+                                       "100000002 Save as...",
+                                       "-",
+                                       "100000003 Initialize All Param Values",
+                                       "-",
+                                       "100000006 Set Preset Folder Location",
+                                       "100000007 Open Preset Folder",
+                                       "-",
+                                       "100000014 Reset Window Size",
+                                       "-",
+                                       "100000008 Visit Travine",
+                                       "100000010 Bug Report",
+                                       "-",
+                                       "100000013 About" };
+    EXPECT_EQ (describe (handler.createPluginMenu()), expected);
 }
 
 TEST_F (MenuTest, PresetMenuOfTheExampleFolder)
 {
     const PresetTestFolder folder (
-        {"A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset", "Bass/Z.tvpreset", "Empty/"});
-    const juce::StringArray expected{"[Bass]", "  1 y", "  2 Z", "[Empty] (disabled)", "[Pads]", "  3 x", "4 A", "5 b"};
+        { "A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset", "Bass/Z.tvpreset", "Empty/" });
+    const juce::StringArray expected {
+        "[Bass]", "  1 y", "  2 Z", "[Empty] (disabled)", "[Pads]", "  3 x", "4 A", "5 b"
+    };
 
-    EXPECT_EQ (describe (handler.createPresetMenu (folder.path ())), expected);
+    EXPECT_EQ (describe (handler.createPresetMenu (folder.path())), expected);
 
-    const juce::StringArray paths{folder.path ("Bass/y.tvpreset"), folder.path ("Bass/Z.tvpreset"),
-                                  folder.path ("Pads/x.tvpreset"), folder.path ("A.tvpreset"),
-                                  folder.path ("b.tvpreset")};
-    EXPECT_EQ (juce::StringArray (handler.getPresetPaths ()), paths);
+    const juce::StringArray paths { folder.path ("Bass/y.tvpreset"), folder.path ("Bass/Z.tvpreset"),
+                                    folder.path ("Pads/x.tvpreset"), folder.path ("A.tvpreset"),
+                                    folder.path ("b.tvpreset") };
+    EXPECT_EQ (juce::StringArray (handler.getPresetPaths()), paths);
 }
 
 TEST_F (MenuTest, PresetListIsRebuiltFromScratchEachTime)
 {
-    const PresetTestFolder folder ({"A.tvpreset"});
-    handler.createPresetMenu (folder.path ());
-    folder.add ({"B.tvpreset"});
-    EXPECT_EQ (handler.createPresetMenu (folder.path ()).getNumItems (), 2);
-    EXPECT_EQ (handler.getPresetPaths ().size (), 2);
+    const PresetTestFolder folder ({ "A.tvpreset" });
+    handler.createPresetMenu (folder.path());
+    folder.add ({ "B.tvpreset" });
+    EXPECT_EQ (handler.createPresetMenu (folder.path()).getNumItems(), 2);
+    EXPECT_EQ (handler.getPresetPaths().size(), 2);
 
-    EXPECT_EQ (handler.createPresetMenu ("").getNumItems (), 0);
-    EXPECT_TRUE (handler.getPresetPaths ().isEmpty ());
+    EXPECT_EQ (handler.createPresetMenu ("").getNumItems(), 0);
+    EXPECT_TRUE (handler.getPresetPaths().isEmpty());
 }
 
 TEST_F (MenuTest, MenuOptionsFollowTheEditorSize)
@@ -91,43 +93,43 @@ TEST_F (MenuTest, MenuOptionsFollowTheEditorSize)
     const struct
     {
         int width, height, pluginWidth, presetWidth, itemHeight;
-    } sizes[]{{810, 630, 202, 145, 23}, {1000, 500, 250, 180, 19}, {324, 252, 81, 58, 9}};
+    } sizes[] { { 810, 630, 202, 145, 23 }, { 1000, 500, 250, 180, 19 }, { 324, 252, 81, 58, 9 } };
 
     for (const auto& size : sizes)
     {
         const auto plugin = Pellor_PluginMenuPresetHandler::getPluginMenuOptions (size.width, size.height, button);
         const auto preset = Pellor_PluginMenuPresetHandler::getPresetMenuOptions (size.width, size.height, button);
-        EXPECT_EQ (plugin.getMinimumWidth (), size.pluginWidth);
-        EXPECT_EQ (preset.getMinimumWidth (), size.presetWidth);
-        EXPECT_EQ (plugin.getStandardItemHeight (), size.itemHeight);
-        EXPECT_EQ (preset.getStandardItemHeight (), size.itemHeight);
-        EXPECT_EQ (plugin.getMaximumNumColumns (), 16);
-        EXPECT_EQ (preset.getMaximumNumColumns (), 8);
-        EXPECT_EQ (plugin.getTargetComponent (), &button);
-        EXPECT_EQ (preset.getTargetComponent (), &button);
+        EXPECT_EQ (plugin.getMinimumWidth(), size.pluginWidth);
+        EXPECT_EQ (preset.getMinimumWidth(), size.presetWidth);
+        EXPECT_EQ (plugin.getStandardItemHeight(), size.itemHeight);
+        EXPECT_EQ (preset.getStandardItemHeight(), size.itemHeight);
+        EXPECT_EQ (plugin.getMaximumNumColumns(), 16);
+        EXPECT_EQ (preset.getMaximumNumColumns(), 8);
+        EXPECT_EQ (plugin.getTargetComponent(), &button);
+        EXPECT_EQ (preset.getTargetComponent(), &button);
     }
 }
 
 TEST_F (MenuTest, MenuColoursAndWebLinks)
 {
-    const std::pair<int, juce::uint32> colours[]{{juce::PopupMenu::backgroundColourId, 0xFEDDDDDD},
-                                                 {juce::PopupMenu::textColourId, 0xFF393939},
-                                                 {juce::PopupMenu::highlightedBackgroundColourId, 0xFF2583C2},
-                                                 {juce::PopupMenu::highlightedTextColourId, 0xFFEEEEEE},
-                                                 {juce::PopupMenu::headerTextColourId, 0xDD121212},
-                                                 {juce::ComboBox::backgroundColourId, 0xFF9F9F9F},
-                                                 {juce::ComboBox::arrowColourId, 0xFF454545},
-                                                 {juce::ComboBox::textColourId, 0xFF363636},
-                                                 {juce::ComboBox::buttonColourId, 0xFFCCCCCC}};
+    const std::pair<int, juce::uint32> colours[] { { juce::PopupMenu::backgroundColourId, 0xFEDDDDDD },
+                                                   { juce::PopupMenu::textColourId, 0xFF393939 },
+                                                   { juce::PopupMenu::highlightedBackgroundColourId, 0xFF2583C2 },
+                                                   { juce::PopupMenu::highlightedTextColourId, 0xFFEEEEEE },
+                                                   { juce::PopupMenu::headerTextColourId, 0xDD121212 },
+                                                   { juce::ComboBox::backgroundColourId, 0xFF9F9F9F },
+                                                   { juce::ComboBox::arrowColourId, 0xFF454545 },
+                                                   { juce::ComboBox::textColourId, 0xFF363636 },
+                                                   { juce::ComboBox::buttonColourId, 0xFFCCCCCC } };
     for (const auto& [id, argb] : colours)
-        EXPECT_EQ (handler.menuLook.findColour (id).getARGB (), argb) << std::hex << id;
+        EXPECT_EQ (handler.menuLook.findColour (id).getARGB(), argb) << std::hex << id;
 
     for (int link = 1; link <= 3; ++link)
     {
         const auto& button = handler.getWebLink (link);
-        EXPECT_TRUE (button.getURL ().toString (false).startsWith ("https://")) << link;
-        EXPECT_EQ (button.getParentComponent (), nullptr);
-        EXPECT_FALSE (button.isShowing ());
+        EXPECT_TRUE (button.getURL().toString (false).startsWith ("https://")) << link;
+        EXPECT_EQ (button.getParentComponent(), nullptr);
+        EXPECT_FALSE (button.isShowing());
     }
 }
 
@@ -152,71 +154,76 @@ class PresetStepping : public ::testing::TestWithParam<StepCase>
 
 TEST_P (PresetStepping, GivesTheExpectedIds)
 {
-    const auto& c = GetParam ();
+    const auto& c = GetParam();
     const PresetTestFolder folder (c.presets);
     TestHandler handler;
-    const juce::String current = juce::String (c.current).isEmpty () ? juce::String () : folder.path (c.current);
+    const juce::String current = juce::String (c.current).isEmpty() ? juce::String() : folder.path (c.current);
 
     for (const auto& [direction, expected] : c.steps)
-        EXPECT_EQ (handler.stepPreset (direction, current, folder.path ()), expected) << c.what;
+        EXPECT_EQ (handler.stepPreset (direction, current, folder.path()), expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, PresetStepping,
-    ::testing::Values (
-        StepCase{"forwards from the last wraps to the first",
-                 {"a.tvpreset", "b.tvpreset", "c.tvpreset"},
-                 "c.tvpreset",
-                 {{next, 1}}},
-        StepCase{"backwards from the first wraps to the last",
-                 {"a.tvpreset", "b.tvpreset", "c.tvpreset"},
-                 "a.tvpreset",
-                 {{back, 3}}},
-        StepCase{"the neighbours", {"a.tvpreset", "b.tvpreset", "c.tvpreset"}, "b.tvpreset", {{back, 1}, {next, 3}}},
-        StepCase{"a single preset gives itself both ways", {"a.tvpreset"}, "a.tvpreset", {{back, 1}, {next, 1}}},
-        StepCase{"no current preset", {"a.tvpreset"}, "", {{back, 0}, {next, 0}}},
-        StepCase{"no presets", {"Empty/"}, "x.tvpreset", {{back, 0}, {next, 0}}},
-        // From a preset outside the list, every step moves on from the position last stepped to
-        // (a 1-based ID stored as a position would give the same preset again backwards).
-        StepCase{"outside the list, backwards",
-                 {"a.tvpreset", "b.tvpreset", "c.tvpreset"},
-                 "gone.tvpreset",
-                 {{back, 3}, {back, 2}, {back, 1}, {back, 3}}},
-        StepCase{"outside the list, forwards then back",
-                 {"a.tvpreset", "b.tvpreset", "c.tvpreset"},
-                 "gone.tvpreset",
-                 {{next, 1}, {next, 2}, {back, 1}, {next, 2}, {next, 3}, {next, 1}}}),
+    ::testing::Values (StepCase { "forwards from the last wraps to the first",
+                                  { "a.tvpreset", "b.tvpreset", "c.tvpreset" },
+                                  "c.tvpreset",
+                                  { { next, 1 } } },
+                       StepCase { "backwards from the first wraps to the last",
+                                  { "a.tvpreset", "b.tvpreset", "c.tvpreset" },
+                                  "a.tvpreset",
+                                  { { back, 3 } } },
+                       StepCase { "the neighbours",
+                                  { "a.tvpreset", "b.tvpreset", "c.tvpreset" },
+                                  "b.tvpreset",
+                                  { { back, 1 }, { next, 3 } } },
+                       StepCase { "a single preset gives itself both ways",
+                                  { "a.tvpreset" },
+                                  "a.tvpreset",
+                                  { { back, 1 }, { next, 1 } } },
+                       StepCase { "no current preset", { "a.tvpreset" }, "", { { back, 0 }, { next, 0 } } },
+                       StepCase { "no presets", { "Empty/" }, "x.tvpreset", { { back, 0 }, { next, 0 } } },
+                       // From a preset outside the list, every step moves on from the position last stepped to
+                       // (a 1-based ID stored as a position would give the same preset again backwards).
+                       StepCase { "outside the list, backwards",
+                                  { "a.tvpreset", "b.tvpreset", "c.tvpreset" },
+                                  "gone.tvpreset",
+                                  { { back, 3 }, { back, 2 }, { back, 1 }, { back, 3 } } },
+                       StepCase { "outside the list, forwards then back",
+                                  { "a.tvpreset", "b.tvpreset", "c.tvpreset" },
+                                  "gone.tvpreset",
+                                  { { next, 1 }, { next, 2 }, { back, 1 }, { next, 2 }, { next, 3 }, { next, 1 } } }),
     [] (const auto& info) { return "case" + std::to_string (info.index); });
 
 TEST (PresetSteppingSingle, EmptyFolderPathGivesNothingWithoutScanning)
 {
-    const PresetTestFolder folder ({"a.tvpreset"});
+    const PresetTestFolder folder ({ "a.tvpreset" });
     TestHandler handler;
-    handler.createPresetMenu (folder.path ());
+    handler.createPresetMenu (folder.path());
 
     EXPECT_EQ (handler.stepPreset (next, folder.path ("a.tvpreset"), ""), 0);
-    EXPECT_EQ (handler.getPresetPaths ().size (), 1); // the list of the last menu stays
+    EXPECT_EQ (handler.getPresetPaths().size(), 1); // the list of the last menu stays
 }
 
 TEST (PresetSteppingSingle, APositionBeyondAShrunkListStaysInside)
 {
-    const PresetTestFolder folder ({"a.tvpreset", "b.tvpreset", "c.tvpreset"});
+    const PresetTestFolder folder ({ "a.tvpreset", "b.tvpreset", "c.tvpreset" });
     TestHandler handler;
     const auto outside = folder.path ("gone.tvpreset");
-    EXPECT_EQ (handler.stepPreset (back, outside, folder.path ()), 3);
+    EXPECT_EQ (handler.stepPreset (back, outside, folder.path()), 3);
 
-    folder.root.getChildFile ("c.tvpreset").deleteFile ();
-    folder.root.getChildFile ("b.tvpreset").deleteFile ();
-    EXPECT_EQ (handler.stepPreset (back, outside, folder.path ()), 1);
-    EXPECT_EQ (handler.stepPreset (next, outside, folder.path ()), 1);
+    folder.root.getChildFile ("c.tvpreset").deleteFile();
+    folder.root.getChildFile ("b.tvpreset").deleteFile();
+    EXPECT_EQ (handler.stepPreset (back, outside, folder.path()), 1);
+    EXPECT_EQ (handler.stepPreset (next, outside, folder.path()), 1);
 }
 
 TEST (PresetSteppingSingle, APresetAddedWhileOpenIsSteppedTo)
 {
-    const PresetTestFolder folder ({"a.tvpreset"});
+    const PresetTestFolder folder ({ "a.tvpreset" });
     TestHandler handler;
-    EXPECT_EQ (handler.stepPreset (next, folder.path ("a.tvpreset"), folder.path ()), 1);
-    folder.add ({"b.tvpreset"});
-    EXPECT_EQ (handler.stepPreset (next, folder.path ("a.tvpreset"), folder.path ()), 2);
+    EXPECT_EQ (handler.stepPreset (next, folder.path ("a.tvpreset"), folder.path()), 1);
+    folder.add ({ "b.tvpreset" });
+    EXPECT_EQ (handler.stepPreset (next, folder.path ("a.tvpreset"), folder.path()), 2);
 }
 } // namespace

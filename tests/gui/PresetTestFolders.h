@@ -12,11 +12,11 @@
 struct PresetTestFolder
 {
     ScopedTemporaryHome home;
-    juce::File root = home.getFolder ().getChildFile ("Presets");
+    juce::File root = home.getFolder().getChildFile ("Presets");
 
     explicit PresetTestFolder (std::vector<const char*> entries = {})
     {
-        root.createDirectory ();
+        root.createDirectory();
         add (entries);
     }
 
@@ -26,11 +26,11 @@ struct PresetTestFolder
         {
             const auto file = root.getChildFile (entry);
             if (entry.endsWithChar ('/'))
-                file.createDirectory ();
+                file.createDirectory();
             else
-                file.getParentDirectory ().createDirectory (), file.replaceWithText ("<KESMAR/>");
+                file.getParentDirectory().createDirectory(), file.replaceWithText ("<KESMAR/>");
         }
     }
 
-    juce::String path (const char* relative = "") const { return root.getChildFile (relative).getFullPathName (); }
+    juce::String path (const char* relative = "") const { return root.getChildFile (relative).getFullPathName(); }
 };

@@ -9,94 +9,93 @@ namespace
 {
 using Handler = Pellor_PluginMenuPresetHandler;
 
-template <typename Type> Type* findChild (juce::Component& root, const std::function<bool (Type&)>& matches = {})
+template <typename Type>
+Type* findChild (juce::Component& root, const std::function<bool (Type&)>& matches = {})
 {
-    if (auto* found = dynamic_cast<Type*> (&root); found != nullptr && (!matches || matches (*found)))
+    if (auto* found = dynamic_cast<Type*> (&root); found != nullptr && (! matches || matches (*found)))
         return found;
-    for (auto* child : root.getChildren ())
+    for (auto* child : root.getChildren())
         if (auto* found = findChild<Type> (*child, matches))
             return found;
     return nullptr;
 }
 
 /** A visible top-level window of the type. */
-template <typename Type = juce::Component> Type* findWindow (const std::function<bool (Type&)>& matches = {})
+template <typename Type = juce::Component>
+Type* findWindow (const std::function<bool (Type&)>& matches = {})
 {
-    auto& desktop = juce::Desktop::getInstance ();
-    for (int i = 0; i < desktop.getNumComponents (); ++i)
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
         if (auto* window = dynamic_cast<Type*> (desktop.getComponent (i)))
-            if (window->isVisible () && (!matches || matches (*window)))
+            if (window->isVisible() && (! matches || matches (*window)))
                 return window;
     return nullptr;
 }
 
-juce::Component* findMenu ()
+juce::Component* findMenu()
 {
-    return findWindow<juce::Component> ([] (auto& c) { return c.getName () == "menu"; });
+    return findWindow<juce::Component> ([] (auto& c) { return c.getName() == "menu"; });
 }
 
 juce::AlertWindow* findBox (const juce::String& textPart)
 {
     return findWindow<juce::AlertWindow> ([&] (juce::AlertWindow& box)
-                                          { return box.getDescription ().contains (textPart); });
+                                          { return box.getDescription().contains (textPart); });
 }
 
-int countWindows ()
-{
-    return juce::Desktop::getInstance ().getNumComponents ();
-}
+int countWindows() { return juce::Desktop::getInstance().getNumComponents(); }
 
 struct PresetWindow : ::testing::Test
 {
-    PresetTestFolder folder{{"Bass/y.tvpreset", "b.tvpreset", "c.tvpreset", "plainfile"}};
+    PresetTestFolder folder { { "Bass/y.tvpreset", "b.tvpreset", "c.tvpreset", "plainfile" } };
     std::unique_ptr<KesmarAudioProcessor> processor;
     std::unique_ptr<KesmarAudioProcessorEditor> editor;
     int windowsBefore = 0;
 
-    void SetUp () override
+    void SetUp() override
     {
-        KESMAR_REQUIRE_DISPLAY ();
-        processor = std::make_unique<KesmarAudioProcessor> ();
+        KESMAR_REQUIRE_DISPLAY();
+        processor = std::make_unique<KesmarAudioProcessor>();
         // Real presets named after their files; then a fresh preset state.
-        for (const auto* name : {"Bass/y.tvpreset", "b.tvpreset", "c.tvpreset"})
+        for (const auto* name : { "Bass/y.tvpreset", "b.tvpreset", "c.tvpreset" })
         {
-            processor->setParameterValue (Param::vcfCutoff, (float)juce::String (name).length () / 20.0f);
-            ASSERT_TRUE (PresetCommands (*processor, *processor).saveAs (folder.root.getChildFile (name)).wasOk ());
+            processor->setParameterValue (Param::vcfCutoff, (float) juce::String (name).length() / 20.0f);
+            ASSERT_TRUE (PresetCommands (*processor, *processor).saveAs (folder.root.getChildFile (name)).wasOk());
         }
         processor->setPresetName ("Preset");
         processor->setCurrentPresetFile ({});
         processor->setLastSaveFolder ({});
-        ASSERT_TRUE (processor->setPresetLocation (folder.path ()));
+        ASSERT_TRUE (processor->setPresetLocation (folder.path()));
 
-        windowsBefore = countWindows ();
-        editor.reset (dynamic_cast<KesmarAudioProcessorEditor*> (processor->createEditor ()));
+        windowsBefore = countWindows();
+        editor.reset (dynamic_cast<KesmarAudioProcessorEditor*> (processor->createEditor()));
         ASSERT_NE (editor, nullptr);
         editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
         editor->toFront (true);
         GuiHarness::pumpMessages (100);
         // A menu closes at once unless a window of the plug-in has the keyboard focus.
-        editor->grabKeyboardFocus ();
+        editor->grabKeyboardFocus();
     }
 
-    void TearDown () override
+    void TearDown() override
     {
-        editor.reset ();
+        editor.reset();
         GuiHarness::pumpMessages (100);
-        processor.reset ();
+        processor.reset();
     }
 
     juce::Button& button (const juce::String& id) const
     {
-        auto* found = findChild<juce::Button> (*editor, [&] (auto& b) { return b.getComponentID () == id; });
+        auto* found = findChild<juce::Button> (*editor, [&] (auto& b) { return b.getComponentID() == id; });
         if (found == nullptr)
-            throw std::runtime_error ("no button " + id.toStdString ());
+            throw std::runtime_error ("no button " + id.toStdString());
         return *found;
     }
 
     void click (const juce::String& id) const
     {
-        button (id).triggerClick ();
+        button (id).triggerClick();
         GuiHarness::pumpMessages (50);
     }
 
@@ -106,9 +105,9 @@ struct PresetWindow : ::testing::Test
         for (const int key : keys)
         {
             juce::Component* deepest = nullptr;
-            auto& desktop = juce::Desktop::getInstance ();
-            for (int i = 0; i < desktop.getNumComponents (); ++i)
-                if (auto* c = desktop.getComponent (i); c->getName () == "menu" && c->isVisible ())
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* c = desktop.getComponent (i); c->getName() == "menu" && c->isVisible())
                     deepest = c;
             ASSERT_NE (deepest, nullptr);
             deepest->keyPressed (juce::KeyPress (key));
@@ -116,29 +115,29 @@ struct PresetWindow : ::testing::Test
         }
     }
 
-    juce::FileBrowserComponent* openChooser () const
+    juce::FileBrowserComponent* openChooser() const
     {
-        auto* dialog = findWindow<juce::FileChooserDialogBox> ();
+        auto* dialog = findWindow<juce::FileChooserDialogBox>();
         return dialog != nullptr ? findChild<juce::FileBrowserComponent> (*dialog) : nullptr;
     }
 
     /** Types a name into the open Save As chooser and confirms it. */
     void chooseInSaveAs (const juce::String& name) const
     {
-        ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser () != nullptr; }));
-        auto* dialog = findWindow<juce::FileChooserDialogBox> ();
-        openChooser ()->setFileName (name);
-        auto* save = findChild<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText () == "Save"; });
+        ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser() != nullptr; }));
+        auto* dialog = findWindow<juce::FileChooserDialogBox>();
+        openChooser()->setFileName (name);
+        auto* save = findChild<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; });
         ASSERT_NE (save, nullptr);
-        save->triggerClick ();
+        save->triggerClick();
         GuiHarness::pumpMessages (100);
     }
 
     static void answer (juce::AlertWindow& box, const juce::String& buttonText)
     {
-        auto* b = findChild<juce::TextButton> (box, [&] (auto& tb) { return tb.getButtonText () == buttonText; });
+        auto* b = findChild<juce::TextButton> (box, [&] (auto& tb) { return tb.getButtonText() == buttonText; });
         ASSERT_NE (b, nullptr) << buttonText;
-        b->triggerClick ();
+        b->triggerClick();
         GuiHarness::pumpMessages (100);
     }
 };
@@ -146,36 +145,36 @@ struct PresetWindow : ::testing::Test
 TEST_F (PresetWindow, PluginMenuSaveWithoutAPresetOpensSaveAsThatAppendsTheExtension)
 {
     click ("plugin_menu");
-    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu () != nullptr; }));
-    EXPECT_FALSE (button ("plugin_menu").isDown ());
-    GuiHarness::snapshot (*findMenu (), "plugin_menu");
-    pressInMenu ({juce::KeyPress::downKey, juce::KeyPress::returnKey}); // "Save"
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu() != nullptr; }));
+    EXPECT_FALSE (button ("plugin_menu").isDown());
+    GuiHarness::snapshot (*findMenu(), "plugin_menu");
+    pressInMenu ({ juce::KeyPress::downKey, juce::KeyPress::returnKey }); // "Save"
 
     chooseInSaveAs ("bass.txt");
     const auto written = folder.root.getChildFile ("bass.txt.tvpreset");
-    EXPECT_TRUE (written.existsAsFile ());
-    EXPECT_FALSE (folder.root.getChildFile ("bass.txt").exists ());
-    EXPECT_EQ (processor->getPresetName (), "bass.txt");
-    EXPECT_EQ (processor->getCurrentPresetFile (), written.getFullPathName ());
-    EXPECT_EQ (findMenu (), nullptr);
+    EXPECT_TRUE (written.existsAsFile());
+    EXPECT_FALSE (folder.root.getChildFile ("bass.txt").exists());
+    EXPECT_EQ (processor->getPresetName(), "bass.txt");
+    EXPECT_EQ (processor->getCurrentPresetFile(), written.getFullPathName());
+    EXPECT_EQ (findMenu(), nullptr);
 }
 
 TEST_F (PresetWindow, SecondSaveAsStartsInTheFolderOfTheFirst)
 {
     const auto keys = folder.root.getChildFile ("Keys");
-    keys.createDirectory ();
+    keys.createDirectory();
     processor->setLastSaveFolder ({});
     editor->handleMenuResult (Handler::saveAsId);
-    ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser () != nullptr; }));
-    EXPECT_EQ (openChooser ()->getRoot (), folder.root);
-    openChooser ()->setRoot (keys);
+    ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser() != nullptr; }));
+    EXPECT_EQ (openChooser()->getRoot(), folder.root);
+    openChooser()->setRoot (keys);
     chooseInSaveAs ("k");
-    ASSERT_TRUE (keys.getChildFile ("k.tvpreset").existsAsFile ());
+    ASSERT_TRUE (keys.getChildFile ("k.tvpreset").existsAsFile());
 
-    ASSERT_TRUE (processor->setPresetLocation (folder.home.getFolder ().getFullPathName ()));
+    ASSERT_TRUE (processor->setPresetLocation (folder.home.getFolder().getFullPathName()));
     editor->handleMenuResult (Handler::saveAsId);
-    ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser () != nullptr; }));
-    EXPECT_EQ (openChooser ()->getRoot (), keys);
+    ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser() != nullptr; }));
+    EXPECT_EQ (openChooser()->getRoot(), keys);
 }
 
 TEST_F (PresetWindow, SaveAsAsksBeforeOverwritingAnExistingPreset)
@@ -183,40 +182,40 @@ TEST_F (PresetWindow, SaveAsAsksBeforeOverwritingAnExistingPreset)
     // Typed with or without the extension that the file then gets.
     const auto existing = folder.root.getChildFile ("b.tvpreset");
 
-    for (const char* typed : {"b", "b.tvpreset"})
+    for (const char* typed : { "b", "b.tvpreset" })
     {
-        const auto before = existing.loadFileAsString ();
+        const auto before = existing.loadFileAsString();
         processor->setParameterValue (Param::vcfCutoff, 0.123f);
-        editor->savePresetAs ();
+        editor->savePresetAs();
         chooseInSaveAs (typed);
-        auto* box = findBox (existing.getFullPathName ());
+        auto* box = findBox (existing.getFullPathName());
         ASSERT_NE (box, nullptr) << typed;
-        EXPECT_EQ (existing.loadFileAsString (), before) << "nothing is written before the answer";
+        EXPECT_EQ (existing.loadFileAsString(), before) << "nothing is written before the answer";
         answer (*box, "Cancel");
-        EXPECT_EQ (findBox (existing.getFullPathName ()), nullptr);
-        EXPECT_EQ (existing.loadFileAsString (), before);
+        EXPECT_EQ (findBox (existing.getFullPathName()), nullptr);
+        EXPECT_EQ (existing.loadFileAsString(), before);
 
-        processor->setParameterValue (Param::vcfCutoff, juce::String (typed).length () / 100.0f);
-        editor->savePresetAs ();
+        processor->setParameterValue (Param::vcfCutoff, juce::String (typed).length() / 100.0f);
+        editor->savePresetAs();
         chooseInSaveAs (typed);
-        box = findBox (existing.getFullPathName ());
+        box = findBox (existing.getFullPathName());
         ASSERT_NE (box, nullptr) << typed;
         answer (*box, "Overwrite");
-        EXPECT_NE (existing.loadFileAsString (), before) << typed;
-        EXPECT_EQ (processor->getCurrentPresetFile (), existing.getFullPathName ());
+        EXPECT_NE (existing.loadFileAsString(), before) << typed;
+        EXPECT_EQ (processor->getCurrentPresetFile(), existing.getFullPathName());
     }
 }
 
 TEST_F (PresetWindow, FailedSaveIsShownWithThePathAndTheReason)
 {
     const auto target = folder.root.getChildFile ("plainfile/sub/p.tvpreset");
-    processor->setCurrentPresetFile (target.getFullPathName ());
+    processor->setCurrentPresetFile (target.getFullPathName());
     editor->handleMenuResult (Handler::saveId);
 
     auto* box = findBox ("could not be saved");
     ASSERT_NE (box, nullptr);
-    EXPECT_TRUE (box->getDescription ().contains (target.getFullPathName ()));
-    EXPECT_EQ (processor->getPresetName (), "Preset");
+    EXPECT_TRUE (box->getDescription().contains (target.getFullPathName()));
+    EXPECT_EQ (processor->getPresetName(), "Preset");
     answer (*box, "OK");
     EXPECT_EQ (findBox ("could not be saved"), nullptr);
 }
@@ -226,10 +225,10 @@ TEST_F (PresetWindow, AboutBoxNamesTheProductMakerVersionAndLicences)
     editor->handleMenuResult (Handler::aboutId);
     auto* box = findBox ("Kesmar");
     ASSERT_NE (box, nullptr);
-    for (const char* part : {"Travine", "1.5.51", "JUCE", "GNU General Public License v3",
-                             "VST is a registered trademark", "Apache License 2.0", "SIL Open Font License 1.1"})
-        EXPECT_TRUE (box->getDescription ().contains (part)) << part;
-    EXPECT_TRUE (box->getTitle ().isEmpty ());
+    for (const char* part : { "Travine", "1.5.51", "JUCE", "GNU General Public License v3",
+                              "VST is a registered trademark", "Apache License 2.0", "SIL Open Font License 1.1" })
+        EXPECT_TRUE (box->getDescription().contains (part)) << part;
+    EXPECT_TRUE (box->getTitle().isEmpty());
     answer (*box, "OK");
     EXPECT_EQ (findBox ("Kesmar"), nullptr);
 }
@@ -239,18 +238,18 @@ TEST_F (PresetWindow, PresetMenuChoiceUsesTheListOfItsOwnMenu)
     // Menu: [Bass] y, then b, c. The first top-level preset is b.
     processor->setCurrentPresetFile (folder.path ("b.tvpreset"));
     click ("preset_select");
-    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu () != nullptr; }));
-    GuiHarness::snapshot (*findMenu (), "preset_menu");
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu() != nullptr; }));
+    GuiHarness::snapshot (*findMenu(), "preset_menu");
 
     // An arrow click while the menu is open rebuilds the list with a new first preset.
     PresetCommands (*processor, *processor).saveAs (folder.root.getChildFile ("a.tvpreset"));
     processor->setCurrentPresetFile (folder.path ("b.tvpreset"));
     click ("preset_arrow_right");
-    EXPECT_EQ (processor->getPresetName (), "c");
+    EXPECT_EQ (processor->getPresetName(), "c");
 
-    pressInMenu ({juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey});
-    EXPECT_EQ (processor->getPresetName (), "b");
-    EXPECT_EQ (processor->getCurrentPresetFile (), folder.path ("b.tvpreset"));
+    pressInMenu ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey });
+    EXPECT_EQ (processor->getPresetName(), "b");
+    EXPECT_EQ (processor->getCurrentPresetFile(), folder.path ("b.tvpreset"));
 }
 
 TEST_F (PresetWindow, PresetDeletedAfterTheMenuWasBuiltChangesNothing)
@@ -258,42 +257,42 @@ TEST_F (PresetWindow, PresetDeletedAfterTheMenuWasBuiltChangesNothing)
     processor->setCurrentPresetFile (folder.path ("c.tvpreset"));
     processor->setParameterValue (Param::vcfCutoff, 0.05f);
     click ("preset_select");
-    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu () != nullptr; }));
-    folder.root.getChildFile ("b.tvpreset").deleteFile ();
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu() != nullptr; }));
+    folder.root.getChildFile ("b.tvpreset").deleteFile();
 
-    pressInMenu ({juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey}); // b
+    pressInMenu ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey }); // b
     float cutoff = 0.0f;
     processor->getParameterValue (cutoff, Param::vcfCutoff);
     EXPECT_FLOAT_EQ (cutoff, 0.05f);
-    EXPECT_EQ (processor->getPresetName (), "Preset");
-    EXPECT_TRUE (processor->getCurrentPresetFile ().isEmpty ());
+    EXPECT_EQ (processor->getPresetName(), "Preset");
+    EXPECT_TRUE (processor->getCurrentPresetFile().isEmpty());
 }
 
 TEST_F (PresetWindow, ArrowsStepAndLoad)
 {
     click ("preset_arrow_right");
-    EXPECT_EQ (processor->getPresetName (), "Preset") << "no current preset: the arrows do nothing";
+    EXPECT_EQ (processor->getPresetName(), "Preset") << "no current preset: the arrows do nothing";
 
     processor->setCurrentPresetFile (folder.path ("c.tvpreset"));
     click ("preset_arrow_right"); // wraps to the first: Bass/y
-    EXPECT_EQ (processor->getPresetName (), "y");
+    EXPECT_EQ (processor->getPresetName(), "y");
     click ("preset_arrow_left");
-    EXPECT_EQ (processor->getPresetName (), "c");
+    EXPECT_EQ (processor->getPresetName(), "c");
     click ("preset_arrow_left");
-    EXPECT_EQ (processor->getPresetName (), "b");
+    EXPECT_EQ (processor->getPresetName(), "b");
 }
 
 TEST_F (PresetWindow, InitialiseAndResetWindowSize)
 {
     editor->setSize (1000, 500);
     editor->handleMenuResult (Handler::resetWindowSizeId);
-    EXPECT_EQ (editor->getWidth (), 810);
-    EXPECT_EQ (editor->getHeight (), 630);
-    EXPECT_EQ (processor->getWindowSize (), std::make_pair (810, 630));
+    EXPECT_EQ (editor->getWidth(), 810);
+    EXPECT_EQ (editor->getHeight(), 630);
+    EXPECT_EQ (processor->getWindowSize(), std::make_pair (810, 630));
 
     processor->setParameterValue (Param::vcfCutoff, 0.1f);
     editor->handleMenuResult (Handler::initialiseId);
-    EXPECT_EQ (processor->getPresetName (), "init*");
+    EXPECT_EQ (processor->getPresetName(), "init*");
     float cutoff = 0.0f;
     processor->getParameterValue (cutoff, Param::vcfCutoff);
     EXPECT_EQ (cutoff, processor->getParameterDefault (Param::vcfCutoff));
@@ -310,59 +309,60 @@ struct OpenDialog
     friend void PrintTo (const OpenDialog& dialog, std::ostream* out) { *out << dialog.what; }
 };
 
-class PresetWindowClosing : public PresetWindow, public ::testing::WithParamInterface<OpenDialog>
+class PresetWindowClosing : public PresetWindow,
+                            public ::testing::WithParamInterface<OpenDialog>
 {
 };
 
 TEST_P (PresetWindowClosing, LeavesNoWindowAndNoCallback)
 {
     const auto stateBefore =
-        processor->getPresetName () + processor->getCurrentPresetFile () + processor->getPresetLocation ();
-    GetParam ().open (*this);
+        processor->getPresetName() + processor->getCurrentPresetFile() + processor->getPresetLocation();
+    GetParam().open (*this);
     GuiHarness::pumpMessages (100);
-    ASSERT_GT (countWindows (), windowsBefore + 1) << GetParam ().what << ": nothing opened";
+    ASSERT_GT (countWindows(), windowsBefore + 1) << GetParam().what << ": nothing opened";
 
-    editor.reset ();
+    editor.reset();
     GuiHarness::pumpMessages (400);
 
-    EXPECT_EQ (countWindows (), windowsBefore) << GetParam ().what;
-    EXPECT_EQ (processor->getPresetName () + processor->getCurrentPresetFile () + processor->getPresetLocation (),
+    EXPECT_EQ (countWindows(), windowsBefore) << GetParam().what;
+    EXPECT_EQ (processor->getPresetName() + processor->getCurrentPresetFile() + processor->getPresetLocation(),
                stateBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Each, PresetWindowClosing,
-    ::testing::Values (OpenDialog{"plug-in menu", [] (PresetWindow& t) { t.click ("plugin_menu"); }},
-                       OpenDialog{"preset menu", [] (PresetWindow& t) { t.click ("preset_select"); }},
-                       OpenDialog{"preset sub-menu",
-                                  [] (PresetWindow& t)
-                                  {
-                                      t.click ("preset_select");
-                                      PresetWindow::pressInMenu ({juce::KeyPress::downKey, juce::KeyPress::rightKey});
-                                  }},
-                       OpenDialog{"Save As chooser",
-                                  [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::saveAsId); }},
-                       OpenDialog{"overwrite question after the extension",
-                                  [] (PresetWindow& t)
-                                  {
-                                      t.editor->savePresetAs ();
-                                      t.chooseInSaveAs ("b");
-                                  }},
-                       OpenDialog{"overwrite question for the name as typed",
-                                  [] (PresetWindow& t)
-                                  {
-                                      t.editor->savePresetAs ();
-                                      t.chooseInSaveAs ("b.tvpreset");
-                                  }},
-                       OpenDialog{"about box", [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::aboutId); }},
-                       OpenDialog{"save failure box",
-                                  [] (PresetWindow& t)
-                                  {
-                                      t.processor->setCurrentPresetFile (t.folder.path ("plainfile/x.tvpreset"));
-                                      t.editor->handleMenuResult (Handler::saveId);
-                                      t.processor->setCurrentPresetFile ({});
-                                  }},
-                       OpenDialog{"preset folder chooser", [] (PresetWindow& t)
-                                  { t.editor->handleMenuResult (Handler::choosePresetFolderId); }}),
+    ::testing::Values (
+        OpenDialog { "plug-in menu", [] (PresetWindow& t) { t.click ("plugin_menu"); } },
+        OpenDialog { "preset menu", [] (PresetWindow& t) { t.click ("preset_select"); } },
+        OpenDialog { "preset sub-menu",
+                     [] (PresetWindow& t)
+                     {
+                         t.click ("preset_select");
+                         PresetWindow::pressInMenu ({ juce::KeyPress::downKey, juce::KeyPress::rightKey });
+                     } },
+        OpenDialog { "Save As chooser", [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::saveAsId); } },
+        OpenDialog { "overwrite question after the extension",
+                     [] (PresetWindow& t)
+                     {
+                         t.editor->savePresetAs();
+                         t.chooseInSaveAs ("b");
+                     } },
+        OpenDialog { "overwrite question for the name as typed",
+                     [] (PresetWindow& t)
+                     {
+                         t.editor->savePresetAs();
+                         t.chooseInSaveAs ("b.tvpreset");
+                     } },
+        OpenDialog { "about box", [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::aboutId); } },
+        OpenDialog { "save failure box",
+                     [] (PresetWindow& t)
+                     {
+                         t.processor->setCurrentPresetFile (t.folder.path ("plainfile/x.tvpreset"));
+                         t.editor->handleMenuResult (Handler::saveId);
+                         t.processor->setCurrentPresetFile ({});
+                     } },
+        OpenDialog { "preset folder chooser",
+                     [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::choosePresetFolderId); } }),
     [] (const auto& info) { return "case" + std::to_string (info.index); });
 } // namespace

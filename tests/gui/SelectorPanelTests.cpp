@@ -11,23 +11,23 @@ constexpr int timerPeriodMs = 100;
 // a busy machine run late; still less than a second period.
 constexpr int slackMs = 90;
 
-const Param::Index selectors[]{Param::notePriority, Param::transpose, Param::subWaveform};
+const Param::Index selectors[] { Param::notePriority, Param::transpose, Param::subWaveform };
 
 struct Selectors : ::testing::Test
 {
     ProcessorInTemporaryHome instance;
     KesmarAudioProcessor& processor = instance.processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor{processor.createEditorIfNeeded ()};
+    std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditorIfNeeded() };
 
     std::vector<juce::Button*> buttonsOf (Param::Index index)
     {
-        return PanelControls::findStepButtons (*editor, parameterRows[(size_t)index].id);
+        return PanelControls::findStepButtons (*editor, parameterRows[(size_t) index].id);
     }
 
     juce::Slider& sliderOf (Param::Index index)
     {
         auto* slider =
-            dynamic_cast<juce::Slider*> (PanelControls::findControl (*editor, parameterRows[(size_t)index].id));
+            dynamic_cast<juce::Slider*> (PanelControls::findControl (*editor, parameterRows[(size_t) index].id));
         EXPECT_NE (slider, nullptr);
         return *slider;
     }
@@ -35,10 +35,10 @@ struct Selectors : ::testing::Test
     /** Milliseconds until the selector lights the step, or -1 when it has not after a second. */
     int millisecondsUntilLit (Param::Index index, int step)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes ();
-        if (!GuiHarness::pumpUntil ([&] { return litStep (buttonsOf (index)) == step; }, 1000))
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        if (! GuiHarness::pumpUntil ([&] { return litStep (buttonsOf (index)) == step; }, 1000))
             return -1;
-        return (int)(juce::Time::getMillisecondCounterHiRes () - start);
+        return (int) (juce::Time::getMillisecondCounterHiRes() - start);
     }
 };
 
@@ -47,22 +47,22 @@ TEST_F (Selectors, NothingIsLitBeforeTheFirstTickAndExactlyOneAfterIt)
     for (auto index : selectors)
     {
         const auto buttons = buttonsOf (index);
-        ASSERT_GE (buttons.size (), 2u);
-        EXPECT_EQ (litStep (buttons), -1) << parameterRows[(size_t)index].id;
+        ASSERT_GE (buttons.size(), 2u);
+        EXPECT_EQ (litStep (buttons), -1) << parameterRows[(size_t) index].id;
     }
 
     for (auto index : selectors)
     {
         const auto expected = ParameterDisplay::shownStep (index, plainValueOf (processor, index));
         const auto waited = millisecondsUntilLit (index, expected);
-        EXPECT_GE (waited, 0) << parameterRows[(size_t)index].id;
-        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t)index].id;
+        EXPECT_GE (waited, 0) << parameterRows[(size_t) index].id;
+        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t) index].id;
     }
 
     // The defaults: latest, 0 (no transposition), the square.
     EXPECT_EQ (litStep (buttonsOf (Param::notePriority)), 0);
     EXPECT_EQ (litStep (buttonsOf (Param::transpose)), 2);
-    EXPECT_EQ (buttonsOf (Param::subWaveform)[1]->getButtonText (), "SQU");
+    EXPECT_EQ (buttonsOf (Param::subWaveform)[1]->getButtonText(), "SQU");
     EXPECT_EQ (litStep (buttonsOf (Param::subWaveform)), 1);
 }
 
@@ -75,11 +75,11 @@ struct HostCase
 
 TEST_F (Selectors, AHostChangeOnAnotherThreadShowsWithinOneTimerPeriod)
 {
-    const HostCase cases[]{
-        {Param::notePriority, 2.0f, 2},   {Param::notePriority, 1.0f, 1},   {Param::notePriority, 1.7f, 0},
-        {Param::transpose, 4.0f, 4},         {Param::transpose, 0.0f, 0},         {Param::transpose, 2.5f, 4},
-        {Param::transpose, 3.0f, 3},         {Param::subWaveform, 0.0f, 0}, {Param::subWaveform, 1.0f, 1},
-        {Param::subWaveform, 0.3f, 0},
+    const HostCase cases[] {
+        { Param::notePriority, 2.0f, 2 }, { Param::notePriority, 1.0f, 1 }, { Param::notePriority, 1.7f, 0 },
+        { Param::transpose, 4.0f, 4 },    { Param::transpose, 0.0f, 0 },    { Param::transpose, 2.5f, 4 },
+        { Param::transpose, 3.0f, 3 },    { Param::subWaveform, 0.0f, 0 },  { Param::subWaveform, 1.0f, 1 },
+        { Param::subWaveform, 0.3f, 0 },
     };
     for (auto index : selectors)
         ASSERT_GE (millisecondsUntilLit (index, ParameterDisplay::shownStep (index, plainValueOf (processor, index))),
@@ -89,8 +89,8 @@ TEST_F (Selectors, AHostChangeOnAnotherThreadShowsWithinOneTimerPeriod)
     {
         setAsHostFromAnotherThread (processor, c.index, c.value);
         const auto waited = millisecondsUntilLit (c.index, c.lit);
-        EXPECT_GE (waited, 0) << parameterRows[(size_t)c.index].id << " " << c.value;
-        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t)c.index].id << " " << c.value;
+        EXPECT_GE (waited, 0) << parameterRows[(size_t) c.index].id << " " << c.value;
+        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t) c.index].id << " " << c.value;
     }
 }
 
@@ -103,14 +103,14 @@ struct ClickCase
 
 TEST_F (Selectors, AClickOnTheRowSetsTheParameterByTheSnappingRule)
 {
-    const ClickCase cases[]{
-        {Param::notePriority, 0.05f, 0.5f, 0.0f},  {Param::notePriority, 0.30f, 0.5f, 0.0f},
-        {Param::notePriority, 0.45f, 0.5f, 1.0f},  {Param::notePriority, 0.60f, 0.5f, 1.0f},
-        {Param::notePriority, 0.75f, 0.5f, 2.0f},  {Param::notePriority, 0.97f, 0.5f, 2.0f},
-        {Param::transpose, 0.03f, 0.6f, 0.0f},        {Param::transpose, 0.30f, 0.6f, 1.0f},
-        {Param::transpose, 0.50f, 0.6f, 2.0f},        {Param::transpose, 0.70f, 0.6f, 3.0f},
-        {Param::transpose, 0.97f, 0.6f, 4.0f},        {Param::transpose, 0.30f, 0.1f, 1.0f}, // on the caption
-        {Param::subWaveform, 0.5f, 0.2f, 1.0f}, {Param::subWaveform, 0.5f, 0.8f, 0.0f},
+    const ClickCase cases[] {
+        { Param::notePriority, 0.05f, 0.5f, 0.0f }, { Param::notePriority, 0.30f, 0.5f, 0.0f },
+        { Param::notePriority, 0.45f, 0.5f, 1.0f }, { Param::notePriority, 0.60f, 0.5f, 1.0f },
+        { Param::notePriority, 0.75f, 0.5f, 2.0f }, { Param::notePriority, 0.97f, 0.5f, 2.0f },
+        { Param::transpose, 0.03f, 0.6f, 0.0f },    { Param::transpose, 0.30f, 0.6f, 1.0f },
+        { Param::transpose, 0.50f, 0.6f, 2.0f },    { Param::transpose, 0.70f, 0.6f, 3.0f },
+        { Param::transpose, 0.97f, 0.6f, 4.0f },    { Param::transpose, 0.30f, 0.1f, 1.0f }, // on the caption
+        { Param::subWaveform, 0.5f, 0.2f, 1.0f },   { Param::subWaveform, 0.5f, 0.8f, 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -120,8 +120,8 @@ TEST_F (Selectors, AClickOnTheRowSetsTheParameterByTheSnappingRule)
         GuiHarness::pumpMessages (20);
         Mouse::click (slider, Mouse::at (slider, c.x, c.y));
         EXPECT_EQ (plainValueOf (processor, c.index), c.expected)
-            << parameterRows[(size_t)c.index].id << " at " << c.x << ", " << c.y;
-        EXPECT_GE (millisecondsUntilLit (c.index, (int)c.expected), 0);
+            << parameterRows[(size_t) c.index].id << " at " << c.x << ", " << c.y;
+        EXPECT_GE (millisecondsUntilLit (c.index, (int) c.expected), 0);
     }
 }
 
@@ -130,9 +130,9 @@ TEST_F (Selectors, TheButtonsNeverTakeTheClickTheHiddenSliderDoes)
     for (auto index : selectors)
         for (auto* button : buttonsOf (index))
         {
-            auto* panel = button->getParentComponent ();
-            const auto centre = button->getBounds ().getCentre ();
-            EXPECT_EQ (panel->getComponentAt (centre), &sliderOf (index)) << button->getButtonText ();
+            auto* panel = button->getParentComponent();
+            const auto centre = button->getBounds().getCentre();
+            EXPECT_EQ (panel->getComponentAt (centre), &sliderOf (index)) << button->getButtonText();
         }
 }
 
@@ -141,11 +141,11 @@ TEST_F (Selectors, DoubleClickReturnsTheDefaultAndAltClickDoesNot)
     for (auto index : selectors)
     {
         auto& slider = sliderOf (index);
-        const auto id = parameterRows[(size_t)index].id;
-        const auto defaultValue = parameterRows[(size_t)index].defaultValue;
+        const auto id = parameterRows[(size_t) index].id;
+        const auto defaultValue = parameterRows[(size_t) index].defaultValue;
         const auto farEnd =
             index == Param::subWaveform ? Mouse::at (slider, 0.5f, 0.95f) : Mouse::at (slider, 0.97f, 0.5f);
-        const auto farValue = index == Param::subWaveform ? 0.0f : parameterRows[(size_t)index].end;
+        const auto farValue = index == Param::subWaveform ? 0.0f : parameterRows[(size_t) index].end;
         ASSERT_NE (farValue, defaultValue) << id;
 
         setAsHost (processor, index, farValue);

@@ -29,8 +29,8 @@ protected:
     }
 };
 
-#define KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES(suite)                                                  \
-    INSTANTIATE_TEST_SUITE_P (Formats, suite,                                                            \
-                              ::testing::Values (Deliverable { "VST3", KESMAR_VST3_PATH },               \
-                                                 Deliverable { "VST2", KESMAR_VST2_PATH }),              \
-                              [] (const auto& info) { return std::string (info.param.label); })
+#define KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES(suite)                                                                \
+ INSTANTIATE_TEST_SUITE_P (                                                                                            \
+     Formats, suite,                                                                                                   \
+     ::testing::Values (Deliverable { "VST3", KESMAR_VST3_PATH }, Deliverable { "VST2", KESMAR_VST2_PATH }),           \
+     [] (const auto& info) { return std::string (info.param.label); })

@@ -21,10 +21,14 @@ class SweepTest : public DeliverableFixture
 float hostValue (juce::Random& random)
 {
     const int kind = random.nextInt (20);
-    if (kind == 0) return 0.0f;
-    if (kind == 1) return 1.0f;
-    if (kind == 2) return -0.5f - random.nextFloat();
-    if (kind == 3) return 1.5f + random.nextFloat();
+    if (kind == 0)
+        return 0.0f;
+    if (kind == 1)
+        return 1.0f;
+    if (kind == 2)
+        return -0.5f - random.nextFloat();
+    if (kind == 3)
+        return 1.5f + random.nextFloat();
     return random.nextFloat();
 }
 
@@ -47,8 +51,8 @@ TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
         // Both formats bind the host to the largest block it announced, and JUCE's wrappers
         // render into memory of that size: here the announcement covers every block. (Blocks
         // beyond it reach the processor directly in its own sweep.)
-        const int announced = juce::jmax (Sweep::announcedMaximum,
-                                          *std::max_element (pattern.sizes.begin(), pattern.sizes.end()));
+        const int announced =
+            juce::jmax (Sweep::announcedMaximum, *std::max_element (pattern.sizes.begin(), pattern.sizes.end()));
 
         // One instance for the whole pattern: the rate changes between prepares.
         auto plugin = load();
@@ -67,7 +71,8 @@ TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
 
         // Back at the defaults, after all that, the plug-in still plays.
         for (int i = 0; i < Param::count; ++i)
-            plugin->getParameters()[i]->setValue (parameterRows[(size_t) i].defaultValue / parameterRows[(size_t) i].end);
+            plugin->getParameters()[i]->setValue (parameterRows[(size_t) i].defaultValue
+                                                  / parameterRows[(size_t) i].end);
         const auto outcome = Sweep::render (*plugin, Sweep::rates[std::size (Sweep::rates) - 1], pattern.sizes, 0.1,
                                             25.0, 1000.0, [] {});
         EXPECT_EQ (outcome.failure, "") << "blocks " << pattern.label << " at the defaults";
@@ -145,7 +150,8 @@ TEST_P (SweepTest, InstancesLoadedPlayedAndUnloadedInTurnSoundAlike)
 
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (SweepTest);
 
-[[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
+[[maybe_unused]] auto* const temporaryHomeForAllTests =
+    ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
 } // namespace
 
 int main (int argc, char** argv)

@@ -46,7 +46,8 @@ TEST_P (DeliverableTest, DeclaresItsIdentity)
         EXPECT_EQ (effect->numInputs, 0);
         EXPECT_EQ (effect->numOutputs, 2);
         EXPECT_EQ (effect->numPrograms, 1);
-        for (auto flag : { Vst2::effFlagsHasEditor, Vst2::effFlagsCanReplacing, Vst2::effFlagsProgramChunks, Vst2::effFlagsIsSynth })
+        for (auto flag : { Vst2::effFlagsHasEditor, Vst2::effFlagsCanReplacing, Vst2::effFlagsProgramChunks,
+                           Vst2::effFlagsIsSynth })
             EXPECT_NE (effect->flags & flag, 0) << flag;
         EXPECT_EQ (plugin->getNumPrograms(), 1);
     }
@@ -61,8 +62,8 @@ TEST_P (DeliverableTest, DeclaresItsIdentity)
 TEST_P (DeliverableTest, RendersFiniteAudioAtAnyBlockSize)
 {
     // Sizes around the engine's work-buffer thresholds, and far above them.
-    const std::vector<std::vector<int>> cases { { 1 }, { 64 }, { 512 }, { 513 }, { 4048 }, { 4049 }, { 9000 },
-                                                { 300, 1000, 300, 6000, 7 } };
+    const std::vector<std::vector<int>> cases { { 1 },    { 64 },   { 512 },  { 513 },
+                                                { 4048 }, { 4049 }, { 9000 }, { 300, 1000, 300, 6000, 7 } };
     for (const auto& sizes : cases)
     {
         auto plugin = load (48000.0, 512);
@@ -126,7 +127,8 @@ TEST_P (DeliverableTest, ShowsTheParametersWithTheirNamesDefaultsAndTexts)
                    "MIDI CC " + juce::String (k / 130) + "|" + juce::String (k % 130));
 }
 
-[[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
+[[maybe_unused]] auto* const temporaryHomeForAllTests =
+    ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
 
 TEST_P (DeliverableTest, CreatesTheSettingsFileInTheUsersApplicationDataFolder)
 {
@@ -238,9 +240,7 @@ TEST_P (DeliverableTest, HeldNote69SoundsAt440HzUnderTheAmplifierEnvelope)
     const auto& audio = rendered.audio;
 
     const auto rms = [&] (int start, int length)
-    {
-        return juce::jmax (audio.getRMSLevel (0, start, length), audio.getRMSLevel (1, start, length));
-    };
+    { return juce::jmax (audio.getRMSLevel (0, start, length), audio.getRMSLevel (1, start, length)); };
 
     // Silent before the note.
     EXPECT_EQ (audio.getMagnitude (0, noteOnAt), 0.0f);

@@ -17,14 +17,15 @@ namespace
 {
 void pump (int milliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter () + (juce::uint32)milliseconds;
-    while (juce::Time::getMillisecondCounter () < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
 }
 
 /** A top-level window that follows the size of the editor it shows. */
-class EditorWindow final : public juce::Component, private juce::ComponentListener
+class EditorWindow final : public juce::Component,
+                           private juce::ComponentListener
 {
 public:
     explicit EditorWindow (juce::AudioProcessorEditor& shown) : editor (shown)
@@ -32,11 +33,11 @@ public:
         setOpaque (true);
         addAndMakeVisible (editor);
         editor.setTopLeftPosition (0, 0);
-        setSize (editor.getWidth (), editor.getHeight ());
+        setSize (editor.getWidth(), editor.getHeight());
         editor.addComponentListener (this);
     }
 
-    ~EditorWindow () override
+    ~EditorWindow() override
     {
         editor.removeComponentListener (this);
         removeChildComponent (&editor);
@@ -48,7 +49,7 @@ private:
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
     {
         if (wasResized)
-            setSize (editor.getWidth (), editor.getHeight ());
+            setSize (editor.getWidth(), editor.getHeight());
     }
 
     juce::AudioProcessorEditor& editor;
@@ -64,13 +65,13 @@ juce::Image grabScreen (juce::Rectangle<int> area, juce::String& error)
     }
 
     juce::Image picture;
-    auto* shot = XGetImage (display, DefaultRootWindow (display), area.getX (), area.getY (),
-                            (unsigned)area.getWidth (), (unsigned)area.getHeight (), AllPlanes, ZPixmap);
+    auto* shot = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(), (unsigned) area.getWidth(),
+                            (unsigned) area.getHeight(), AllPlanes, ZPixmap);
     if (shot == nullptr)
         error = "the screen could not be read";
     else
     {
-        picture = juce::Image (juce::Image::RGB, area.getWidth (), area.getHeight (), false);
+        picture = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
         juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
         const auto channel = [] (unsigned long pixel, unsigned long mask)
         {
@@ -82,8 +83,8 @@ juce::Image grabScreen (juce::Rectangle<int> area, juce::String& error)
             }
             return (juce::uint8) (((pixel >> shift) & mask) * 255 / (mask == 0 ? 1 : mask));
         };
-        for (int y = 0; y < area.getHeight (); ++y)
-            for (int x = 0; x < area.getWidth (); ++x)
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
             {
                 const auto pixel = XGetPixel (shot, x, y);
                 pixels.setPixelColour (x, y,
@@ -107,27 +108,27 @@ bool prepareDisplayForWindows (juce::String& error)
         return false;
     }
 
-    for (auto* name : {"WM_PROTOCOLS",
-                       "WM_TAKE_FOCUS",
-                       "WM_DELETE_WINDOW",
-                       "WM_CHANGE_STATE",
-                       "WM_STATE",
-                       "_NET_WM_PING",
-                       "_NET_WM_USER_TIME",
-                       "_NET_ACTIVE_WINDOW",
-                       "_NET_WM_PID",
-                       "_NET_WM_WINDOW_TYPE",
-                       "_NET_WM_WINDOW_TYPE_NORMAL",
-                       "_NET_WM_WINDOW_TYPE_COMBO",
-                       "_NET_WM_STATE",
-                       "_NET_WM_STATE_HIDDEN",
-                       "_NET_WM_STATE_FULLSCREEN",
-                       "_NET_FRAME_EXTENTS",
-                       "_NET_WORKAREA",
-                       "_NET_WM_ALLOWED_ACTIONS",
-                       "_MOTIF_WM_HINTS",
-                       "_XEMBED",
-                       "_XEMBED_INFO"})
+    for (auto* name : { "WM_PROTOCOLS",
+                        "WM_TAKE_FOCUS",
+                        "WM_DELETE_WINDOW",
+                        "WM_CHANGE_STATE",
+                        "WM_STATE",
+                        "_NET_WM_PING",
+                        "_NET_WM_USER_TIME",
+                        "_NET_ACTIVE_WINDOW",
+                        "_NET_WM_PID",
+                        "_NET_WM_WINDOW_TYPE",
+                        "_NET_WM_WINDOW_TYPE_NORMAL",
+                        "_NET_WM_WINDOW_TYPE_COMBO",
+                        "_NET_WM_STATE",
+                        "_NET_WM_STATE_HIDDEN",
+                        "_NET_WM_STATE_FULLSCREEN",
+                        "_NET_FRAME_EXTENTS",
+                        "_NET_WORKAREA",
+                        "_NET_WM_ALLOWED_ACTIONS",
+                        "_MOTIF_WM_HINTS",
+                        "_XEMBED",
+                        "_XEMBED_INFO" })
         XInternAtom (display, name, False);
 
     XCloseDisplay (display);
@@ -140,7 +141,7 @@ juce::File useScratchSettings (std::pair<int, int> editorSize)
     auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                     .getNonexistentChildFile ("kesmar-host-home", {}, false);
     const auto settingsFolder = home.getChildFile (".config").getChildFile ("Travine");
-    settingsFolder.createDirectory ();
+    settingsFolder.createDirectory();
     if (editorSize.first > 0 && editorSize.second > 0)
     {
         juce::XmlElement settings ("KESMAR");
@@ -148,14 +149,14 @@ juce::File useScratchSettings (std::pair<int, int> editorSize)
         settings.setAttribute ("window_height", editorSize.second);
         settings.writeTo (settingsFolder.getChildFile ("Kesmar.settings"));
     }
-    setenv ("HOME", home.getFullPathName ().toRawUTF8 (), 1);
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     return home;
 }
 
 bool snapshotEditor (juce::AudioPluginInstance& plugin, const juce::File& png, int settleMilliseconds,
                      juce::String& error)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded ());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
     if (editor == nullptr)
     {
         error = "the plug-in has no editor";
@@ -171,22 +172,22 @@ bool snapshotEditor (juce::AudioPluginInstance& plugin, const juce::File& png, i
         window.toFront (false);
         pump (settleMilliseconds);
 
-        const auto area = window.getScreenBounds ();
+        const auto area = window.getScreenBounds();
         picture = grabScreen (area, error);
     }
-    editor.reset ();
+    editor.reset();
 
-    if (!picture.isValid ())
+    if (! picture.isValid())
         return false;
 
-    png.deleteFile ();
+    png.deleteFile();
     juce::FileOutputStream out (png);
-    if (!out.openedOk () || !juce::PNGImageFormat ().writeImageToStream (picture, out))
+    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
     {
-        error = "cannot write " + png.getFullPathName ();
+        error = "cannot write " + png.getFullPathName();
         return false;
     }
-    std::cout << "editor: " << picture.getWidth () << " x " << picture.getHeight () << " -> " << png.getFullPathName ()
+    std::cout << "editor: " << picture.getWidth() << " x " << picture.getHeight() << " -> " << png.getFullPathName()
               << "\n";
     return true;
 }

@@ -24,8 +24,8 @@ public:
 };
 } // namespace
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate,
-                                                       int blockSize, juce::String& error)
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate, int blockSize,
+                                                       juce::String& error)
 {
     std::unique_ptr<juce::AudioPluginFormat> format;
     if (path.hasFileExtension ("vst3"))
@@ -46,8 +46,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, d
     return manager.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
 }
 
-Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings,
-                 std::vector<TimedMidi> events)
+Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings, std::vector<TimedMidi> events)
 {
     std::stable_sort (events.begin(), events.end(),
                       [] (const TimedMidi& a, const TimedMidi& b) { return a.samplePosition < b.samplePosition; });
@@ -114,8 +113,7 @@ int firstNonZeroSample (const juce::AudioBuffer<float>& audio, int startSample)
     return -1;
 }
 
-double zeroCrossingFrequency (const juce::AudioBuffer<float>& audio, int channel, double sampleRate,
-                              int skipSamples)
+double zeroCrossingFrequency (const juce::AudioBuffer<float>& audio, int channel, double sampleRate, int skipSamples)
 {
     const float* data = audio.getReadPointer (channel);
     double first = -1.0, last = -1.0;

@@ -18,8 +18,8 @@ struct TimedMidi
 };
 
 /** Loads the plug-in at path (".vst3" bundle or VST 2 library); null with error set on failure. */
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate,
-                                                       int blockSize, juce::String& error);
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate, int blockSize,
+                                                       juce::String& error);
 
 struct RenderSettings
 {
@@ -35,7 +35,7 @@ struct RenderSettings
 
 struct Rendered
 {
-    juce::AudioBuffer<float> audio;  // every output channel, whole length
+    juce::AudioBuffer<float> audio; // every output channel, whole length
     float peak = 0.0f;
     bool allFinite = true;
 };
@@ -43,13 +43,11 @@ struct Rendered
 /** Renders settings.totalSamples samples, delivering each event in the block that holds it.
     Takes a loaded plug-in, or the project's processor driven directly once it has been given
     its channels as a wrapper would give them. */
-Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings,
-                 std::vector<TimedMidi> events);
+Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings, std::vector<TimedMidi> events);
 
 /** Index of the first sample from startSample on that is not zero in any channel; -1 for silence. */
 int firstNonZeroSample (const juce::AudioBuffer<float>& audio, int startSample = 0);
 
 /** Frequency estimate from the rising zero crossings of a channel, after skipping skipSamples. */
-double zeroCrossingFrequency (const juce::AudioBuffer<float>& audio, int channel, double sampleRate,
-                              int skipSamples);
+double zeroCrossingFrequency (const juce::AudioBuffer<float>& audio, int channel, double sampleRate, int skipSamples);
 } // namespace kesmar_host

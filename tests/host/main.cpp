@@ -45,8 +45,8 @@ void printIdentity (juce::AudioPluginInstance& plugin)
               << "inputs: " << plugin.getTotalNumInputChannels() << "\n"
               << "outputs: " << plugin.getTotalNumOutputChannels() << "\n"
               << "midi input: " << (plugin.acceptsMidi() ? "yes" : "no") << "\n"
-              << "parameters: " << ownParameters (plugin).size() << " of its own, "
-              << plugin.getParameters().size() << " in all\n";
+              << "parameters: " << ownParameters (plugin).size() << " of its own, " << plugin.getParameters().size()
+              << " in all\n";
 }
 
 /** Prints one line per check and remembers whether any failed. */
@@ -55,7 +55,8 @@ class Checks
 public:
     void expect (const juce::String& what, bool passed, const juce::String& detail = {})
     {
-        std::cout << (passed ? "ok:     " : "FAILED: ") << what << (detail.isEmpty() ? "" : " (" + detail + ")") << "\n";
+        std::cout << (passed ? "ok:     " : "FAILED: ") << what << (detail.isEmpty() ? "" : " (" + detail + ")")
+                  << "\n";
         ++count;
         failures += passed ? 0 : 1;
     }
@@ -82,9 +83,8 @@ std::vector<kesmar_host::TimedMidi> phrase (double rate)
     const auto at = [rate] (double seconds) { return (int) (seconds * rate); };
     const auto on = [] (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); };
     const auto off = [] (int note) { return juce::MidiMessage::noteOff (1, note); };
-    return { { at (0.00), on (57) }, { at (0.30), off (57) },
-             { at (0.40), on (60) }, { at (0.70), on (64) }, { at (0.75), off (60) }, { at (1.00), off (64) },
-             { at (1.10), on (69) }, { at (1.50), off (69) } };
+    return { { at (0.00), on (57) },  { at (0.30), off (57) }, { at (0.40), on (60) }, { at (0.70), on (64) },
+             { at (0.75), off (60) }, { at (1.00), off (64) }, { at (1.10), on (69) }, { at (1.50), off (69) } };
 }
 
 juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
@@ -169,9 +169,11 @@ int check (juce::AudioPluginInstance& plugin, const juce::File& path, double rat
         const auto expected = parameters[i]->getValue(), actual = restoredParameter.getValue();
         if (std::abs (actual - expected) > 1.0e-6f
             && restoredParameter.getText (actual, 64) != restoredParameter.getText (expected, 64))
-            differing.add (restoredParameter.getName (32) + " " + juce::String (expected) + " -> " + juce::String (actual));
+            differing.add (restoredParameter.getName (32) + " " + juce::String (expected) + " -> "
+                           + juce::String (actual));
     }
-    checks.expect ("state restores every parameter", differing.isEmpty() && parameters.size() == restoredParameters.size(),
+    checks.expect ("state restores every parameter",
+                   differing.isEmpty() && parameters.size() == restoredParameters.size(),
                    differing.joinIntoString (", "));
 
     const auto savedAgain = stateOf (*restored);
@@ -204,16 +206,23 @@ int main (int argc, char* argv[])
     for (int i = snapshot ? 4 : 3; i + 1 < argc; i += 2)
     {
         const juce::String option (argv[i]), value (argv[i + 1]);
-        if (option == "--note") note = juce::jlimit (0, 127, value.getIntValue());
-        else if (option == "--seconds") seconds = juce::jlimit (0.01, 600.0, value.getDoubleValue());
-        else if (option == "--rate") rate = juce::jlimit (8000.0, 384000.0, value.getDoubleValue());
-        else if (option == "--block") blockSize = juce::jlimit (1, 65536, value.getIntValue());
-        else if (option == "--parameters") expectedParameters = juce::jmax (0, value.getIntValue());
+        if (option == "--note")
+            note = juce::jlimit (0, 127, value.getIntValue());
+        else if (option == "--seconds")
+            seconds = juce::jlimit (0.01, 600.0, value.getDoubleValue());
+        else if (option == "--rate")
+            rate = juce::jlimit (8000.0, 384000.0, value.getDoubleValue());
+        else if (option == "--block")
+            blockSize = juce::jlimit (1, 65536, value.getIntValue());
+        else if (option == "--parameters")
+            expectedParameters = juce::jmax (0, value.getIntValue());
         else if (option == "--size" && snapshot)
             editorSize = { juce::jlimit (1, 8192, value.upToFirstOccurrenceOf ("x", false, true).getIntValue()),
                            juce::jlimit (1, 8192, value.fromFirstOccurrenceOf ("x", false, true).getIntValue()) };
-        else if (option == "--wait" && snapshot) settleMilliseconds = juce::jlimit (100, 60000, value.getIntValue());
-        else return usage();
+        else if (option == "--wait" && snapshot)
+            settleMilliseconds = juce::jlimit (100, 60000, value.getIntValue());
+        else
+            return usage();
     }
 
     juce::File scratchSettings;
@@ -236,10 +245,11 @@ int main (int argc, char* argv[])
         scratchSettings = kesmar_host::useScratchSettings (editorSize);
     }
 #endif
-    const juce::ScopeGuard removeScratchSettings { [&] {
-        if (scratchSettings != juce::File())
-            scratchSettings.deleteRecursively();
-    } };
+    const juce::ScopeGuard removeScratchSettings { [&]
+                                                   {
+                                                       if (scratchSettings != juce::File())
+                                                           scratchSettings.deleteRecursively();
+                                                   } };
 
     juce::ScopedJuceInitialiser_GUI juce;
     juce::String error;

@@ -104,7 +104,8 @@ TEST_F (EventTimingTest, FirstSoundIsAtTheNoteOnsSample)
 
                 // In the second block, after the output fade has started.
                 const int noteOnAt = blockSize + position;
-                const auto audio = render (*processor, { blockSize }, noteOnAt + latency + 64, { { noteOnAt, noteOn (60) } });
+                const auto audio =
+                    render (*processor, { blockSize }, noteOnAt + latency + 64, { { noteOnAt, noteOn (60) } });
                 EXPECT_EQ (kesmar_host::firstNonZeroSample (audio), noteOnAt + latency);
             }
         }
@@ -123,8 +124,8 @@ TEST_F (EventTimingTest, NoteShorterThanABlockSoundsWithAttackAndRelease)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message()
-                      << "blocks of " << c.blockSize << ", note from " << c.noteOn << " to " << c.noteOff);
+        SCOPED_TRACE (testing::Message() << "blocks of " << c.blockSize << ", note from " << c.noteOn << " to "
+                                         << c.noteOff);
         auto shortNote = makeProcessor (c.blockSize);
         auto heldNote = makeProcessor (c.blockSize);
         const int latency = shortNote->getLatencySamples();
@@ -133,7 +134,8 @@ TEST_F (EventTimingTest, NoteShorterThanABlockSoundsWithAttackAndRelease)
         const int onAt = c.blockSize + c.noteOn, offAt = c.blockSize + c.noteOff;
         const int on = onAt + latency, off = offAt + latency;
         const int totalSamples = off + (int) (1.5 * rate);
-        const auto a = render (*shortNote, { c.blockSize }, totalSamples, { { onAt, noteOn (60) }, { offAt, noteOff (60) } });
+        const auto a =
+            render (*shortNote, { c.blockSize }, totalSamples, { { onAt, noteOn (60) }, { offAt, noteOff (60) } });
         const auto b = render (*heldNote, { c.blockSize }, totalSamples, { { onAt, noteOn (60) } });
 
         EXPECT_EQ (kesmar_host::firstNonZeroSample (a), on);
@@ -183,8 +185,8 @@ TEST_F (EventTimingTest, LegatoNoteInsideABlockTakesThePitchTheNotePriorityGives
         auto processor = makeProcessor (blockSize, c.settings);
         const int latency = processor->getLatencySamples();
         const int heardAt = second + latency;
-        const auto audio =
-            render (*processor, { blockSize }, heardAt + 3000, { { first, noteOn (69) }, { second, noteOn (c.secondNote) } });
+        const auto audio = render (*processor, { blockSize }, heardAt + 3000,
+                                   { { first, noteOn (69) }, { second, noteOn (c.secondNote) } });
 
         EXPECT_NEAR (frequency (audio, first + latency + 1000, heardAt), 440.0, 4.0);
 
@@ -232,8 +234,8 @@ TEST_F (EventTimingTest, LegatoNoteInsideABlockRetriggersOnlyWhenThePriorityAllo
         settings.push_back ({ "env1_sus", 0.0f });
         auto processor = makeProcessor (blockSize, settings);
         const int latency = processor->getLatencySamples();
-        const auto audio =
-            render (*processor, { blockSize }, second + latency + 2000, { { first, noteOn (69) }, { second, noteOn (74) } });
+        const auto audio = render (*processor, { blockSize }, second + latency + 2000,
+                                   { { first, noteOn (69) }, { second, noteOn (74) } });
         ASSERT_EQ (kesmar_host::firstNonZeroSample (audio), first + latency);
 
         const int quiet = first + latency + 1000;

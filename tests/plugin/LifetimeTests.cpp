@@ -40,7 +40,8 @@ std::vector<float> playNote (KesmarAudioProcessor& processor, int numSamples, in
         buffer.clear();
         processor.processBlock (buffer, midi);
         for (int channel = 0; channel < 2; ++channel)
-            rendered.insert (rendered.end(), buffer.getReadPointer (channel), buffer.getReadPointer (channel) + blockSize);
+            rendered.insert (rendered.end(), buffer.getReadPointer (channel),
+                             buffer.getReadPointer (channel) + blockSize);
     }
     return rendered;
 }

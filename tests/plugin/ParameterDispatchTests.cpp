@@ -25,7 +25,8 @@ struct Trace
 const Trace cc1 { "CC1 number", [] (const SynthEngine& e) { return (float) e.getCc1Number(); } };
 const Trace cc2 { "CC2 number", [] (const SynthEngine& e) { return (float) e.getCc2Number(); } };
 const Trace limiter { "limiter on", [] (const SynthEngine& e) { return e.isLimiterOn() ? 1.0f : 0.0f; } };
-const Trace lfoIncrement { "LFO increment", [] (const SynthEngine& e) { return e.getVoice().getLfo().getIncrement(); } };
+const Trace lfoIncrement { "LFO increment",
+                           [] (const SynthEngine& e) { return e.getVoice().getLfo().getIncrement(); } };
 
 TEST (ParameterDispatch, KeptChangesReachTheRealEngineOnceWithTheLatestValue)
 {
@@ -38,8 +39,8 @@ TEST (ParameterDispatch, KeptChangesReachTheRealEngineOnceWithTheLatestValue)
     };
     const SynthEngine fresh (44100.0f);
     const Case cases[] {
-        { Param::cc1Number, { 63.7f }, cc1, 63.0f },                 // whole controller numbers, toward zero
-        { Param::cc2Number, { 3.0f, 127.0f }, cc2, 127.0f },          // the latest value wins
+        { Param::cc1Number, { 63.7f }, cc1, 63.0f },         // whole controller numbers, toward zero
+        { Param::cc2Number, { 3.0f, 127.0f }, cc2, 127.0f }, // the latest value wins
         { Param::limiterOn, { 0.0f }, limiter, 0.0f },
         { Param::limiterOn, { 0.0f, 0.5f }, limiter, 1.0f },
         { Param::cc1Number, { 12.0f, std::nanf ("") }, cc1, 12.0f }, // a host's NaN is not kept
@@ -69,7 +70,11 @@ TEST (ParameterDispatch, KeptChangesReachTheRealEngineOnceWithTheLatestValue)
 TEST (ParameterDispatch, NotePriorityStepsReachTheEngine)
 {
     // E4, then the lower C4, then the higher G4: the note that plays at the end.
-    struct Case { float step; float note; };
+    struct Case
+    {
+        float step;
+        float note;
+    };
     for (const auto& c : { Case { 0.0f, 67.0f }, Case { 1.0f, 67.0f }, Case { 2.0f, 60.0f } })
     {
         ParameterDispatch dispatch;
@@ -90,7 +95,8 @@ TEST (ParameterDispatch, EveryParameterButTheRandomizeSwitchesHasItsOwnEngineOpe
         EXPECT_EQ (ParameterDispatch::reachesEngine (i), i < Param::randomizeVco1) << row.id;
         for (int j = 0; j < i; ++j)
             if (engineRoutes[(size_t) i].setter != nullptr)
-                EXPECT_NE (engineRoutes[(size_t) j].setter, engineRoutes[(size_t) i].setter) << row.id << " shares its operation";
+                EXPECT_NE (engineRoutes[(size_t) j].setter, engineRoutes[(size_t) i].setter)
+                    << row.id << " shares its operation";
     }
     EXPECT_FALSE (ParameterDispatch::reachesEngine (-1));
     EXPECT_FALSE (ParameterDispatch::reachesEngine (Param::count));
@@ -181,23 +187,25 @@ TEST_F (ProcessorDispatchTest, ChangesFromAnotherThreadWhileBlocksRender)
 
     std::atomic<bool> rendering { true };
     std::atomic<bool> allFinite { true };
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        for (int block = 0; rendering.load(); ++block)
+    std::thread audio (
+        [&]
         {
-            midi.clear();
-            if (block % 8 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, (juce::uint8) 100), 3);
-            if (block % 8 == 5)
-                midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
-            processor.processBlock (buffer, midi);
-            for (int c = 0; c < 2; ++c)
-                for (int s = 0; s < 128; ++s)
-                    if (! std::isfinite (buffer.getSample (c, s)))
-                        allFinite = false;
-        }
-    });
+            juce::AudioBuffer<float> buffer (2, 128);
+            juce::MidiBuffer midi;
+            for (int block = 0; rendering.load(); ++block)
+            {
+                midi.clear();
+                if (block % 8 == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block % 24, (juce::uint8) 100), 3);
+                if (block % 8 == 5)
+                    midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+                processor.processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int s = 0; s < 128; ++s)
+                        if (! std::isfinite (buffer.getSample (c, s)))
+                            allFinite = false;
+            }
+        });
 
     juce::Random random (7);
     std::array<float, Param::count> last {};

@@ -12,7 +12,8 @@
 namespace
 {
 // The smallest processor carrying the parameter set; it records what reaches parameterChanged.
-class ParameterSetProcessor final : public juce::AudioProcessor, public TvParamBase
+class ParameterSetProcessor final : public juce::AudioProcessor,
+                                    public TvParamBase
 {
 public:
     ParameterSetProcessor()
@@ -53,10 +54,19 @@ struct HostListener final : juce::AudioProcessorListener
     };
     std::vector<Event> events;
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events.push_back ({ 'v', index }); }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        events.push_back ({ 'v', index });
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ({ 'b', index }); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ 'e', index }); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ({ 'b', index });
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ({ 'e', index });
+    }
 };
 
 using Values = std::array<float, Param::count>;
@@ -145,8 +155,11 @@ TEST_F (ParameterSetTest, SetByIndexPassesThePlainValueWithoutTellingTheHost)
 
 TEST_F (ParameterSetTest, RandomizeRedrawsExactlyTheGroupsThatAreOn)
 {
-    struct Group { int onOff, first, last; };
-    const Group groups[] { { 61, 0, 4 }, { 62, 5, 9 }, { 63, 12, 17 }, { 64, 21, 23 },
+    struct Group
+    {
+        int onOff, first, last;
+    };
+    const Group groups[] { { 61, 0, 4 },   { 62, 5, 9 },   { 63, 12, 17 }, { 64, 21, 23 },
                            { 65, 25, 27 }, { 66, 29, 30 }, { 67, 31, 39 } };
     const std::set<int> twoState { 4, 9, 16, 17, 37, 39 };
 
@@ -208,7 +221,11 @@ TEST_F (ParameterSetTest, RandomizeTwiceGivesDifferentSoundsAndLeavesTheRestAlon
 
 TEST_F (ParameterSetTest, ResetAndInitialiseRestoreExactlyTheirRows)
 {
-    struct Case { bool initialise; std::set<int> rows; };
+    struct Case
+    {
+        bool initialise;
+        std::set<int> rows;
+    };
     std::set<int> resetRows, initialiseRows;
     for (int i = 0; i <= 41; ++i)
         resetRows.insert (i);
@@ -300,9 +317,11 @@ TEST_F (ParameterSetTest, UndoAfterARestoreKeepsTheRestoredValues)
         paramSet.getParameters()[Param::vcfCutoff]->setValueNotifyingHost (fromAnotherThread ? 0.3f : 0.2f);
         pumpMessages();
 
-        auto restore = [this, fromAnotherThread] {
+        auto restore = [this, fromAnotherThread]
+        {
             for (int i = 0; i < Param::count; ++i)
-                paramSet.setParameterValue (i, std::fmod (0.37f * (float) (i + 1) + (fromAnotherThread ? 0.1f : 0.0f), 1.0f));
+                paramSet.setParameterValue (
+                    i, std::fmod (0.37f * (float) (i + 1) + (fromAnotherThread ? 0.1f : 0.0f), 1.0f));
             paramSet.clearUndoHistoryAfterRestore();
         };
         if (fromAnotherThread)

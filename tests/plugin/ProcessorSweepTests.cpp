@@ -43,8 +43,14 @@ TEST_F (SweepTest, ValuesAtAndBeyondTheEndsOfEveryParameter)
 {
     // The host's parameter interface takes any float; beyond the ends and non-finite values
     // too. Whatever a parameter then holds, the sound stays finite and limited.
-    const float values[] { 0.0f, 1.0f, -0.5f, 1.5f, -1.0e30f, 1.0e30f,
-                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+    const float values[] { 0.0f,
+                           1.0f,
+                           -0.5f,
+                           1.5f,
+                           -1.0e30f,
+                           1.0e30f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN() };
 
     for (const double rate : { 8000.0, 44100.0, 384000.0 })

@@ -78,8 +78,13 @@ TEST_F (ProcessorFixture, TempoFromThePlayHeadReachesTheProcessorOnlyWhenPositiv
     processor.prepareToPlay (44100.0, 64);
     juce::AudioBuffer<float> buffer (2, 64);
 
-    struct Step { bool available; std::optional<double> bpm; float expected; };
-    const Step steps[] { { true, 90.0, 90.0f }, { true, 0.0, 90.0f }, { true, -5.0, 90.0f },
+    struct Step
+    {
+        bool available;
+        std::optional<double> bpm;
+        float expected;
+    };
+    const Step steps[] { { true, 90.0, 90.0f },         { true, 0.0, 90.0f },    { true, -5.0, 90.0f },
                          { true, std::nullopt, 90.0f }, { false, 140.0, 90.0f }, { true, 140.5, 140.5f } };
     for (const auto& step : steps)
     {
@@ -93,7 +98,11 @@ TEST_F (ProcessorFixture, TempoFromThePlayHeadReachesTheProcessorOnlyWhenPositiv
 
 TEST_F (ProcessorFixture, ClearsOutputsWithoutInputsAndRendersOnlyIntoStereo)
 {
-    struct Layout { int inputs, outputs; bool rendered; };
+    struct Layout
+    {
+        int inputs, outputs;
+        bool rendered;
+    };
     const Layout layouts[] { { 0, 2, true }, { 2, 2, true }, { 0, 1, false }, { 0, 3, false }, { 1, 3, false } };
 
     for (const auto& layout : layouts)
@@ -113,7 +122,8 @@ TEST_F (ProcessorFixture, ClearsOutputsWithoutInputsAndRendersOnlyIntoStereo)
             const bool overwritten = layout.rendered && c < 2;
             const float expected = (cleared || overwritten) ? 0.0f : 0.25f;
             // Nothing sounds without a note, so a rendered channel holds silence too.
-            EXPECT_EQ (buffer.getSample (c, 100), expected) << layout.inputs << " in, " << layout.outputs << " out, channel " << c;
+            EXPECT_EQ (buffer.getSample (c, 100), expected)
+                << layout.inputs << " in, " << layout.outputs << " out, channel " << c;
         }
     }
 }

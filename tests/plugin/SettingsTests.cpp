@@ -9,7 +9,8 @@
 
 namespace
 {
-[[maybe_unused]] auto* const temporaryHomeForAllTests = ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
+[[maybe_unused]] auto* const temporaryHomeForAllTests =
+    ::testing::AddGlobalTestEnvironment (new TemporaryHomeForAllTests);
 
 struct SettingsTest : ::testing::Test
 {
@@ -66,7 +67,8 @@ TEST_F (SettingsTest, FirstStartCreatesTheFolderAndTheFileWithTheDefaults)
 
     // A UTF-8 XML document with header and CRLF line ends, attributes in this order.
     const auto text = home.getSettingsFile().loadFileAsString();
-    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR presetLocation=\"" + defaultFolder + "\""));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR presetLocation=\""
+                                  + defaultFolder + "\""));
     EXPECT_TRUE (text.endsWith ("window_height=\"630\"/>\r\n"));
     EXPECT_LT (text.indexOf ("window_width"), text.indexOf ("window_height"));
 }
@@ -82,33 +84,79 @@ struct FileCase
 TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
 {
     const FileCase cases[] {
-        { "sizes kept", R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="700"/>)", { 1000, 700 }, true },
-        { "any ratio inside the limits", R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="500"/>)",
-          { 1000, 500 }, true },
-        { "width 0", R"(<KESMAR presetLocation="{location}" window_width="0" window_height="700"/>)", { 810, 630 }, true },
-        { "negative width", R"(<KESMAR presetLocation="{location}" window_width="-5" window_height="700"/>)", { 810, 630 }, true },
+        { "sizes kept",
+          R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="700"/>)",
+          { 1000, 700 },
+          true },
+        { "any ratio inside the limits",
+          R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="500"/>)",
+          { 1000, 500 },
+          true },
+        { "width 0",
+          R"(<KESMAR presetLocation="{location}" window_width="0" window_height="700"/>)",
+          { 810, 630 },
+          true },
+        { "negative width",
+          R"(<KESMAR presetLocation="{location}" window_width="-5" window_height="700"/>)",
+          { 810, 630 },
+          true },
         { "no height", R"(<KESMAR presetLocation="{location}" window_width="1000"/>)", { 810, 630 }, true },
         { "no sizes", R"(<KESMAR presetLocation="{location}"/>)", { 810, 630 }, true },
-        { "too large", R"(<KESMAR presetLocation="{location}" window_width="99999" window_height="99999"/>)", { 4050, 3150 }, true },
-        { "too small", R"(<KESMAR presetLocation="{location}" window_width="10" window_height="10"/>)", { 324, 252 }, true },
-        { "one side too large", R"(<KESMAR presetLocation="{location}" window_width="5000" window_height="700"/>)", { 4050, 700 }, true },
-        { "beyond int range", R"(<KESMAR presetLocation="{location}" window_width="4294968296" window_height="700"/>)",
-          { 4050, 700 }, true },
-        { "leading integers", R"(<KESMAR presetLocation="{location}" window_width=" 1000px" window_height="700.9"/>)",
-          { 1000, 700 }, true },
-        { "nan width", R"(<KESMAR presetLocation="{location}" window_width="nan" window_height="700"/>)", { 810, 630 }, true },
-        { "inf sizes", R"(<KESMAR presetLocation="{location}" window_width="inf" window_height="inf"/>)", { 810, 630 }, true },
-        { "other tag", R"(<SETTINGS presetLocation="{location}" window_width="1000" window_height="700"/>)", { 1000, 700 }, true },
-        { "missing folder", R"(<KESMAR presetLocation="{location}/gone" window_width="1000" window_height="700"/>)",
-          { 1000, 700 }, false },
-        { "relative folder", R"(<KESMAR presetLocation="presets" window_width="1000" window_height="700"/>)", { 1000, 700 }, false },
-        { "a file, not a folder", R"(<KESMAR presetLocation="{location}/file.txt" window_width="1000" window_height="700"/>)",
-          { 1000, 700 }, false },
+        { "too large",
+          R"(<KESMAR presetLocation="{location}" window_width="99999" window_height="99999"/>)",
+          { 4050, 3150 },
+          true },
+        { "too small",
+          R"(<KESMAR presetLocation="{location}" window_width="10" window_height="10"/>)",
+          { 324, 252 },
+          true },
+        { "one side too large",
+          R"(<KESMAR presetLocation="{location}" window_width="5000" window_height="700"/>)",
+          { 4050, 700 },
+          true },
+        { "beyond int range",
+          R"(<KESMAR presetLocation="{location}" window_width="4294968296" window_height="700"/>)",
+          { 4050, 700 },
+          true },
+        { "leading integers",
+          R"(<KESMAR presetLocation="{location}" window_width=" 1000px" window_height="700.9"/>)",
+          { 1000, 700 },
+          true },
+        { "nan width",
+          R"(<KESMAR presetLocation="{location}" window_width="nan" window_height="700"/>)",
+          { 810, 630 },
+          true },
+        { "inf sizes",
+          R"(<KESMAR presetLocation="{location}" window_width="inf" window_height="inf"/>)",
+          { 810, 630 },
+          true },
+        { "other tag",
+          R"(<SETTINGS presetLocation="{location}" window_width="1000" window_height="700"/>)",
+          { 1000, 700 },
+          true },
+        { "missing folder",
+          R"(<KESMAR presetLocation="{location}/gone" window_width="1000" window_height="700"/>)",
+          { 1000, 700 },
+          false },
+        { "relative folder",
+          R"(<KESMAR presetLocation="presets" window_width="1000" window_height="700"/>)",
+          { 1000, 700 },
+          false },
+        { "a file, not a folder",
+          R"(<KESMAR presetLocation="{location}/file.txt" window_width="1000" window_height="700"/>)",
+          { 1000, 700 },
+          false },
         { "no location", R"(<KESMAR window_width="1000" window_height="700"/>)", { 1000, 700 }, false },
-        { "nan location", R"(<KESMAR presetLocation="nan" window_width="1000" window_height="700"/>)", { 1000, 700 }, false },
+        { "nan location",
+          R"(<KESMAR presetLocation="nan" window_width="1000" window_height="700"/>)",
+          { 1000, 700 },
+          false },
         { "empty file", "", { 810, 630 }, false },
         { "garbage", "this is not a settings file <<<", { 810, 630 }, false },
-        { "truncated", R"(<?xml version="1.0" encoding="UTF-8"?><KESMAR presetLocation="{location}" window_wid)", { 810, 630 }, false },
+        { "truncated",
+          R"(<?xml version="1.0" encoding="UTF-8"?><KESMAR presetLocation="{location}" window_wid)",
+          { 810, 630 },
+          false },
     };
 
     for (const auto& c : cases)
@@ -119,12 +167,14 @@ TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
         location.createDirectory();
         location.getChildFile ("file.txt").replaceWithText ("x");
         caseHome.getSettingsFolder().createDirectory();
-        ASSERT_TRUE (caseHome.getSettingsFile().replaceWithText (juce::String (c.content).replace ("{location}", location.getFullPathName())));
+        ASSERT_TRUE (caseHome.getSettingsFile().replaceWithText (
+            juce::String (c.content).replace ("{location}", location.getFullPathName())));
 
         TvPluginStateHandler handler;
         handler.loadSettings();
 
-        const auto expectedLocation = c.keepsLocation ? location.getFullPathName() : caseHome.getDefaultPresetFolder().getFullPathName();
+        const auto expectedLocation =
+            c.keepsLocation ? location.getFullPathName() : caseHome.getDefaultPresetFolder().getFullPathName();
         EXPECT_EQ (handler.getPresetLocation(), expectedLocation);
         EXPECT_EQ (handler.getWindowSize(), c.size);
 
@@ -162,7 +212,8 @@ TEST_F (SettingsTest, AnUnreadableFileReadsAsAbsentAndConstructionGoesOn)
 TEST_F (SettingsTest, ResizeWritesTheSizeAndKeepsTheStoredFolder)
 {
     const auto chosen = makeFolder ("chosen");
-    writeSettingsFile ("<KESMAR presetLocation=\"" + chosen.getFullPathName() + "\" window_width=\"1000\" window_height=\"700\"/>");
+    writeSettingsFile ("<KESMAR presetLocation=\"" + chosen.getFullPathName()
+                       + "\" window_width=\"1000\" window_height=\"700\"/>");
     const auto handler = load();
 
     handler->setWindowSize (1200, 840);
@@ -188,8 +239,8 @@ TEST_F (SettingsTest, AFolderThatDoesNotExistIsNotStored)
     const auto handler = load();
     const auto before = home.getSettingsFile().loadFileAsString();
 
-    for (const auto& path : { home.getFolder().getChildFile ("missing").getFullPathName(), juce::String ("relative/folder"),
-                              juce::String() })
+    for (const auto& path : { home.getFolder().getChildFile ("missing").getFullPathName(),
+                              juce::String ("relative/folder"), juce::String() })
     {
         EXPECT_FALSE (handler->setPresetLocation (path)) << path;
         EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName());
@@ -222,7 +273,8 @@ TEST_F (SettingsTest, AVanishedFileIsRecreatedWithTheUsersFolderAndCurrentSize)
 TEST_F (SettingsTest, AFailedWriteLeavesMemoryAsTheFileHoldsIt)
 {
     const auto chosen = makeFolder ("chosen");
-    writeSettingsFile ("<KESMAR presetLocation=\"" + chosen.getFullPathName() + "\" window_width=\"1000\" window_height=\"700\"/>");
+    writeSettingsFile ("<KESMAR presetLocation=\"" + chosen.getFullPathName()
+                       + "\" window_width=\"1000\" window_height=\"700\"/>");
     const auto handler = load();
 
     // Replace the settings folder by a plain file: nothing can be written any more.

@@ -139,27 +139,33 @@ struct ReadCase
 
 // A few rows of the table, among them renamed ones, the inverted sub-oscillator waveform and
 // the delay sync that legacy states always run in.
-const juce::StringArray someIds { "vco1_coarse", "vco1_modDep", "subosc_waveform", "lfo_rate", "delay_sync", "delay_pan" };
+const juce::StringArray someIds {
+    "vco1_coarse", "vco1_modDep", "subosc_waveform", "lfo_rate", "delay_sync", "delay_pan"
+};
 const std::vector<float> someDefaults { 0.5f, 0.5f, 1.0f, 0.3f, 0.0f, 0.5f };
 
 TEST (StateElement, ReadsCurrentStatesWithMissingAndMalformedValues)
 {
     const ReadCase cases[] {
-        { "all present", R"(<KESMAR pluginVersion="1.5.51" vco1_coarse="0.25" vco1_modDep="0.75" subosc_waveform="0"
+        { "all present",
+          R"(<KESMAR pluginVersion="1.5.51" vco1_coarse="0.25" vco1_modDep="0.75" subosc_waveform="0"
                             lfo_rate="0.30000001192092895508" delay_sync="1" delay_pan="0.125"/>)",
           { 0.25f, 0.75f, 0.0f, 0.3f, 1.0f, 0.125f } },
         { "missing attributes read as the bottom of the range, not the default",
-          R"(<KESMAR pluginVersion="1.5.51" vco1_coarse="0.25"/>)", { 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
+          R"(<KESMAR pluginVersion="1.5.51" vco1_coarse="0.25"/>)",
+          { 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
         { "non-numeric and non-finite texts read as 0",
           R"(<KESMAR pluginVersion="1.5" vco1_coarse="abc" vco1_modDep="nan" subosc_waveform="inf"
                      lfo_rate="-inf" delay_sync="1e999" delay_pan="NaN"/>)",
           { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } },
-        { "out of range values are clamped", R"(<KESMAR pluginVersion="2" vco1_coarse="2" vco1_modDep="-0.5"
+        { "out of range values are clamped",
+          R"(<KESMAR pluginVersion="2" vco1_coarse="2" vco1_modDep="-0.5"
                      subosc_waveform=" 0.5xyz" lfo_rate="1.0000001" delay_sync="-0" delay_pan="1e-3"/>)",
           { 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.001f } },
         { "lower-case tag", R"(<kesmar pluginVersion="1.5.51" vco1_coarse="0.25"/>)", { 0.25f, 0, 0, 0, 0, 0 } },
         { "legacy names are not read in the current format",
-          R"(<KESMAR pluginVersion="1.5.51" vco1_moddepth="0.7" lfo_freq="0.7"/>)", { 0, 0, 0, 0, 0, 0 } },
+          R"(<KESMAR pluginVersion="1.5.51" vco1_moddepth="0.7" lfo_freq="0.7"/>)",
+          { 0, 0, 0, 0, 0, 0 } },
     };
 
     for (const auto& c : cases)
@@ -175,18 +181,23 @@ TEST (StateElement, ReadsCurrentStatesWithMissingAndMalformedValues)
 TEST (StateElement, ReadsStatesBeforeVersionOnePointFiveThroughTheLegacyNames)
 {
     const ReadCase cases[] {
-        { "1.4.9 with everything", R"(<KESMAR pluginVersion="1.4.9" vco1_coarse="0.7" vco1_moddepth="0.2"
+        { "1.4.9 with everything",
+          R"(<KESMAR pluginVersion="1.4.9" vco1_coarse="0.7" vco1_moddepth="0.2"
                      subosc_waveform="0.25" lfo_freq="0.6" delay_sync="0" delay_pan="0.125"/>)",
           { 0.7f, 0.2f, 0.75f, 0.6f, 1.0f, 0.125f } },
-        { "no version, nothing stored: defaults for unrenamed rows, 0 for renamed ones", R"(<KESMAR/>)",
+        { "no version, nothing stored: defaults for unrenamed rows, 0 for renamed ones",
+          R"(<KESMAR/>)",
           { 0.5f, 0.0f, 1.0f, 0.0f, 1.0f, 0.5f } },
-        { "current IDs of renamed rows are ignored", R"(<KESMAR pluginVersion="1.4" vco1_modDep="0.9" lfo_rate="0.9"
+        { "current IDs of renamed rows are ignored",
+          R"(<KESMAR pluginVersion="1.4" vco1_modDep="0.9" lfo_rate="0.9"
                      subosc_waveform="0" delay_sync="0"/>)",
           { 0.5f, 0.0f, 1.0f, 0.0f, 1.0f, 0.5f } },
-        { "non-finite legacy values read as 0", R"(<KESMAR pluginVersion="1.0" vco1_coarse="inf" vco1_moddepth="nan"
+        { "non-finite legacy values read as 0",
+          R"(<KESMAR pluginVersion="1.0" vco1_coarse="inf" vco1_moddepth="nan"
                      subosc_waveform="nan" lfo_freq="-inf"/>)",
           { 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.5f } },
-        { "inverted value out of range is clamped", R"(<KESMAR pluginVersion="1.0" subosc_waveform="-3"/>)",
+        { "inverted value out of range is clamped",
+          R"(<KESMAR pluginVersion="1.0" subosc_waveform="-3"/>)",
           { 0.5f, 0.0f, 1.0f, 0.0f, 1.0f, 0.5f } },
         { "non-numeric version", R"(<KESMAR pluginVersion="beta" lfo_freq="0.6"/>)", { 0.5f, 0, 1, 0.6f, 1, 0.5f } },
         { "nan version", R"(<KESMAR pluginVersion="nan" lfo_freq="0.6"/>)", { 0.5f, 0, 1, 0.6f, 1, 0.5f } },
@@ -251,7 +262,8 @@ TEST (StateElement, DocumentsThatCannotBeReadGiveNothingAndDoNotBlock)
     const auto garbage = temp.folder.getChildFile ("garbage.tvpreset");
     garbage.replaceWithText ("no XML here");
     const auto truncated = temp.folder.getChildFile ("truncated.tvpreset");
-    truncated.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR pluginVersion=\"1.5.51\" vco1_coarse=\"0.5\"");
+    truncated.replaceWithText (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR pluginVersion=\"1.5.51\" vco1_coarse=\"0.5\"");
 
     const auto start = std::chrono::steady_clock::now();
     for (const auto& file : { temp.folder.getChildFile ("missing.tvpreset"), temp.folder, fifo, garbage, truncated })

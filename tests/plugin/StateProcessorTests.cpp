@@ -122,7 +122,8 @@ TEST_F (StateTest, NonFiniteAndNonNumericValuesReadAsZero)
         int n = 0;
         for (const auto& row : parameterRows)
             element.setAttribute (row.id, texts[n++ % 6]);
-        for (const auto* legacyName : { "vco1_moddepth", "subosc_waveform", "lfo_freq", "pitchbend_range", "transpose" })
+        for (const auto* legacyName :
+             { "vco1_moddepth", "subosc_waveform", "lfo_freq", "pitchbend_range", "transpose" })
             element.setAttribute (legacyName, "nan");
 
         editEverything();
@@ -134,7 +135,8 @@ TEST_F (StateTest, NonFiniteAndNonNumericValuesReadAsZero)
             processor.getParameterValue (value, i);
             ASSERT_TRUE (std::isfinite (value)) << version << " " << parameterRows[(size_t) i].id;
             // Legacy states always run the delay in sync, and 1 - 0 is the sub-oscillator waveform.
-            const bool legacyOne = juce::String (version) == "1.4" && (i == Param::delaySync || i == Param::subWaveform);
+            const bool legacyOne =
+                juce::String (version) == "1.4" && (i == Param::delaySync || i == Param::subWaveform);
             EXPECT_EQ (value, legacyOne ? 1.0f : 0.0f) << version << " " << parameterRows[(size_t) i].id;
         }
     }
@@ -148,16 +150,36 @@ struct LegacyRow
 
 // Every row that states before 1.5 gave under another name or with another meaning.
 const LegacyRow legacyRows[] {
-    { "vco1_moddepth", 2 },           { "vco1_modsource", 4 },           { "vco2_moddepth", 7 },
-    { "vco2_modsource", 9 },          { "vco_sync", 10 },                { "subosc_waveform", 11 },
-    { "vcf_moddepth", 14 },           { "vcf_bp", 17 },                  { "vco1_vol", 18 },
-    { "vco2_vol", 19 },               { "subosc_vol", 20 },              { "lfo_freq", 29 },
-    { "lfo_phase", 30 },              { "delay_moddepth", 32 },          { nullptr, 37 },
-    { "delay_modsource", 39 },        { "pitchbend_range", 42 },         { "controlmode_retrigger", 44 },
-    { "controlmode_filtertrack", 45 }, { "controlmode_lforeset", 46 },   { "miditoparams_source1", 47 },
-    { "miditoparams_source2", 48 },   { "miditoparams_target1", 49 },    { "miditoparams_target2", 50 },
-    { "miditoparams_cc1", 51 },       { "miditoparams_cc2", 52 },        { "miditoparams_depth1", 53 },
-    { "miditoparams_depth2", 54 },    { "transpose", 55 },               { "portamento_onoff", 56 },
+    { "vco1_moddepth", 2 },
+    { "vco1_modsource", 4 },
+    { "vco2_moddepth", 7 },
+    { "vco2_modsource", 9 },
+    { "vco_sync", 10 },
+    { "subosc_waveform", 11 },
+    { "vcf_moddepth", 14 },
+    { "vcf_bp", 17 },
+    { "vco1_vol", 18 },
+    { "vco2_vol", 19 },
+    { "subosc_vol", 20 },
+    { "lfo_freq", 29 },
+    { "lfo_phase", 30 },
+    { "delay_moddepth", 32 },
+    { nullptr, 37 },
+    { "delay_modsource", 39 },
+    { "pitchbend_range", 42 },
+    { "controlmode_retrigger", 44 },
+    { "controlmode_filtertrack", 45 },
+    { "controlmode_lforeset", 46 },
+    { "miditoparams_source1", 47 },
+    { "miditoparams_source2", 48 },
+    { "miditoparams_target1", 49 },
+    { "miditoparams_target2", 50 },
+    { "miditoparams_cc1", 51 },
+    { "miditoparams_cc2", 52 },
+    { "miditoparams_depth1", 53 },
+    { "miditoparams_depth2", 54 },
+    { "transpose", 55 },
+    { "portamento_onoff", 56 },
     { "portamento_time", 57 },
 };
 
@@ -217,10 +239,10 @@ TEST_F (StateTest, LegacyStateWithoutValuesUsesDefaultsOnlyWhereThereIsNoLegacyN
     for (int i = 0; i < Param::count; ++i)
     {
         const auto* legacy = legacyRowOf (i);
-        const float expected = legacy == nullptr                ? processor.getParameterDefault (i)
-                               : legacy->legacyName == nullptr   ? 1.0f
-                               : i == Param::subWaveform      ? 1.0f
-                                                                 : 0.0f;
+        const float expected = legacy == nullptr               ? processor.getParameterDefault (i)
+                               : legacy->legacyName == nullptr ? 1.0f
+                               : i == Param::subWaveform       ? 1.0f
+                                                               : 0.0f;
         EXPECT_EQ (values()[(size_t) i], expected) << parameterRows[(size_t) i].id;
     }
 }

@@ -45,78 +45,68 @@ void freeHook (const volatile void* p)
 // glibc's own entry points, to which the replacements below forward.
 extern "C"
 {
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-void __libc_free (void*);
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
 
-void* malloc (std::size_t size)
-{
-    noteHeapCall();
-    return __libc_malloc (size);
-}
-
-void* calloc (std::size_t count, std::size_t size)
-{
-    noteHeapCall();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* block, std::size_t size)
-{
-    noteHeapCall();
-    return __libc_realloc (block, size);
-}
-
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    noteHeapCall();
-    return __libc_memalign (alignment, size);
-}
-
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    noteHeapCall();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** result, std::size_t alignment, std::size_t size)
-{
-    noteHeapCall();
-    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
-    void* p = __libc_memalign (alignment, size);
-    if (p == nullptr)
-        return ENOMEM;
-    *result = p;
-    return 0;
-}
-
-void free (void* block)
-{
-    if (block != nullptr)
+    void* malloc (std::size_t size)
+    {
         noteHeapCall();
-    __libc_free (block);
-}
+        return __libc_malloc (size);
+    }
+
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        noteHeapCall();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* block, std::size_t size)
+    {
+        noteHeapCall();
+        return __libc_realloc (block, size);
+    }
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        noteHeapCall();
+        return __libc_memalign (alignment, size);
+    }
+
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        noteHeapCall();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+    {
+        noteHeapCall();
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        void* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *result = p;
+        return 0;
+    }
+
+    void free (void* block)
+    {
+        if (block != nullptr)
+            noteHeapCall();
+        __libc_free (block);
+    }
 }
 #endif
 
-AllocationCounter::AllocationCounter() noexcept
-    : wasCounting (counting), countBefore (heapCalls)
-{
-    counting = true;
-}
+AllocationCounter::AllocationCounter() noexcept : wasCounting (counting), countBefore (heapCalls) { counting = true; }
 
-AllocationCounter::~AllocationCounter()
-{
-    counting = wasCounting;
-}
+AllocationCounter::~AllocationCounter() { counting = wasCounting; }
 
-int AllocationCounter::count() const noexcept
-{
-    return heapCalls - countBefore;
-}
+int AllocationCounter::count() const noexcept { return heapCalls - countBefore; }
 
 bool AllocationCounter::seesHeapCalls()
 {

@@ -30,17 +30,15 @@ inline const std::vector<Parameter>& parameters()
     {
         using namespace Param;
         constexpr Index order[] {
-            vco1Coarse, vco1Fine, vco1ModDepth, vco1PulseWidth, vco1ModSource, vco1Level, oscSync,
-            vco2Coarse, vco2Fine, vco2ModDepth, vco2PulseWidth, vco2ModSource, vco2Level, subWaveform, subLevel,
-            vcfCutoff, vcfResonance, vcfModDepth, vcfLpHp, vcfModSource, vcfBandpass,
-            env1Attack, env1Decay, env1Sustain, env1Velocity, env2Attack, env2Decay, env2Sustain, env2Velocity,
-            lfoRate, lfoPhase,
-            delayTime, delayModDepth, delayFeedback, delayHighpass, delayLowpass, delayMix, delaySync, delayOn,
-            delayModSource, delayPan,
-            pan, drive, masterVolume, limiterOn,
-            bendRange, notePriority, retrigger, filterTrack, lfoReset,
-            midiModSource1, midiModSource2, midiModTarget1, midiModTarget2, cc1Number, cc2Number,
-            midiModDepth1, midiModDepth2, transpose, portamentoOn, portamentoTime,
+            vco1Coarse,    vco1Fine,       vco1ModDepth,   vco1PulseWidth, vco1ModSource,  vco1Level,     oscSync,
+            vco2Coarse,    vco2Fine,       vco2ModDepth,   vco2PulseWidth, vco2ModSource,  vco2Level,     subWaveform,
+            subLevel,      vcfCutoff,      vcfResonance,   vcfModDepth,    vcfLpHp,        vcfModSource,  vcfBandpass,
+            env1Attack,    env1Decay,      env1Sustain,    env1Velocity,   env2Attack,     env2Decay,     env2Sustain,
+            env2Velocity,  lfoRate,        lfoPhase,       delayTime,      delayModDepth,  delayFeedback, delayHighpass,
+            delayLowpass,  delayMix,       delaySync,      delayOn,        delayModSource, delayPan,      pan,
+            drive,         masterVolume,   limiterOn,      bendRange,      notePriority,   retrigger,     filterTrack,
+            lfoReset,      midiModSource1, midiModSource2, midiModTarget1, midiModTarget2, cc1Number,     cc2Number,
+            midiModDepth1, midiModDepth2,  transpose,      portamentoOn,   portamentoTime,
         };
 
         std::vector<Parameter> rows;
@@ -102,24 +100,26 @@ inline void applyPatch (SynthEngine& engine, Performance performance)
     if (performance != Performance::everythingOn)
         return;
 
-    struct Setting { const char* id; float plainValue; };
+    struct Setting
+    {
+        const char* id;
+        float plainValue;
+    };
     const Setting settings[] {
         { "vco1_fine", 0.55f },      { "vco1_modDep", 0.8f },     { "vco1_modSource", 1.0f }, // PWM by the LFO
-        { "vco1_pw", 0.4f },         { "vcf_vco1", 1.0f },        { "osc_sync", 1.0f },
-        { "vco2_coarse", 0.75f },    { "vco2_fine", 0.45f },      { "vco2_modDep", 0.2f },    // pitch by ENV2
-        { "vcf_vco2", 0.2f },        { "subosc_waveform", 1.0f }, { "vcf_sub", 0.2f },       // square sub
-        { "vcf_cf", 0.6f },          { "vcf_reso", 0.6f },        { "vcf_mod", 0.8f },
-        { "vcf_lphp", 0.2f },        { "cmode_filtTrk", 1.0f },   { "env1_atk", 0.1f },
-        { "env1_dec", 0.4f },        { "env1_sus", 0.7f },        { "env1_velo", 1.0f },
-        { "env2_atk", 0.2f },        { "env2_dec", 0.45f },       { "env2_sus", 0.3f },
-        { "env2_velo", 1.0f },       { "lfo_rate", 0.5f },        { "delay_onoff", 1.0f },
-        { "delay_time", 0.4f },      { "delay_mod", 0.5f },       { "delay_modSource", 1.0f },
-        { "delay_fb", 0.7f },        { "delay_hp", 0.2f },        { "delay_lp", 0.6f },
-        { "delay_mix", 0.6f },       { "delay_pan", 0.3f },       { "out_drive", 0.35f },
+        { "vco1_pw", 0.4f },         { "vcf_vco1", 1.0f },        { "osc_sync", 1.0f },        { "vco2_coarse", 0.75f },
+        { "vco2_fine", 0.45f },      { "vco2_modDep", 0.2f },                          // pitch by ENV2
+        { "vcf_vco2", 0.2f },        { "subosc_waveform", 1.0f }, { "vcf_sub", 0.2f }, // square sub
+        { "vcf_cf", 0.6f },          { "vcf_reso", 0.6f },        { "vcf_mod", 0.8f },         { "vcf_lphp", 0.2f },
+        { "cmode_filtTrk", 1.0f },   { "env1_atk", 0.1f },        { "env1_dec", 0.4f },        { "env1_sus", 0.7f },
+        { "env1_velo", 1.0f },       { "env2_atk", 0.2f },        { "env2_dec", 0.45f },       { "env2_sus", 0.3f },
+        { "env2_velo", 1.0f },       { "lfo_rate", 0.5f },        { "delay_onoff", 1.0f },     { "delay_time", 0.4f },
+        { "delay_mod", 0.5f },       { "delay_modSource", 1.0f }, { "delay_fb", 0.7f },        { "delay_hp", 0.2f },
+        { "delay_lp", 0.6f },        { "delay_mix", 0.6f },       { "delay_pan", 0.3f },       { "out_drive", 0.35f },
         { "out_limiter", 1.0f },     { "cmode_reTrig", 1.0f },    { "midiMod_source1", 1.0f }, // velocity
-        { "midiMod_target1", 3.0f },                              { "midiMod_dep1", 0.8f },   // to the cutoff
-        { "midiMod_source2", 4.0f }, { "cc1_menu", 1.0f },                                    // CC1
-        { "midiMod_target2", 4.0f },                              { "midiMod_dep2", 0.35f },  // to the amplifier
+        { "midiMod_target1", 3.0f }, { "midiMod_dep1", 0.8f },                                 // to the cutoff
+        { "midiMod_source2", 4.0f }, { "cc1_menu", 1.0f },                                     // CC1
+        { "midiMod_target2", 4.0f }, { "midiMod_dep2", 0.35f },                                // to the amplifier
         { "porta_onoff", 1.0f },     { "porta_time", 0.3f },
     };
     for (const auto& s : settings)

@@ -39,9 +39,8 @@ struct BlockPattern
 };
 
 inline const BlockPattern blockPatterns[] {
-    { "1", { 1 } },       { "7", { 7 } },       { "64", { 64 } },
-    { "512", { 512 } },   { "4096", { 4096 } },
-    { "changing", { 1, 480, 0, 7, 4096, 33, 9000, 256, 2, 1023 } },
+    { "1", { 1 } },     { "7", { 7 } },       { "64", { 64 } },
+    { "512", { 512 } }, { "4096", { 4096 } }, { "changing", { 1, 480, 0, 7, 4096, 33, 9000, 256, 2, 1023 } },
 };
 
 /** Event number step of a sequence over the whole keyboard: overlapping (legato) notes with

@@ -27,8 +27,7 @@ inline juce::File makeUniqueTemporaryFolder (const char* prefix)
 class ScopedTemporaryHome
 {
 public:
-    ScopedTemporaryHome()
-        : folder (makeUniqueTemporaryFolder ("kesmar-home"))
+    ScopedTemporaryHome() : folder (makeUniqueTemporaryFolder ("kesmar-home"))
     {
         set ("HOME", folder);
         set ("XDG_CONFIG_HOME", folder.getChildFile (".config"));

@@ -14,7 +14,7 @@
 
 using namespace juce;
 
-void ignoreXErrors (); // XErrors.cpp
+void ignoreXErrors(); // XErrors.cpp
 
 namespace
 {
@@ -61,8 +61,8 @@ public:
 
     void paint (Graphics& g) override
     {
-        auto& look = getLookAndFeel ();
-        look.drawPopupMenuBackground (g, getWidth (), getHeight ());
+        auto& look = getLookAndFeel();
+        look.drawPopupMenuBackground (g, getWidth(), getHeight());
         int y = 2;
         for (auto& item : items)
         {
@@ -70,8 +70,8 @@ public:
             look.getIdealPopupMenuItemSize (item.text, item.separator, itemHeight, idealW, h);
             Graphics::ScopedSaveState state (g);
             g.setOrigin (0, y);
-            g.reduceClipRegion (0, 0, getWidth (), h);
-            look.drawPopupMenuItem (g, {0, 0, getWidth (), h}, item.separator, item.active, item.highlighted,
+            g.reduceClipRegion (0, 0, getWidth(), h);
+            look.drawPopupMenuItem (g, { 0, 0, getWidth(), h }, item.separator, item.active, item.highlighted,
                                     item.ticked, item.subMenu, item.text, item.shortcut, nullptr, nullptr);
             y += h;
         }
@@ -88,16 +88,16 @@ class MenuScrollSample : public Component
 public:
     void paint (Graphics& g) override
     {
-        auto& look = getLookAndFeel ();
-        look.drawPopupMenuBackground (g, getWidth (), getHeight ());
-        const auto arrowH = getHeight () / 3;
-        look.drawPopupMenuUpDownArrow (g, getWidth (), arrowH, true);
-        g.setOrigin (0, getHeight () - arrowH);
-        look.drawPopupMenuUpDownArrow (g, getWidth (), arrowH, false);
+        auto& look = getLookAndFeel();
+        look.drawPopupMenuBackground (g, getWidth(), getHeight());
+        const auto arrowH = getHeight() / 3;
+        look.drawPopupMenuUpDownArrow (g, getWidth(), arrowH, true);
+        g.setOrigin (0, getHeight() - arrowH);
+        look.drawPopupMenuUpDownArrow (g, getWidth(), arrowH, false);
     }
 };
 
-std::vector<MenuSample::Item> sampleMenuItems ()
+std::vector<MenuSample::Item> sampleMenuItems()
 {
     std::vector<MenuSample::Item> items (8);
     items[0].text = "Item";
@@ -124,7 +124,7 @@ Cell makeCell (std::unique_ptr<ComponentType> control, LookAndFeel& look, int w,
 {
     control->setLookAndFeel (&look);
     control->setSize (w, h);
-    return {std::move (control), std::move (caption), background};
+    return { std::move (control), std::move (caption), background };
 }
 
 Cell knobCell (LookAndFeel& look, float startAngle, float endAngle, const String& name, bool scaleTexts,
@@ -145,12 +145,12 @@ Cell knobCell (LookAndFeel& look, float startAngle, float endAngle, const String
 Row knobRow (const String& title, LookAndFeel& look, float startAngle, float endAngle, const String& name,
              const String& scaleName, std::initializer_list<std::pair<int, int>> sizes)
 {
-    Row row{title, {}};
+    Row row { title, {} };
     for (auto [w, h] : sizes)
     {
-        for (auto position : {0.0, 0.5, 1.0})
+        for (auto position : { 0.0, 0.5, 1.0 })
             row.cells.push_back (knobCell (look, startAngle, endAngle, name, false, position, w, h, String (position)));
-        for (auto position : {0.0, 0.5, 1.0})
+        for (auto position : { 0.0, 0.5, 1.0 })
             row.cells.push_back (
                 knobCell (look, startAngle, endAngle, scaleName, true, position, w, h, String (position)));
         auto disabled = knobCell (look, startAngle, endAngle, scaleName, true, 0.3, w, h, "disabled");
@@ -176,7 +176,7 @@ Cell textButtonCell (LookAndFeel& look, const String& text, int w, int h, bool o
 Row flatButtonRow (const String& title, LookAndFeel& look, const String& text, bool withArrows,
                    std::initializer_list<std::pair<int, int>> sizes)
 {
-    Row row{title, {}};
+    Row row { title, {} };
     for (auto [w, h] : sizes)
     {
         row.cells.push_back (textButtonCell (look, text, w, h, false, PanelColours::section, "off"));
@@ -185,7 +185,7 @@ Row flatButtonRow (const String& title, LookAndFeel& look, const String& text, b
         disabled.control->setEnabled (false);
         row.cells.push_back (std::move (disabled));
         if (withArrows)
-            for (auto name : {"arrow_left", "arrow_right", "arrow_up", "arrow_down"})
+            for (auto name : { "arrow_left", "arrow_right", "arrow_up", "arrow_down" })
                 row.cells.push_back (textButtonCell (look, {}, w, h, false, PanelColours::section, name, name));
     }
     return row;
@@ -194,7 +194,7 @@ Row flatButtonRow (const String& title, LookAndFeel& look, const String& text, b
 std::vector<Row> buildRows (KitLooks& looks)
 {
     std::vector<Row> rows;
-    const auto small = {std::pair{56, 70}, std::pair{84, 105}};
+    const auto small = { std::pair { 56, 70 }, std::pair { 84, 105 } };
     rows.push_back (knobRow ("Kesmar_CLAF_Knob1", looks.knob, 1.25f * pi, 2.75f * pi, "Freq", "FILTER", small));
     rows.push_back (knobRow ("Kesmar_CLAF_Knob1 (names)", looks.knob, 1.25f * pi, 2.75f * pi, "LP", "Rate", small));
     rows.push_back (
@@ -204,44 +204,44 @@ std::vector<Row> buildRows (KitLooks& looks)
     rows.push_back (knobRow ("Kesmar_CLAF_Knob1_Bipolar (scale texts)", looks.bipolarKnob, 1.3f * pi, 2.7f * pi, "PW",
                              "Pan", small));
     rows.push_back (knobRow ("Kesmar_CLAF_FlatKnob", looks.flatKnob, 1.3f * pi, 2.7f * pi, "Glide", "panType",
-                             {std::pair{30, 40}, std::pair{48, 64}}));
+                             { std::pair { 30, 40 }, std::pair { 48, 64 } }));
 
     {
-        Row row{"Kesmar_CLAF_FlatComboBox", {}};
-        for (auto [w, h] : {std::pair{90, 20}, std::pair{140, 32}})
-            for (auto enabled : {true, false})
+        Row row { "Kesmar_CLAF_FlatComboBox", {} };
+        for (auto [w, h] : { std::pair { 90, 20 }, std::pair { 140, 32 } })
+            for (auto enabled : { true, false })
             {
-                auto box = std::make_unique<ComboBox> ();
-                box->addItemList ({"+-2", "+-12", "+-24"}, 1);
+                auto box = std::make_unique<ComboBox>();
+                box->addItemList ({ "+-2", "+-12", "+-24" }, 1);
                 box->setSelectedItemIndex (1, dontSendNotification);
                 box->setEnabled (enabled);
                 row.cells.push_back (makeCell (std::move (box), looks.comboBox, w, h, enabled ? "enabled" : "disabled",
                                                PanelColours::section));
             }
         row.cells.push_back (
-            makeCell (std::make_unique<MenuScrollSample> (), looks.comboBox, 120, 60, "scroll arrows", Colours::white));
+            makeCell (std::make_unique<MenuScrollSample>(), looks.comboBox, 120, 60, "scroll arrows", Colours::white));
         rows.push_back (std::move (row));
     }
     {
-        Row row{"Kesmar_CLAF_FlatComboBox menus (panel colours, preset-menu colours)", {}};
-        for (auto* look : {&looks.comboBox, &looks.presetMenus})
-            for (auto [w, itemH] : {std::pair{150, 22}, std::pair{220, 30}})
-                row.cells.push_back (makeCell (std::make_unique<MenuSample> (itemH, sampleMenuItems ()), *look, w,
+        Row row { "Kesmar_CLAF_FlatComboBox menus (panel colours, preset-menu colours)", {} };
+        for (auto* look : { &looks.comboBox, &looks.presetMenus })
+            for (auto [w, itemH] : { std::pair { 150, 22 }, std::pair { 220, 30 } })
+                row.cells.push_back (makeCell (std::make_unique<MenuSample> (itemH, sampleMenuItems()), *look, w,
                                                7 * itemH + itemH / 2 + 4, "items of " + String (itemH),
                                                Colours::white));
         rows.push_back (std::move (row));
     }
 
     rows.push_back (flatButtonRow ("KesmarCLAF_FlatButton", looks.flatButton, "LAST", true,
-                                   {std::pair{46, 22}, std::pair{100, 40}}));
+                                   { std::pair { 46, 22 }, std::pair { 100, 40 } }));
     rows.push_back (flatButtonRow ("Kesmar_CLAF_SynthPanelFlatButton", looks.panelButton, "SAW", true,
-                                   {std::pair{46, 22}, std::pair{100, 40}}));
+                                   { std::pair { 46, 22 }, std::pair { 100, 40 } }));
     rows.push_back (flatButtonRow ("Kesmar_CLAF_FlatOnOffButton (its own text: \"Mono\")", looks.onOffButton, "Mono",
-                                   false, {std::pair{46, 22}, std::pair{100, 40}}));
+                                   false, { std::pair { 46, 22 }, std::pair { 100, 40 } }));
 
     {
-        Row row{"Kesmar_CLAF_FlatMenuButton", {}};
-        for (auto [w, h] : {std::pair{30, 20}, std::pair{60, 36}})
+        Row row { "Kesmar_CLAF_FlatMenuButton", {} };
+        for (auto [w, h] : { std::pair { 30, 20 }, std::pair { 60, 36 } })
         {
             row.cells.push_back (textButtonCell (looks.menuButton, "<", w, h, false, PanelColours::main, "\"<\""));
             auto over = textButtonCell (looks.menuButton, "<", w, h, false, PanelColours::main, "over");
@@ -260,8 +260,8 @@ std::vector<Row> buildRows (KitLooks& looks)
         rows.push_back (std::move (row));
     }
     {
-        Row row{"Kesmar_CLAF_OnOffSwitch", {}};
-        for (auto [w, h] : {std::pair{50, 20}, std::pair{100, 40}})
+        Row row { "Kesmar_CLAF_OnOffSwitch", {} };
+        for (auto [w, h] : { std::pair { 50, 20 }, std::pair { 100, 40 } })
         {
             row.cells.push_back (textButtonCell (looks.onOffSwitch, {}, w, h, false, PanelColours::section, "off"));
             row.cells.push_back (textButtonCell (looks.onOffSwitch, {}, w, h, true, PanelColours::section, "on"));
@@ -275,10 +275,10 @@ std::vector<Row> buildRows (KitLooks& looks)
         rows.push_back (std::move (row));
     }
     {
-        Row row{"Kesmar_VeloOnOffSwitch", {}};
-        for (auto [w, h] : {std::pair{50, 36}, std::pair{90, 64}})
-            for (auto name : {"Velo", "Sub"})
-                for (auto on : {false, true})
+        Row row { "Kesmar_VeloOnOffSwitch", {} };
+        for (auto [w, h] : { std::pair { 50, 36 }, std::pair { 90, 64 } })
+            for (auto name : { "Velo", "Sub" })
+                for (auto on : { false, true })
                     row.cells.push_back (textButtonCell (looks.veloSwitch, {}, w, h, on, PanelColours::section,
                                                          String (name) + (on ? " on" : " off"), name));
         row.cells.push_back (
@@ -286,18 +286,19 @@ std::vector<Row> buildRows (KitLooks& looks)
         rows.push_back (std::move (row));
     }
     {
-        Row row{"TvCLAF_RndOptionButton", {}};
-        for (auto [w, h] : {std::pair{50, 16}, std::pair{90, 28}})
-            for (auto on : {false, true})
+        Row row { "TvCLAF_RndOptionButton", {} };
+        for (auto [w, h] : { std::pair { 50, 16 }, std::pair { 90, 28 } })
+            for (auto on : { false, true })
                 row.cells.push_back (
                     textButtonCell (looks.randomOption, "OSC", w, h, on, PanelColours::main, on ? "on" : "off"));
         rows.push_back (std::move (row));
     }
     {
-        Row row{"TvCLAF_TickButton (toggle button, then text button)", {}};
-        for (auto [w, h] : {std::pair{80, 20}, std::pair{140, 32}})
+        Row row { "TvCLAF_TickButton (toggle button, then text button)", {} };
+        for (auto [w, h] : { std::pair { 80, 20 }, std::pair { 140, 32 } })
         {
-            for (auto [on, enabled] : {std::pair{false, true}, std::pair{true, true}, std::pair{true, false}})
+            for (auto [on, enabled] :
+                 { std::pair { false, true }, std::pair { true, true }, std::pair { true, false } })
             {
                 auto toggle = std::make_unique<ToggleButton> ("Tick");
                 toggle->setToggleState (on, dontSendNotification);
@@ -312,15 +313,16 @@ std::vector<Row> buildRows (KitLooks& looks)
         rows.push_back (std::move (row));
     }
     {
-        Row row{"TvCLAF_RndRstButton (released, held; lock on and off)", {}};
-        for (auto [w, h] : {std::pair{40, 26}, std::pair{100, 50}})
-            for (auto held : {false, true})
-                for (auto [text, on] : {std::pair{"random", false}, std::pair{"reset", false}, std::pair{"undo", false},
-                                        std::pair{"redo", false}, std::pair{"lock", true}, std::pair{"lock", false}})
+        Row row { "TvCLAF_RndRstButton (released, held; lock on and off)", {} };
+        for (auto [w, h] : { std::pair { 40, 26 }, std::pair { 100, 50 } })
+            for (auto held : { false, true })
+                for (auto [text, on] :
+                     { std::pair { "random", false }, std::pair { "reset", false }, std::pair { "undo", false },
+                       std::pair { "redo", false }, std::pair { "lock", true }, std::pair { "lock", false } })
                 {
                     auto cell = textButtonCell (looks.iconButton, text, w, h, on, PanelColours::main,
-                                                String (text) + (String (text) == "lock" ? (on ? " on" : " off") : "") +
-                                                    (held ? ", held" : ""));
+                                                String (text) + (String (text) == "lock" ? (on ? " on" : " off") : "")
+                                                    + (held ? ", held" : ""));
                     cell.mouse = held ? Mouse::held : Mouse::away;
                     row.cells.push_back (std::move (cell));
                 }
@@ -329,36 +331,33 @@ std::vector<Row> buildRows (KitLooks& looks)
     return rows;
 }
 
-bool hasDisplay ()
-{
-    return SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty ();
-}
+bool hasDisplay() { return SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
 
 /** Paints the control with the mouse over it or held down on it: in a window of its own, with a
     synthesised mouse event at its centre. */
 bool paintUnderMouse (Graphics& g, Component& control, Mouse mouse)
 {
-    if (!hasDisplay ())
+    if (! hasDisplay())
         return false;
 
     control.setTopLeftPosition (40, 40);
     control.addToDesktop (ComponentPeer::windowIsTemporary);
     control.setVisible (true);
-    auto* peer = control.getPeer ();
+    auto* peer = control.getPeer();
     if (peer == nullptr)
         return false;
 
-    const auto centre = control.getLocalBounds ().getCentre ().toFloat ();
-    const auto now = Time::currentTimeMillis ();
-    const auto buttons = mouse == Mouse::held ? ModifierKeys (ModifierKeys::leftButtonModifier) : ModifierKeys ();
+    const auto centre = control.getLocalBounds().getCentre().toFloat();
+    const auto now = Time::currentTimeMillis();
+    const auto buttons = mouse == Mouse::held ? ModifierKeys (ModifierKeys::leftButtonModifier) : ModifierKeys();
     peer->handleMouseEvent (MouseInputSource::InputSourceType::mouse, centre, buttons,
                             MouseInputSource::defaultPressure, MouseInputSource::defaultOrientation, now);
     control.paintEntireComponent (g, false);
-    peer->handleMouseEvent (MouseInputSource::InputSourceType::mouse, centre, ModifierKeys (),
+    peer->handleMouseEvent (MouseInputSource::InputSourceType::mouse, centre, ModifierKeys(),
                             MouseInputSource::defaultPressure, MouseInputSource::defaultOrientation, now + 1);
-    peer->handleMouseEvent (MouseInputSource::InputSourceType::mouse, {-100.0f, -100.0f}, ModifierKeys (),
+    peer->handleMouseEvent (MouseInputSource::InputSourceType::mouse, { -100.0f, -100.0f }, ModifierKeys(),
                             MouseInputSource::defaultPressure, MouseInputSource::defaultOrientation, now + 2);
-    control.removeFromDesktop ();
+    control.removeFromDesktop();
     return true;
 }
 
@@ -373,10 +372,10 @@ void paintCell (Graphics& g, Cell& cell)
         control.paintEntireComponent (g, false);
         return;
     }
-    if (!paintUnderMouse (g, control, cell.mouse))
+    if (! paintUnderMouse (g, control, cell.mouse))
     {
         g.setColour (Colours::red);
-        g.drawLine (0.0f, 0.0f, (float)control.getWidth (), (float)control.getHeight ());
+        g.drawLine (0.0f, 0.0f, (float) control.getWidth(), (float) control.getHeight());
     }
 }
 
@@ -397,20 +396,20 @@ Image drawSheet (std::vector<Row>& rows)
     int y = margin;
     for (auto& row : rows)
     {
-        titles.push_back ({row.title, {margin, y}});
+        titles.push_back ({ row.title, { margin, y } });
         y += titleH;
         int x = margin, lineH = 0;
         for (auto& cell : row.cells)
         {
-            const auto w = jmax (cell.control->getWidth (), 56) + 8;
-            const auto h = cell.control->getHeight () + 8 + captionH;
+            const auto w = jmax (cell.control->getWidth(), 56) + 8;
+            const auto h = cell.control->getHeight() + 8 + captionH;
             if (x + w > maxWidth)
             {
                 x = margin;
                 y += lineH + gap;
                 lineH = 0;
             }
-            placed.push_back ({&cell, {x, y, w, h}});
+            placed.push_back ({ &cell, { x, y, w, h } });
             x += w + gap;
             lineH = jmax (lineH, h);
         }
@@ -427,17 +426,17 @@ Image drawSheet (std::vector<Row>& rows)
 
     for (auto& [cell, box] : placed)
     {
-        const auto controlArea = box.withHeight (cell->control->getHeight () + 8);
+        const auto controlArea = box.withHeight (cell->control->getHeight() + 8);
         g.setColour (cell->background);
         g.fillRect (controlArea);
         g.setColour (Colours::black);
         g.setFont (captionFont);
-        g.drawFittedText (cell->caption, box.withTrimmedTop (controlArea.getHeight ()), Justification::centredTop, 2,
+        g.drawFittedText (cell->caption, box.withTrimmedTop (controlArea.getHeight()), Justification::centredTop, 2,
                           0.8f);
 
         Graphics::ScopedSaveState state (g);
-        g.setOrigin (controlArea.getTopLeft () + Point<int> (4, 4));
-        g.reduceClipRegion (cell->control->getLocalBounds ());
+        g.setOrigin (controlArea.getTopLeft() + Point<int> (4, 4));
+        g.reduceClipRegion (cell->control->getLocalBounds());
         paintCell (g, *cell);
     }
     return sheet;
@@ -452,10 +451,10 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    ignoreXErrors ();
+    ignoreXErrors();
     ScopedJuceInitialiser_GUI gui;
     CustomLookAndFeel_dial1 defaultLook; // resolves the typefaces, as in the editor
-    Desktop::getInstance ().setDefaultLookAndFeel (&defaultLook);
+    Desktop::getInstance().setDefaultLookAndFeel (&defaultLook);
 
     int status = 1;
     {
@@ -463,20 +462,20 @@ int main (int argc, char** argv)
         auto rows = buildRows (looks);
         const auto sheet = drawSheet (rows);
 
-        const File file (File::getCurrentWorkingDirectory ().getChildFile (argv[1]));
-        file.deleteFile ();
+        const File file (File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+        file.deleteFile();
         FileOutputStream out (file);
-        if (out.openedOk () && PNGImageFormat ().writeImageToStream (sheet, out))
+        if (out.openedOk() && PNGImageFormat().writeImageToStream (sheet, out))
         {
-            std::cout << "wrote " << file.getFullPathName () << " (" << sheet.getWidth () << " x " << sheet.getHeight ()
+            std::cout << "wrote " << file.getFullPathName() << " (" << sheet.getWidth() << " x " << sheet.getHeight()
                       << ")\n";
             status = 0;
         }
         else
         {
-            std::cerr << "cannot write " << file.getFullPathName () << "\n";
+            std::cerr << "cannot write " << file.getFullPathName() << "\n";
         }
     }
-    Desktop::getInstance ().setDefaultLookAndFeel (nullptr);
+    Desktop::getInstance().setDefaultLookAndFeel (nullptr);
     return status;
 }

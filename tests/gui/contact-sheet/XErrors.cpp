@@ -2,15 +2,9 @@
 
 namespace
 {
-int ignoreError (Display*, XErrorEvent*)
-{
-    return 0;
-}
+int ignoreError (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 /** Without a window manager the framework's use of its atoms raises BadAtom, which Xlib's
     default handler answers by ending the program. */
-void ignoreXErrors ()
-{
-    XSetErrorHandler (ignoreError);
-}
+void ignoreXErrors() { XSetErrorHandler (ignoreError); }
