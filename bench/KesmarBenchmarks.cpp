@@ -5,6 +5,7 @@
 // KESMAR_BENCH_VST3=<bundle> times another build of the plug-in.
 #include "EnginePatches.h"
 #include "MidiInput.h"
+#include "TemporaryHome.h"
 
 #if KESMAR_BENCH_PLUGIN
  #include "PluginHost.h"
@@ -275,6 +276,8 @@ std::string caseName (const char* what, const char* patch, float rate, int block
 
 int main (int argc, char** argv)
 {
+    // The plug-in writes its settings file; a run never touches the user's.
+    const ScopedTemporaryHome home;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
