@@ -32,8 +32,10 @@ struct BlockPlan
 };
 
 const double rates[] { 44100.0, 48000.0, 96000.0 };
-const BlockPlan blockPlans[] { { "1", { 1 } },     { "32", { 32 } },   { "512", { 512 } },
-                               { "4096", { 4096 } }, { "333", { 333 } }, { "7 to 4096", { 7, 512, 1, 4096, 100, 333 } } };
+const BlockPlan blockPlans[] {
+    { "1", { 1 } },       { "32", { 32 } },   { "512", { 512 } },
+    { "4096", { 4096 } }, { "333", { 333 } }, { "7 to 4096", { 7, 512, 1, 4096, 100, 333 } }
+};
 
 /** A MIDI event at a fraction of its block. */
 struct Event
@@ -68,7 +70,8 @@ struct Tally
 /** Plays many blocks as a host's processing thread does, setting two parameters before each,
     and counts heap calls from the block after the warm-up on. Then has the plug-in write its
     state: the proof that the counters see the plug-in's own calls on this thread. */
-Tally play (juce::AudioPluginInstance& plugin, double rate, const std::vector<int>& sizes, std::atomic<bool>& blocksDone)
+Tally play (juce::AudioPluginInstance& plugin, double rate, const std::vector<int>& sizes,
+            std::atomic<bool>& blocksDone)
 {
     const int largest = *std::max_element (sizes.begin(), sizes.end());
     const int numChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
@@ -161,7 +164,8 @@ juce::String describe (const std::vector<AllocationCounter::Call>& calls)
     {
         const auto place = placeOf (call.caller);
         lines.add ((call.kind == AllocationCounter::Kind::operatorNewOrDelete ? "operator new/delete" : "C function")
-                   + juce::String (" from ") + place.file + "+0x" + juce::String::toHexString ((juce::int64) place.offset));
+                   + juce::String (" from ") + place.file + "+0x"
+                   + juce::String::toHexString ((juce::int64) place.offset));
     }
     return lines.joinIntoString ("; ");
 }
@@ -170,7 +174,8 @@ juce::String describe (const std::vector<AllocationCounter::Call>& calls)
 juce::File binaryOf (const juce::File& deliverable)
 {
     if (deliverable.hasFileExtension ("vst3"))
-        return deliverable.getChildFile ("Contents/x86_64-linux").getChildFile (deliverable.getFileNameWithoutExtension() + ".so");
+        return deliverable.getChildFile ("Contents/x86_64-linux")
+            .getChildFile (deliverable.getFileNameWithoutExtension() + ".so");
     return deliverable;
 }
 
@@ -228,8 +233,8 @@ protected:
                     if (juce::File::isAbsolutePath (placeOf (call.caller).file)
                         && juce::File (placeOf (call.caller).file) == binary)
                         kindsFromPlugin.insert (call.kind);
-                EXPECT_EQ (kindsFromPlugin.size(), 2u)
-                    << "calls seen while " << binary.getFullPathName() << " wrote its state: " << describe (tally.controlCalls);
+                EXPECT_EQ (kindsFromPlugin.size(), 2u) << "calls seen while " << binary.getFullPathName()
+                                                       << " wrote its state: " << describe (tally.controlCalls);
             }
         }
     }
