@@ -6,7 +6,11 @@
 #include "StateElement.h"
 #include "StateTransfer.h"
 
+// Exactly the instrument's buses: one stereo output, no input. The VST3 wrapper walks every bus
+// declared here on each block and copies each input bus's channel map, a heap call per block
+// even for an input bus that the host never sees.
 KesmarAudioProcessor::KesmarAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     pluginVersion = KESMAR_VERSION;
     sampleRate = getSampleRate() > 0.0 ? (float) getSampleRate() : 44100.0f;

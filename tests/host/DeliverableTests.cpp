@@ -35,6 +35,13 @@ TEST_P (DeliverableTest, DeclaresItsIdentity)
     EXPECT_TRUE (plugin->acceptsMidi());
     EXPECT_TRUE (plugin->hasEditor());
 
+    // The audio buses the host builds from what the plug-in reports: one stereo output, named
+    // after the processor's bus (a VST 2 host takes the first pin's label: name and index).
+    EXPECT_EQ (plugin->getBusCount (true), 0);
+    ASSERT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), juce::String (GetParam().label) == "VST2" ? "Output 0" : "Output");
+    EXPECT_EQ (plugin->getChannelLayoutOfBus (false, 0), juce::AudioChannelSet::stereo());
+
     if (juce::String (GetParam().label) == "VST2")
     {
         // The effect record as the host reads it.

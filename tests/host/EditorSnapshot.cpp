@@ -153,29 +153,47 @@ juce::File useScratchSettings (std::pair<int, int> editorSize)
     return home;
 }
 
+OpenEditor::OpenEditor (juce::AudioPluginInstance& plugin) : editor (plugin.createEditorIfNeeded())
+{
+    if (editor == nullptr)
+        return;
+
+    window = std::make_unique<EditorWindow> (*editor);
+    window->addToDesktop (0);
+    window->setTopLeftPosition (0, 0);
+    window->setVisible (true);
+    window->toFront (false);
+}
+
+// The window lets the editor go before the editor is deleted.
+OpenEditor::~OpenEditor() { window.reset(); }
+
+bool OpenEditor::isShowing() const { return window != nullptr && window->isShowing(); }
+
+juce::Image OpenEditor::grab (juce::String& error) const
+{
+    if (! isShowing())
+    {
+        error = "the plug-in's editor is not on the screen";
+        return {};
+    }
+    return grabScreen (window->getScreenBounds(), error);
+}
+
 bool snapshotEditor (juce::AudioPluginInstance& plugin, const juce::File& png, int settleMilliseconds,
                      juce::String& error)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
-    if (editor == nullptr)
-    {
-        error = "the plug-in has no editor";
-        return false;
-    }
-
     juce::Image picture;
     {
-        EditorWindow window (*editor);
-        window.addToDesktop (0);
-        window.setTopLeftPosition (0, 0);
-        window.setVisible (true);
-        window.toFront (false);
+        OpenEditor open (plugin);
+        if (! open.isShowing())
+        {
+            error = "the plug-in has no editor";
+            return false;
+        }
         pump (settleMilliseconds);
-
-        const auto area = window.getScreenBounds();
-        picture = grabScreen (area, error);
+        picture = open.grab (error);
     }
-    editor.reset();
 
     if (! picture.isValid())
         return false;

@@ -17,6 +17,27 @@ bool prepareDisplayForWindows (juce::String& error);
     returned folder when done. */
 juce::File useScratchSettings (std::pair<int, int> editorSize);
 
+/** The plug-in's editor in a window at the top-left corner of the screen, open for as long as
+    this object lives. Message thread. */
+class OpenEditor
+{
+public:
+    explicit OpenEditor (juce::AudioPluginInstance&);
+    ~OpenEditor();
+
+    /** False when the plug-in gave no editor or the window is not on the screen. */
+    bool isShowing() const;
+
+    /** What the screen shows of the window; invalid with error set on failure. */
+    juce::Image grab (juce::String& error) const;
+
+private:
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<juce::Component> window;
+
+    JUCE_DECLARE_NON_COPYABLE (OpenEditor)
+};
+
 /** Opens the plug-in's editor in a window at the top-left corner of the screen, lets it draw for
     settleMilliseconds and writes what the screen shows of it as a PNG. False with error set on
     failure. Message thread. */

@@ -2,27 +2,15 @@
 
 namespace kesmar_host
 {
-namespace
+juce::Optional<juce::AudioPlayHead::PositionInfo> FixedTempoPlayHead::getPosition() const
 {
-class FixedTempoPlayHead final : public juce::AudioPlayHead
-{
-public:
-    explicit FixedTempoPlayHead (double tempo) : bpm (tempo) {}
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        if (bpm > 0.0)
-            info.setBpm (bpm);
-        info.setTimeInSamples (samplePosition);
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    double bpm;
-    juce::int64 samplePosition = 0;
-};
-} // namespace
+    PositionInfo info;
+    if (bpm > 0.0)
+        info.setBpm (bpm);
+    info.setTimeInSamples (samplePosition);
+    info.setIsPlaying (true);
+    return info;
+}
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate, int blockSize,
                                                        juce::String& error)

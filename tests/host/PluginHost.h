@@ -17,6 +17,18 @@ struct TimedMidi
     juce::MidiMessage message;
 };
 
+/** A playing transport at a fixed tempo (none when bpm is 0); the host moves the position. */
+class FixedTempoPlayHead final : public juce::AudioPlayHead
+{
+public:
+    explicit FixedTempoPlayHead (double tempo) : bpm (tempo) {}
+
+    juce::Optional<PositionInfo> getPosition() const override;
+
+    double bpm;
+    juce::int64 samplePosition = 0;
+};
+
 /** Loads the plug-in at path (".vst3" bundle or VST 2 library); null with error set on failure. */
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate, int blockSize,
                                                        juce::String& error);

@@ -96,35 +96,37 @@ TEST_F (ProcessorFixture, TempoFromThePlayHeadReachesTheProcessorOnlyWhenPositiv
     processor.setPlayHead (nullptr);
 }
 
+TEST_F (ProcessorFixture, DeclaresOneStereoOutputAndNoInput)
+{
+    // A wrapper walks every declared bus on each block, a disabled one too.
+    EXPECT_EQ (processor.getBusCount (true), 0);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+
+    // What the VST 2 wrapper does first: every bus on.
+    processor.enableAllBuses();
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+}
+
 TEST_F (ProcessorFixture, ClearsOutputsWithoutInputsAndRendersOnlyIntoStereo)
 {
-    struct Layout
+    // With no input, no channel keeps what the host left in it: stereo is rendered into, and any
+    // other count of outputs is cleared.
+    for (const int outputs : { 2, 1, 3, 4 })
     {
-        int inputs, outputs;
-        bool rendered;
-    };
-    const Layout layouts[] { { 0, 2, true }, { 2, 2, true }, { 0, 1, false }, { 0, 3, false }, { 1, 3, false } };
-
-    for (const auto& layout : layouts)
-    {
-        processor.setPlayConfigDetails (layout.inputs, layout.outputs, 44100.0, 256);
+        processor.setPlayConfigDetails (0, outputs, 44100.0, 256);
         processor.prepareToPlay (44100.0, 256);
-        const int channels = juce::jmax (layout.inputs, layout.outputs);
-        juce::AudioBuffer<float> buffer (channels, 256);
-        for (int c = 0; c < channels; ++c)
+        juce::AudioBuffer<float> buffer (outputs, 256);
+        for (int c = 0; c < outputs; ++c)
             juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, 256);
 
         render (buffer);
 
-        for (int c = 0; c < channels; ++c)
-        {
-            const bool cleared = c >= layout.inputs;
-            const bool overwritten = layout.rendered && c < 2;
-            const float expected = (cleared || overwritten) ? 0.0f : 0.25f;
-            // Nothing sounds without a note, so a rendered channel holds silence too.
-            EXPECT_EQ (buffer.getSample (c, 100), expected)
-                << layout.inputs << " in, " << layout.outputs << " out, channel " << c;
-        }
+        // Nothing sounds without a note, so a rendered channel holds silence too.
+        for (int c = 0; c < outputs; ++c)
+            EXPECT_EQ (buffer.getSample (c, 100), 0.0f) << outputs << " out, channel " << c;
     }
 }
 
