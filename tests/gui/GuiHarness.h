@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 /** Shared by the GUI tests. The test program's main starts the framework's GUI once (see
-    GuiTestMain.cpp); everything here runs on that message thread. */
+    GuiTestMain.cpp, windows/WindowTestMain.cpp); everything here runs on that message thread. */
 namespace GuiHarness
 {
 /** Draws the component (and its children) into an ARGB image at scale 1, without a display.
