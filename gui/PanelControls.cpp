@@ -124,8 +124,12 @@ PanelSwitch::~PanelSwitch() { toggle.removeListener (this); }
 void PanelSwitch::show (float plainValue)
 {
     // Other listeners hear a host change as a click, as with the framework's attachment.
+    // A value that is not finite never reaches the engine, which keeps what it played.
+    if (! std::isfinite (plainValue))
+        return;
+
     const juce::ScopedValueSetter<bool> guard (showing, true);
-    toggle.setToggleState (ParameterDisplay::shownOn (plainValue), juce::sendNotificationSync);
+    toggle.setToggleState (StepRules::isOn (plainValue), juce::sendNotificationSync);
 }
 
 void PanelSwitch::buttonClicked (juce::Button*)
@@ -176,7 +180,7 @@ ButtonSelector::~ButtonSelector()
 
 void ButtonSelector::timerCallback()
 {
-    const auto step = ParameterDisplay::shownStep (index, (float) hiddenSlider->getValue());
+    const auto step = StepRules::stepOf (index, (float) hiddenSlider->getValue());
     if (step == litStep)
         return;
 
@@ -206,8 +210,8 @@ PanelComboBox::~PanelComboBox() { box.removeListener (this); }
 
 void PanelComboBox::show (float plainValue)
 {
-    const auto step = ParameterDisplay::shownStep (index, plainValue);
-    if (step == box.getSelectedItemIndex())
+    const auto step = StepRules::stepOf (index, plainValue);
+    if (step < 0 || step == box.getSelectedItemIndex())
         return;
 
     const juce::ScopedValueSetter<bool> guard (showing, true);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kesmar_Gui_base.h"
-#include "ParameterDisplay.h"
+#include <StepRules.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,7 +15,7 @@
                    double-click (never on Alt+click) until setDoubleClickValue says otherwise.
     PanelSwitch    on/off text button; lit when the value is above 0, a click writes 0 or 1.
     ButtonSelector a row of display-only buttons under a hidden snapping slider that takes the
-                   clicks; a timer lights the button of the step that sounds (ParameterDisplay).
+                   clicks; a timer lights the button of the step that sounds (StepRules).
                    Nothing is lit before the first tick.
     PanelComboBox  one item per step, item ID = step + 1; shows the step that sounds.
     ValueReadout   a label over a knob, refreshed by an asynchronous update from the knob's
