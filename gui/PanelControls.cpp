@@ -96,12 +96,11 @@ PanelKnob::PanelKnob (Kesmar_Gui_base& panel, State& state, Param::Index index, 
         knob->addListener (listener);
     bind (*knob, index);
     attachment = std::make_unique<State::SliderAttachment> (state, parameterRows[(size_t) index].id, *knob);
-    setDoubleClickOnly (*knob, (double) parameterRows[(size_t) index].defaultValue);
+    const auto& row = parameterRows[(size_t) index];
+    setDoubleClickOnly (*knob, (double) row.doubleClickValue.value_or (row.defaultValue));
 }
 
 PanelKnob::~PanelKnob() { attachment.reset(); }
-
-void PanelKnob::setDoubleClickValue (double value) { setDoubleClickOnly (*knob, value); }
 
 //==============================================================================
 PanelSwitch::PanelSwitch (Kesmar_Gui_base& panel, State& state, Param::Index index, const juce::String& text,
