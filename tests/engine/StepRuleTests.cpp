@@ -21,14 +21,14 @@ void setAudiblePatch (SynthEngine& engine)
 {
     kesmar_patches::applyDefaults (engine);
     for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-             { "vcf_sub", 0.4f },         { "vco1_modDep", 0.1f },      { "vco2_modDep", 0.2f },
-             { "vcf_vco2", 1.0f },        { "vco2_coarse", 0.62f },     { "lfo_rate", 0.6f },
-             { "vcf_cf", 0.5f },          { "vcf_mod", 0.8f },          { "vcf_reso", 0.4f },
-             { "delay_mod", 0.6f },       { "delay_time", 0.05f },      { "porta_time", 0.4f },
-             { "midiMod_dep1", 0.95f },   { "midiMod_target1", 1.0f },  { "midiMod_source1", 1.0f },
-             { "midiMod_dep2", 0.1f },    { "midiMod_target2", 3.0f },  { "midiMod_source2", 3.0f },
-             { "env1_atk", 0.2f },        { "env2_atk", 0.3f },         { "out_vol", 1.0f },
-             { "out_drive", 1.0f },       { "vco2_modSource", 1.0f },   { "delay_onoff", 1.0f } })
+             { "vcf_sub", 0.4f },       { "vco1_modDep", 0.1f },     { "vco2_modDep", 0.2f },
+             { "vcf_vco2", 1.0f },      { "vco2_coarse", 0.62f },    { "lfo_rate", 0.6f },
+             { "vcf_cf", 0.5f },        { "vcf_mod", 0.8f },         { "vcf_reso", 0.4f },
+             { "delay_mod", 0.6f },     { "delay_time", 0.05f },     { "porta_time", 0.4f },
+             { "midiMod_dep1", 0.95f }, { "midiMod_target1", 1.0f }, { "midiMod_source1", 1.0f },
+             { "midiMod_dep2", 0.1f },  { "midiMod_target2", 3.0f }, { "midiMod_source2", 3.0f },
+             { "env1_atk", 0.2f },      { "env2_atk", 0.3f },        { "out_vol", 1.0f },
+             { "out_drive", 1.0f },     { "vco2_modSource", 1.0f },  { "delay_onoff", 1.0f } })
         set (engine, id, value);
 }
 
@@ -77,10 +77,10 @@ std::vector<float> renderAt (Param::Index index, float value)
 std::vector<Param::Index> steppedParameters()
 {
     using namespace Param;
-    return { vco1ModSource,  vco2ModSource,  oscSync,        subWaveform,    vcfModSource,   vcfBandpass,
-             env1Velocity,   env2Velocity,   delaySync,      delayOn,        delayModSource, limiterOn,
-             notePriority,   retrigger,      lfoReset,       midiModSource1, midiModSource2, midiModTarget1,
-             midiModTarget2, cc1Number,      cc2Number,      transpose,      portamentoOn };
+    return { vco1ModSource,  vco2ModSource, oscSync,   subWaveform,    vcfModSource,   vcfBandpass,
+             env1Velocity,   env2Velocity,  delaySync, delayOn,        delayModSource, limiterOn,
+             notePriority,   retrigger,     lfoReset,  midiModSource1, midiModSource2, midiModTarget1,
+             midiModTarget2, cc1Number,     cc2Number, transpose,      portamentoOn };
 }
 
 /** The values a host may write: each step, its quarters and half, just above and below it, 0,
