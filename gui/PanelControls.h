@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Kesmar_Gui_base.h"
-#include "ParameterDisplay.h"
+#include <StepRules.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,11 +11,11 @@
 
 /*  The controls of the panels, each bound to one parameter by its table index.
 
-    PanelKnob      rotary knob, optionally with a centre detent; the parameter's default on
-                   double-click (never on Alt+click) until setDoubleClickValue says otherwise.
+    PanelKnob      rotary knob, optionally with a centre detent; the row's double-click value
+                   (the default, unless the row names another) on double-click, never on Alt+click.
     PanelSwitch    on/off text button; lit when the value is above 0, a click writes 0 or 1.
     ButtonSelector a row of display-only buttons under a hidden snapping slider that takes the
-                   clicks; a timer lights the button of the step that sounds (ParameterDisplay).
+                   clicks; a timer lights the button of the step that sounds (StepRules).
                    Nothing is lit before the first tick.
     PanelComboBox  one item per step, item ID = step + 1; shows the step that sounds.
     ValueReadout   a label over a knob, refreshed by an asynchronous update from the knob's
@@ -63,9 +63,6 @@ public:
     PanelKnob (Kesmar_Gui_base& panel, State&, Param::Index, const juce::String& caption, juce::LookAndFeel& look,
                Detent = Detent::none, juce::Slider::Listener* listener = nullptr);
     ~PanelKnob();
-
-    /** Double-click (only) sets this value, in the parameter's own units. */
-    void setDoubleClickValue (double value);
 
     juce::Slider& slider() noexcept { return *knob; }
 
