@@ -6,6 +6,7 @@
 #include "EnginePatches.h"
 #include "MidiInput.h"
 #include "TemporaryHome.h"
+#include "VcfCore.h"
 
 #if KESMAR_BENCH_PLUGIN
  #include "PluginHost.h"
@@ -213,6 +214,27 @@ void renderReleasedTail (benchmark::State& state, float sampleRate, int blockSiz
     rate.report (state);
 }
 
+/** The filter's recursion alone, with its coefficients held: the floor under
+    the voice, which must wait for each filtered sample before the next. */
+void renderFilterRecursion (benchmark::State& state, float sampleRate, int blockSize)
+{
+    VcfCore filter (sampleRate);
+    VcfCore::Coefficients coefficients[1];
+    const float cutoffInput = 0.9f;
+    filter.followCutoff (&cutoffInput, coefficients, 1);
+
+    std::vector<float> ramp ((size_t) blockSize);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = 2.0f * (float) ((i * 7) % 100) / 100.0f - 1.0f;
+
+    timeBlocks (state, sampleRate, blockSize,
+                [&] (int, float* left, float*)
+                {
+                    for (int i = 0; i < blockSize; ++i)
+                        left[i] = filter.filter (ramp[(size_t) i], coefficients[0]);
+                });
+}
+
 #if KESMAR_BENCH_PLUGIN
 /** The built VST3 through the project's host: the wrapper's cost on top of the engine's. */
 void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
@@ -299,6 +321,10 @@ int main (int argc, char** argv)
                                               [=] (benchmark::State& state)
                                               { renderPhrase (state, performance, 44100.0f, block, split); })
                     ->Unit (benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark (caseName ("filter_recursion", "default", 44100.0f, 512).c_str(),
+                                  [] (benchmark::State& state) { renderFilterRecursion (state, 44100.0f, 512); })
+        ->Unit (benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark (caseName ("engine", "released_tail", 44100.0f, 512).c_str(),
                                   [] (benchmark::State& state) { renderReleasedTail (state, 44100.0f, 512); })

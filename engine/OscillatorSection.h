@@ -205,8 +205,9 @@ inline float OscillatorSection::increment (FrequencyMemo& memo, float note) cons
     return (float) ((double) memo.frequencyOf (clampNote (note)) * (double) invSampleRate);
 }
 
-inline OscillatorSection::Controls OscillatorSection::controls (float env1, float env2, float lfo, float pitchBend,
-                                                                float midiModVco1, float midiModVco2) noexcept
+forcedinline OscillatorSection::Controls OscillatorSection::controls (float env1, float env2, float lfo,
+                                                                      float pitchBend, float midiModVco1,
+                                                                      float midiModVco2) noexcept
 {
     const float bend = pitchBend * bendRange;
     const float base1 = vco1.note + vco1.coarse + vco1.fine + transpose + bend;
@@ -240,7 +241,9 @@ inline float OscillatorSection::noiseStep() noexcept
     return (float) (r - 0.5);
 }
 
-inline float OscillatorSection::step (const Controls& c) noexcept
+// Forced inline: as a call it would push the filter's state, which the voice runs beside it,
+// through memory on every sample.
+forcedinline float OscillatorSection::step (const Controls& c) noexcept
 {
     // Hard sync: VCO2 restarts on every sample while VCO1 is in the low part of its cycle.
     if (sync && core1.wrapped)

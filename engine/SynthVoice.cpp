@@ -171,52 +171,72 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
     // A local copy, so that the sums stay in registers beside the writes to dry.
     const auto mod = blockMod;
 
-    // Chunk by chunk in passes: the envelopes, the LFO, the glide and every sample's oscillator
-    // controls and cutoff input; then the filter coefficients; then the oscillators, the filter
-    // and the amplifier. No stage of an earlier pass hears one of a later pass, so the passes
-    // give the same results as running every stage sample by sample.
+    // Chunk by chunk in two halves: first the envelopes, the LFO, the glide and every sample's
+    // oscillator controls and cutoff input, with the filter coefficients of the chunk after
+    // them; then the oscillators, the filter and the amplifier. No stage of the first half
+    // hears one of the second, so the first half of the next chunk runs inside the second half
+    // of this one, where it fills the time that each filter step waits for the last, and the
+    // results stay those of running every stage sample by sample.
     constexpr int chunk = 64;
-    float envelope1[chunk], cutoffInputs[chunk];
-    OscillatorSection::Controls controls[chunk];
+    float envelope1[2][chunk], cutoffInputs[2][chunk];
+    OscillatorSection::Controls controls[2][chunk];
     VcfCore::Coefficients coefficients[chunk];
     auto& filter = vcf.getCore();
 
-    for (int start = 0; start < numSamples; start += chunk)
+    // Forced inline, like the oscillators' step: a call would put the filter state in memory.
+    const auto prepare = [&](int half, int i) noexcept __attribute__ ((always_inline))
+    {
+        const float e1 = env1.process();
+        const float e2 = env2.process();
+
+        lfo.advance();
+        if (--lfoHoldCounter <= 0)
+        {
+            lfoHeld = lfo.getValue();
+            lfoHoldCounter = 128;
+        }
+
+        float pitch;
+        glide.processIfEnabled (pitch, note, portamentoOn);
+
+        osc.setNote (pitch);
+        controls[half][i] = osc.controls (e1, e2, lfoHeld, pitchBend, mod[vco1], mod[vco2]);
+
+        const float filterEnv = env2Velo ? e2 * velocity : e2;
+        cutoffInputs[half][i] = vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]);
+        envelope1[half][i] = e1;
+    };
+
+    const int first = juce::jmin (chunk, numSamples);
+    for (int i = 0; i < first; ++i)
+        prepare (0, i);
+
+    for (int start = 0, half = 0; start < numSamples; start += chunk, half ^= 1)
     {
         const int n = juce::jmin (chunk, numSamples - start);
+        const int nextN = juce::jlimit (0, chunk, numSamples - start - chunk);
+        const auto* c = controls[half];
+        const auto* e = envelope1[half];
 
-        for (int i = 0; i < n; ++i)
-        {
-            const float e1 = env1.process();
-            const float e2 = env2.process();
-
-            lfo.advance();
-            if (--lfoHoldCounter <= 0)
-            {
-                lfoHeld = lfo.getValue();
-                lfoHoldCounter = 128;
-            }
-
-            float pitch;
-            glide.processIfEnabled (pitch, note, portamentoOn);
-
-            osc.setNote (pitch);
-            controls[i] = osc.controls (e1, e2, lfoHeld, pitchBend, mod[vco1], mod[vco2]);
-
-            const float filterEnv = env2Velo ? e2 * velocity : e2;
-            cutoffInputs[i] = vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]);
-            envelope1[i] = e1;
-        }
-
-        filter.followCutoff (cutoffInputs, coefficients, n);
+        filter.followCutoff (cutoffInputs[half], coefficients, n);
 
         float* out = dry + start;
-        for (int i = 0; i < n; ++i)
-        {
-            float s = filter.filter (osc.step (controls[i]), coefficients[i]);
-            vca.process (s, envelope1[i], mod[amplifier], velocity, env1Velo);
-            out[i] = s;
-        }
+        filter.filterRun (
+            coefficients, n,
+            [&] (int i)
+            {
+                if (i < nextN)
+                    prepare (half ^ 1, i);
+                return osc.step (c[i]);
+            },
+            [&] (int i, float s)
+            {
+                vca.process (s, e[i], mod[amplifier], velocity, env1Velo);
+                out[i] = s;
+            });
+
+        // A shorter chunk ends the block, so every sample of the next one was prepared.
+        jassert (nextN <= n);
     }
 }
 
