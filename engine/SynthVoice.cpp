@@ -1,27 +1,5 @@
 #include "SynthVoice.h"
 
-namespace
-{
-// Slightly below 1/127, so a controller at 127 gives 0.9999993.
-constexpr float controllerScale = 0.00787401f;
-
-float depthLaw (float x) noexcept
-{
-    // Square law on each side of the centre: 0.0001 just beside it, +-1 at the ends.
-    if (x > 0.5f)
-    {
-        const float d = 0.01f + 0.99f * (2.0f * x - 1.0f);
-        return d * d;
-    }
-    if (x < 0.5f)
-    {
-        const float d = 0.01f + 0.99f * (1.0f - 2.0f * x);
-        return -(d * d);
-    }
-    return 0.0f;
-}
-} // namespace
-
 SynthVoice::SynthVoice (float rate)
     : sampleRate (rate), env1 (rate), env2 (rate), osc (rate), vcf (rate), vca (rate), glide (rate, 0.0f), delay (rate)
 {
@@ -89,75 +67,22 @@ void SynthVoice::setDrive (float x) noexcept
     drive.setDrive (x);
 }
 
-void SynthVoice::setCcValues (int lastValue, int cc1, int cc2) noexcept
+void SynthVoice::setMidiModSource (int slot, float choice) noexcept
 {
-    lastCcValue = lastValue;
-    cc1Value = cc1;
-    cc2Value = cc2;
-}
-
-void SynthVoice::setMidiModSource (ModSlot& slot, float choice) noexcept
-{
+    using Source = MidiModMatrix::Source;
     // Choices beyond the list read nothing, like none.
-    slot.source = choice >= 1.0f && choice < 6.0f ? (ModSource) (int) choice : ModSource::none;
-    updateMidiModSlots();
+    modMatrix.setSource (slot, choice >= 1.0f && choice < 6.0f ? (Source) (int) choice : Source::none);
 }
 
-void SynthVoice::setMidiModTarget (ModSlot& slot, float choice) noexcept
+void SynthVoice::setMidiModTarget (int slot, float choice) noexcept
 {
-    slot.target = (Target) (int) juce::jlimit (0.0f, (float) delayTime, choice);
-    slot.targetSet = true;
-    updateMidiModSlots();
+    modMatrix.setTarget (slot, (Target) (int) juce::jlimit (0.0f, (float) Target::delayTime, choice));
 }
 
-void SynthVoice::setMidiModSource1 (float choice) noexcept { setMidiModSource (slots[0], choice); }
-void SynthVoice::setMidiModSource2 (float choice) noexcept { setMidiModSource (slots[1], choice); }
-void SynthVoice::setMidiModTarget1 (float choice) noexcept { setMidiModTarget (slots[0], choice); }
-void SynthVoice::setMidiModTarget2 (float choice) noexcept { setMidiModTarget (slots[1], choice); }
-
-void SynthVoice::setMidiModDepth1 (float x) noexcept
-{
-    slots[0].depth = depthLaw (x);
-    updateMidiModSlots();
-}
-
-void SynthVoice::setMidiModDepth2 (float x) noexcept
-{
-    slots[1].depth = depthLaw (x);
-    updateMidiModSlots();
-}
-
-void SynthVoice::updateMidiModSlots() noexcept
-{
-    // A slot aimed at none is active but contributes nowhere.
-    for (auto& slot : slots)
-        slot.active = slot.source != ModSource::none && slot.targetSet && slot.depth != 0.0f;
-}
-
-float SynthVoice::sourceValue (ModSource source) const noexcept
-{
-    switch (source)
-    {
-        case ModSource::velocity: return velocity;
-        case ModSource::lastController: return (float) lastCcValue * controllerScale;
-        case ModSource::aftertouch: return (float) aftertouch * controllerScale;
-        case ModSource::cc1: return (float) cc1Value * controllerScale;
-        case ModSource::cc2: return (float) cc2Value * controllerScale;
-        case ModSource::none: break;
-    }
-    return 0.0f;
-}
-
-std::array<float, SynthVoice::numTargets> SynthVoice::sumModSlots() const noexcept
-{
-    std::array<float, numTargets> sums {};
-
-    for (const auto& slot : slots)
-        if (slot.active)
-            sums[(size_t) slot.target] += sourceValue (slot.source) * slot.depth;
-
-    return sums;
-}
+void SynthVoice::setMidiModSource1 (float choice) noexcept { setMidiModSource (0, choice); }
+void SynthVoice::setMidiModSource2 (float choice) noexcept { setMidiModSource (1, choice); }
+void SynthVoice::setMidiModTarget1 (float choice) noexcept { setMidiModTarget (0, choice); }
+void SynthVoice::setMidiModTarget2 (float choice) noexcept { setMidiModTarget (1, choice); }
 
 void SynthVoice::renderBlock (float* dry, float* wet, float& panMod, int numSamples) noexcept
 {
@@ -200,10 +125,10 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
         glide.processIfEnabled (pitch, note, portamentoOn);
 
         osc.setNote (pitch);
-        controls[half][i] = osc.controls (e1, e2, lfoHeld, pitchBend, mod[vco1], mod[vco2]);
+        controls[half][i] = osc.controls (e1, e2, lfoHeld, pitchBend, mod[Target::vco1], mod[Target::vco2]);
 
         const float filterEnv = env2Velo ? e2 * velocity : e2;
-        cutoffInputs[half][i] = vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[cutoff]);
+        cutoffInputs[half][i] = vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[Target::cutoff]);
         envelope1[half][i] = e1;
     };
 
@@ -231,7 +156,7 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
             },
             [&] (int i, float s)
             {
-                vca.process (s, e[i], mod[amplifier], velocity, env1Velo);
+                vca.process (s, e[i], mod[Target::amplifier], velocity, env1Velo);
                 out[i] = s;
             });
 
@@ -247,14 +172,14 @@ void SynthVoice::finishBlock (float* dry, float* wet, float& panMod, int numSamp
     if (driveOn)
         drive.process (dry, numSamples);
 
-    panMod = mod[pan];
+    panMod = mod[Target::pan];
 
     if (delayOn)
     {
         // The delay hears the driven voice at half level, with ENV1 and the LFO as they stood
         // after the block's last sample.
         juce::FloatVectorOperations::copyWithMultiply (wet, dry, 0.5f, numSamples);
-        delay.process (wet, numSamples, env1.getOutput(), lfoHeld, mod[delayTime]);
+        delay.process (wet, numSamples, env1.getOutput(), lfoHeld, mod[Target::delayTime]);
         juce::FloatVectorOperations::multiply (wet, 1.99f, numSamples);
     }
     else
