@@ -236,13 +236,10 @@ void renderFilterRecursion (benchmark::State& state, float sampleRate, int block
 }
 
 #if KESMAR_BENCH_PLUGIN
-/** The built VST3 through the project's host: the wrapper's cost on top of the engine's. */
-void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+/** A fixed sequence for the plug-in cases: a new note every quarter of a second, each
+    replacing the last. Allocates. */
+std::vector<juce::MidiBuffer> noteSequence (double sampleRate, int blockSize)
 {
-    plugin.releaseResources();
-    plugin.prepareToPlay (sampleRate, blockSize);
-
-    // A fixed sequence: a new note every quarter of a second, each replacing the last.
     const int blocksPerIteration = (int) (secondsPerIteration * sampleRate) / blockSize;
     const int samplesPerNote = (int) (0.25 * sampleRate);
     std::vector<juce::MidiBuffer> sequence ((size_t) blocksPerIteration);
@@ -256,6 +253,29 @@ void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, d
             midi.addEvent (juce::MidiMessage::noteOff (1, previousNote), position % blockSize);
         previousNote = note;
     }
+    return sequence;
+}
+
+/** The engine cases' bass phrase, with its controller and bend stream, as MIDI buffers: the
+    same music for any plug-in. Allocates. */
+std::vector<juce::MidiBuffer> phraseSequence (double sampleRate, int blockSize)
+{
+    const auto phrase =
+        phraseBlocks ((float) sampleRate, blockSize, blocksPerIteration ((float) sampleRate, blockSize));
+    std::vector<juce::MidiBuffer> sequence (phrase.size());
+    for (size_t b = 0; b < phrase.size(); ++b)
+        for (const auto& e : phrase[b])
+            sequence[b].addEvent (e.bytes, 3, e.position);
+    return sequence;
+}
+
+/** A built plug-in through the project's host: the wrapper's cost on top of the engine's, or
+    another synthesizer's on the same music. */
+void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, double sampleRate, int blockSize,
+                   const std::vector<juce::MidiBuffer>& sequence)
+{
+    plugin.releaseResources();
+    plugin.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), blockSize);
     juce::MidiBuffer midi;
@@ -274,7 +294,7 @@ void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, d
         }
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
-        rate.add ((double) blocksPerIteration * blockSize);
+        rate.add ((double) sequence.size() * blockSize);
     }
 
     rate.report (state);
@@ -345,17 +365,44 @@ int main (int argc, char** argv)
 
     for (const float rate : sampleRates)
         for (const int block : blockSizes)
-            benchmark::RegisterBenchmark (caseName ("vst3", "default", rate, block).c_str(),
-                                          [&plugin, rate, block] (benchmark::State& state)
-                                          { renderPlugin (state, *plugin, (double) rate, block); })
+            benchmark::RegisterBenchmark (
+                caseName ("vst3", "default", rate, block).c_str(), [&plugin, rate, block] (benchmark::State& state)
+                { renderPlugin (state, *plugin, (double) rate, block, noteSequence ((double) rate, block)); })
                 ->Unit (benchmark::kMillisecond);
+
+    // The bass phrase through Kesmar's VST 2 and through a peer synthesizer's (KESMAR_BENCH_PEER,
+    // by default Debian's amsynth when it is installed), each with its own default sound.
+    const auto* peerPath = std::getenv ("KESMAR_BENCH_PEER");
+    const juce::File peerFile (peerPath != nullptr ? peerPath : "/usr/lib/vst/amsynth_vst.so");
+    // A peer may keep its files under the (temporary) home's data folder and expects it to exist.
+    juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share").createDirectory();
+    auto vst2 = kesmar_host::loadPlugin (juce::File (KESMAR_VST2_PATH), 44100.0, 512, error);
+    auto peer = peerFile.existsAsFile() ? kesmar_host::loadPlugin (peerFile, 44100.0, 512, error) : nullptr;
+    if (peerFile.existsAsFile() && peer == nullptr)
+        std::fprintf (stderr, "kesmar_bench: the peer did not load: %s\n", error.toRawUTF8());
+
+    for (auto* instance : { plugin.get(), vst2.get(), peer.get() })
+        if (instance != nullptr)
+        {
+            const auto name = instance == peer.get() ? peerFile.getFileNameWithoutExtension()
+                                                     : "kesmar_" + instance->getPluginDescription().pluginFormatName;
+            benchmark::RegisterBenchmark (
+                caseName ("phrase_plugin", name.toLowerCase().toRawUTF8(), 44100.0f, 512).c_str(),
+                [instance] (benchmark::State& state)
+                { renderPlugin (state, *instance, 44100.0, 512, phraseSequence (44100.0, 512)); })
+                ->Unit (benchmark::kMillisecond);
+        }
 #endif
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
 #if KESMAR_BENCH_PLUGIN
-    plugin->releaseResources();
+    for (auto* instance : { plugin.get(), vst2.get(), peer.get() })
+        if (instance != nullptr)
+            instance->releaseResources();
+    peer.reset();
+    vst2.reset();
     plugin.reset();
 #endif
     return 0;

@@ -41,6 +41,7 @@ KESMAR_TEST_PACKAGES=(
   ardour
   xvfb
   xauth
+  amsynth
 )
 
 # The Windows cross-build and its checks under Wine.
