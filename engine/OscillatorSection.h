@@ -61,6 +61,13 @@ public:
     Controls controls (float env1, float env2, float lfo, float pitchBend, float midiModVco1,
                        float midiModVco2) noexcept;
 
+    /** How many frequencies controls has computed so far (a count that wraps): it stands still
+        while the pitches stay. */
+    unsigned int getFrequencyUpdates() const noexcept
+    {
+        return vco1Frequency.updates + vco2Frequency.updates + subReferenceFrequency.updates;
+    }
+
     /** Moves every oscillator on by one sample with its controls and returns the mix. */
     float step (const Controls& c) noexcept;
 
@@ -105,6 +112,7 @@ private:
     {
         float note = -1.0f; // no clamped note is negative
         float frequency = 0.0f;
+        unsigned int updates = 0;
 
         float frequencyOf (float clampedNote) noexcept;
     };
@@ -196,6 +204,7 @@ inline float OscillatorSection::FrequencyMemo::frequencyOf (float clampedNote) n
     {
         note = clampedNote;
         frequency = kesmar::noteToFrequency (clampedNote);
+        ++updates;
     }
     return frequency;
 }

@@ -99,9 +99,10 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
     // Chunk by chunk in two halves: first the envelopes, the LFO, the glide and every sample's
     // oscillator controls and cutoff input, with the filter coefficients of the chunk after
     // them; then the oscillators, the filter and the amplifier. No stage of the first half
-    // hears one of the second, so the first half of the next chunk runs inside the second half
-    // of this one, where it fills the time that each filter step waits for the last, and the
-    // results stay those of running every stage sample by sample.
+    // hears one of the second, so the first half of the next chunk may run inside the second
+    // half of this one, where it fills the time that each filter step waits for the last; the
+    // results stay those of running every stage sample by sample. It does so while the pitches
+    // stay: a new frequency is a call to exp, which would put the filter state in memory.
     constexpr int chunk = 64;
     float envelope1[2][chunk], cutoffInputs[2][chunk];
     OscillatorSection::Controls controls[2][chunk];
@@ -133,8 +134,10 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
     };
 
     const int first = juce::jmin (chunk, numSamples);
+    auto updates = osc.getFrequencyUpdates();
     for (int i = 0; i < first; ++i)
         prepare (0, i);
+    bool pitchesStay = osc.getFrequencyUpdates() == updates;
 
     for (int start = 0, half = 0; start < numSamples; start += chunk, half ^= 1)
     {
@@ -145,12 +148,14 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
 
         filter.followCutoff (cutoffInputs[half], coefficients, n);
 
+        updates = osc.getFrequencyUpdates();
+        const int fused = pitchesStay ? nextN : 0;
         float* out = dry + start;
         filter.filterRun (
             coefficients, n,
             [&] (int i)
             {
-                if (i < nextN)
+                if (i < fused)
                     prepare (half ^ 1, i);
                 return osc.step (c[i]);
             },
@@ -160,8 +165,9 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
                 out[i] = s;
             });
 
-        // A shorter chunk ends the block, so every sample of the next one was prepared.
-        jassert (nextN <= n);
+        for (int i = fused; i < nextN; ++i)
+            prepare (half ^ 1, i);
+        pitchesStay = osc.getFrequencyUpdates() == updates;
     }
 }
 
