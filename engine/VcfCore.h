@@ -50,7 +50,7 @@ public:
         return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2);
     }
 
-    /** filter over a run: sample i is source (i) filtered with coefficients[i] and handed to
+    /** The filter over a run: sample i is source (i) filtered with coefficients[i] and handed to
         sink (i, y). The state stays in locals for the run, off memory, whatever source and
         sink write. */
     template <typename Source, typename Sink>
