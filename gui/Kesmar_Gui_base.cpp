@@ -10,6 +10,7 @@ Kesmar_Gui_base::Kesmar_Gui_base()
         look->setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF999999));
         look->setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
     }
+    addComponentListener (this);
 
     knob1Look.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xFF323232));
     knob1Look.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF51A7F9));
@@ -30,7 +31,16 @@ Kesmar_Gui_base::Kesmar_Gui_base()
     flatComboBoxLook.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xFF272527));
 }
 
-Kesmar_Gui_base::~Kesmar_Gui_base() = default;
+Kesmar_Gui_base::~Kesmar_Gui_base() { removeComponentListener (this); }
+
+void Kesmar_Gui_base::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    if (wasResized)
+    {
+        knob1Look.dropKeptImages();
+        knob1BipolarLook.dropKeptImages();
+    }
+}
 
 double Kesmar_Gui_base::SnapRules::centreDetent (double v)
 {
