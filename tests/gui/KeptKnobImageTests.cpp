@@ -27,9 +27,9 @@ Difference compare (const juce::Image& a, const juce::Image& b)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
-            const auto largest = juce::jmax (std::abs (ca.getRed() - cb.getRed()), std::abs (ca.getGreen() - cb.getGreen()),
-                                             std::abs (ca.getBlue() - cb.getBlue()),
-                                             std::abs (ca.getAlpha() - cb.getAlpha()));
+            const auto largest =
+                juce::jmax (std::abs (ca.getRed() - cb.getRed()), std::abs (ca.getGreen() - cb.getGreen()),
+                            std::abs (ca.getBlue() - cb.getBlue()), std::abs (ca.getAlpha() - cb.getAlpha()));
             d.largest = juce::jmax (d.largest, largest);
             d.pixels += largest > 0 ? 1 : 0;
         }
@@ -136,10 +136,10 @@ TEST (KeptKnobImages, AChangeToWhatAKeptImageShowsRedrawsIt)
         { "disabled", [] (juce::Slider& s, juce::LookAndFeel&) { s.setEnabled (false); } },
         { "wider", [] (juce::Slider& s, juce::LookAndFeel&) { s.setSize (s.getWidth() + 14, s.getHeight()); } },
         { "taller and wider", [] (juce::Slider& s, juce::LookAndFeel&) { s.setSize (76, 100); } },
-        { "caption colour of the slider",
-          [] (juce::Slider& s, juce::LookAndFeel&) { s.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red); } },
-        { "caption colour of the look",
-          [] (juce::Slider&, juce::LookAndFeel& l) { l.setColour (juce::Slider::textBoxTextColourId, juce::Colours::blue); } },
+        { "caption colour of the slider", [] (juce::Slider& s, juce::LookAndFeel&)
+          { s.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red); } },
+        { "caption colour of the look", [] (juce::Slider&, juce::LookAndFeel& l)
+          { l.setColour (juce::Slider::textBoxTextColourId, juce::Colours::blue); } },
         { "caption", [] (juce::Slider& s, juce::LookAndFeel&) { s.setName ("Reso"); } },
         { "scale texts", [] (juce::Slider& s, juce::LookAndFeel&) { s.setTextValueSuffix ("circle2"); } },
         { "value", [] (juce::Slider& s, juce::LookAndFeel&) { s.setValue (0.9, juce::dontSendNotification); } },
