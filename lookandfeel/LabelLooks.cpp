@@ -1,5 +1,7 @@
 #include "LabelLooks.h"
 
+#include "LookHelpers.h"
+
 namespace
 {
 /** The panel labels' text: one line in the upper 97 % of the label, the label's justification. */
@@ -34,8 +36,9 @@ void TvCLAF_PresetNameLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.setColour (label.findColour (juce::Label::textColourId));
     g.setFont (juce::Font ("Robot Bold", "Bold", 0.78f * (float) label.getHeight()));
-    g.drawFittedText (label.getText(), label.getBorderSize().subtractedFrom (label.getLocalBounds()),
-                      juce::Justification::centred, 1, 0.5f);
+    g.drawFittedText (LookHelpers::singleLine (label.getText()),
+                      label.getBorderSize().subtractedFrom (label.getLocalBounds()), juce::Justification::centred, 1,
+                      0.5f);
 }
 
 juce::Font TvCLAF_PresetNameLabel::getLabelFont (juce::Label& label) { return label.getFont(); }

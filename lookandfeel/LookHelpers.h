@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Safe forms of two framework calls the looks and panels need. */
+/** Safe forms of two framework calls the looks and panels need, and text made fit to show. */
 namespace LookHelpers
 {
 /** A drop shadow with a radius of at least 1: the framework asserts and misdraws at 0, which
@@ -12,4 +12,13 @@ juce::DropShadow dropShadow (juce::Colour colour, int radius, juce::Point<int> o
 /** The parent's height, or the component's own when it has no parent: the framework's
     getParentHeight() then asks the display list, which crashes without a display. */
 int parentHeight (const juce::Component& component);
+
+/** The text with every control character (line breaks and tabs among them) as a space, for a
+    field or menu item that shows one line. */
+juce::String singleLine (const juce::String& text);
+
+/** The text with every word wider than maxWidth in the font broken into lines that fit, after
+    a folder separator where one is at hand: the framework breaks lines only at spaces, and cuts
+    a longer word. */
+juce::String wrapLongWords (const juce::String& text, const juce::Font& font, float maxWidth);
 } // namespace LookHelpers

@@ -53,6 +53,9 @@ private:
     void saveAsChosen (const juce::File& chosen);
     void finishSaveAs (const juce::File& target);
     void reportSaveResult (const juce::File& target, const juce::Result& result);
+    /** The arrows: the next preset in the direction that can be loaded. */
+    void stepToReadablePreset (StepDirection direction);
+    void openPresetFolder();
     void openWebLink (int number);
     void showAboutBox();
     /** Shows a box owned by the editor (one at a time); onResult gets the button's number
@@ -65,7 +68,7 @@ private:
     PresetCommands presetCommands { processor, processor };
     std::unique_ptr<juce::FileChooser> saveAsChooser;
     std::unique_ptr<juce::AlertWindow> messageBox;
-    juce::ChildProcess fileManager;
+    FolderOpener folderOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessorEditor)
 };

@@ -2,10 +2,14 @@
 // and message boxes report back later, through callbacks that check the editor still exists.
 #include "KesmarAudioProcessorEditor.h"
 
+#include <LookHelpers.h>
 #include <PresetLibrary.h>
 
 namespace
 {
+// A box is at least 350 pixels wide, so that lines of this width always fit.
+constexpr float maxBoxLineWidth = 300.0f;
+
 // No overwrite warning from the chooser: the framework's own question is a box that nothing can
 // close with the editor, and it would ask about the typed name, not the file written. The
 // editor asks instead, in a box it owns.
@@ -41,10 +45,7 @@ void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
         showPresetMenu (getWidth(), getHeight(), button, processor.getPresetLocation(), handle);
     else
     {
-        const auto direction = id == "preset_arrow_left" ? StepDirection::backwards : StepDirection::forwards;
-        const int result = stepPreset (direction, presetCommands.getStepOrigin(), processor.getPresetLocation());
-        if (result >= 1 && result <= presetPaths.size())
-            handleMenuResult (result);
+        stepToReadablePreset (id == "preset_arrow_left" ? StepDirection::backwards : StepDirection::forwards);
     }
 
     button.setState (juce::Button::buttonNormal);
@@ -61,7 +62,7 @@ void KesmarAudioProcessorEditor::handleMenuResult (int id)
             // The processor owns that chooser; it calls nothing of the editor, which closes it when it goes.
             processor.choosePresetFolder();
             break;
-        case openPresetFolderId: PresetCommands::openFolder (processor.getPresetLocation(), fileManager); break;
+        case openPresetFolderId: openPresetFolder(); break;
         case homePageLinkId: openWebLink (1); break;
         case manualLinkId: openWebLink (2); break;
         case contactLinkId: openWebLink (3); break;
@@ -136,7 +137,36 @@ void KesmarAudioProcessorEditor::loadPresetByIndex (int id)
     if (id < 1 || id > presetPaths.size())
         return;
 
-    presetCommands.load (PresetLibrary::fileFromPath (presetPaths[id - 1]));
+    const auto preset = PresetLibrary::fileFromPath (presetPaths[id - 1]);
+    juce::String whyNot;
+    if (presetCommands.load (preset, &whyNot) != PresetCommands::LoadResult::loaded)
+        showMessageBox (PresetCommands::describeLoadFailure (preset, whyNot), "OK", {}, {});
+}
+
+void KesmarAudioProcessorEditor::stepToReadablePreset (StepDirection direction)
+{
+    // Entries that cannot be loaded (vanished, unreadable, broken) are stepped over; when none
+    // can be, nothing changes.
+    int id = stepPreset (direction, presetCommands.getStepOrigin(), processor.getPresetLocation());
+    for (int tried = 0; id >= 1 && id <= presetPaths.size() && tried < presetPaths.size(); ++tried)
+    {
+        if (presetCommands.loadIfReadable (PresetLibrary::fileFromPath (presetPaths[id - 1])))
+            return;
+        id = stepOn (direction);
+    }
+}
+
+void KesmarAudioProcessorEditor::openPresetFolder()
+{
+    const auto folder = processor.getPresetLocation();
+    const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
+    folderOpener.open (folder,
+                       [self, folder] (const juce::String& reason)
+                       {
+                           if (self != nullptr)
+                               self->showMessageBox (PresetCommands::describeOpenFolderFailure (folder, reason), "OK",
+                                                     {}, {});
+                       });
 }
 
 void KesmarAudioProcessorEditor::resetWindowSize()
@@ -163,8 +193,10 @@ void KesmarAudioProcessorEditor::showMessageBox (const juce::String& text, const
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
 
-    // Drawn by the editor's look, with the editor's alert colours.
-    messageBox.reset (getLookAndFeel().createAlertWindow ({}, text, firstButton, secondButton, {},
+    // Drawn by the editor's look, with the editor's alert colours. Long paths are broken into
+    // lines that fit: the box would cut one that does not.
+    const auto shown = LookHelpers::wrapLongWords (text, getLookAndFeel().getAlertWindowMessageFont(), maxBoxLineWidth);
+    messageBox.reset (getLookAndFeel().createAlertWindow ({}, shown, firstButton, secondButton, {},
                                                           juce::MessageBoxIconType::NoIcon,
                                                           secondButton.isEmpty() ? 1 : 2, this));
     // What screen readers announce for the box (the framework gives them only its role).
