@@ -394,7 +394,12 @@ TEST_F (PresetWindow, TheSaveFailureBoxOfALongPathFitsTheScreen)
     EXPECT_TRUE (box->getDescription().contains (target.getFullPathName()));
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_TRUE (screen.contains (box->getScreenBounds())) << box->getScreenBounds().toString();
-    GuiHarness::snapshot (*box, "save_failure_box");
+
+    // Every line of the text lies inside the box: none is cut at its edges.
+    const auto drawn = GuiHarness::record (*box, "save_failure_box");
+    ASSERT_FALSE (drawn.texts.empty());
+    for (const auto& run : drawn.texts)
+        EXPECT_TRUE (box->getLocalBounds().toFloat().contains (run.bounds)) << run.bounds.toString();
     answer (*box, "OK");
 }
 
