@@ -2,17 +2,22 @@
 # them. Tests, the test host and benchmarks link one prebuilt copy instead; the engine and the
 # plug-in core see only the headers, so the deliverables compile JUCE exactly once themselves.
 
-set(KESMAR_JUCE_DEFINITIONS
-  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-  $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>
-  $<$<PLATFORM_ID:Linux>:LINUX=1>
-  JUCE_STANDALONE_APPLICATION=0
+# The framework's settings, the same for the deliverables and for every copy the tests build.
+set(KESMAR_JUCE_SETTINGS
   JUCE_USE_CURL=0
   JUCE_WEB_BROWSER=0
   JUCE_MODAL_LOOPS_PERMITTED=0
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_USE_FLAC=0
   JUCE_USE_OGGVORBIS=0)
+
+# With what juce_add_plugin defines for a plug-in itself, for the targets that are not one.
+set(KESMAR_JUCE_DEFINITIONS
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>
+  $<$<PLATFORM_ID:Linux>:LINUX=1>
+  JUCE_STANDALONE_APPLICATION=0
+  ${KESMAR_JUCE_SETTINGS})
 
 # Headers and definitions of the given modules, without their sources.
 function(kesmar_add_juce_headers target)

@@ -4,14 +4,24 @@ set -euo pipefail
 KESMAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KESMAR_JOBS="${KESMAR_JOBS:-$(nproc)}"
 
-# Building and installing the plug-ins and the headless host.
-KESMAR_BUILD_PACKAGES=(
+# What every build needs: CMake, the framework, Python (the icon outlines) and the packages of the
+# embedded typefaces (fonts/fonts.txt, gathered by scripts/fetch-fonts.sh); Debian's npm only
+# where no npm is installed.
+KESMAR_COMMON_PACKAGES=(
   cmake
   ninja-build
-  g++
-  pkg-config
   juce-modules-source
   juce-tools
+  python3
+  $(awk '$2 == "debian" { print $3 }' "$KESMAR_ROOT/fonts/fonts.txt" | sort -u)
+  $(command -v npm >/dev/null || echo npm)
+)
+
+# Building and installing the plug-ins and the headless host.
+KESMAR_BUILD_PACKAGES=(
+  "${KESMAR_COMMON_PACKAGES[@]}"
+  g++
+  pkg-config
   libfreetype-dev
   libfontconfig1-dev
   libx11-dev
@@ -23,12 +33,6 @@ KESMAR_BUILD_PACKAGES=(
   libcurl4-openssl-dev
   libpng-dev
   libjpeg-dev
-  python3
-  # The embedded typefaces (scripts/fetch-fonts.sh); Debian's npm only where no npm is installed.
-  fonts-roboto-unhinted
-  fonts-dseg
-  fonts-quicksand
-  $(command -v npm >/dev/null || echo npm)
 )
 
 # The tests, benchmarks, sanitizer builds, fuzzing and the check in an independent host.
@@ -45,20 +49,12 @@ KESMAR_TEST_PACKAGES=(
 
 # The Windows cross-build and its checks under Wine.
 KESMAR_WINDOWS_PACKAGES=(
-  cmake
-  ninja-build
+  "${KESMAR_COMMON_PACKAGES[@]}"
   dpkg-dev
-  juce-modules-source
-  juce-tools
   llvm-14
   g++-mingw-w64-x86-64-posix
   libz-mingw-w64-dev
   wine64
-  python3
-  fonts-roboto-unhinted
-  fonts-dseg
-  fonts-quicksand
-  $(command -v npm >/dev/null || echo npm)
 )
 
 # Installs the given packages when any of them is missing.
@@ -80,6 +76,20 @@ kesmar_apt_install() {
 kesmar_configure() {
   local preset="$1"; shift
   (cd "$KESMAR_ROOT" && cmake --preset "$preset" "$@" >/dev/null)
+}
+
+# kesmar_preset_dir PRESET: the build folder of a preset (CMakePresets.json).
+kesmar_preset_dir() {
+  python3 - "$KESMAR_ROOT" "$1" <<'PRESETS'
+import json, sys
+root, name = sys.argv[1:]
+with open(root + "/CMakePresets.json") as file:
+    presets = {p["name"]: p for p in json.load(file)["configurePresets"]}
+preset = presets[name]
+while "binaryDir" not in preset:
+    preset = presets[preset["inherits"]]
+print(preset["binaryDir"].replace("${sourceDir}", root).replace("${presetName}", name))
+PRESETS
 }
 
 # quietly LOG COMMAND...: runs the command with its output appended to LOG; when it fails, shows

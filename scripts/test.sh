@@ -16,12 +16,12 @@ bash "$KESMAR_ROOT/scripts/fetch-fonts.sh"
 step_start=$SECONDS
 step_done() { echo "== $1: $((SECONDS - step_start)) s"; step_start=$SECONDS; }
 
-main="$KESMAR_ROOT/build/test"
+main="$(kesmar_preset_dir test)"
 kesmar_configure test
 cmake --build "$main" -j "$KESMAR_JOBS"
 step_done "main build"
 
-sanitized="$KESMAR_ROOT/build/test-asan"
+sanitized="$(kesmar_preset_dir test-asan)"
 kesmar_configure test-asan
 cmake --build "$sanitized" -j "$KESMAR_JOBS"
 step_done "sanitizer build"
@@ -29,15 +29,17 @@ step_done "sanitizer build"
 (cd "$sanitized" && ctest --output-on-failure -j "$KESMAR_JOBS")
 step_done "tests and fuzzing under sanitizers"
 
-threaded="$KESMAR_ROOT/build/test-tsan"
+threaded="$(kesmar_preset_dir test-tsan)"
 kesmar_configure test-tsan
-cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests kesmar_gui_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
-  "$threaded/tests/gui/kesmar_gui_tests" --gtest_brief=1
+cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests kesmar_gui_tests kesmar_gui_window_tests
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+"$threaded/tests/kesmar_plugin_tests" --gtest_brief=1
+"$threaded/tests/gui/kesmar_gui_tests" --gtest_brief=1
+"$KESMAR_ROOT/tests/support/xvfb.sh" "$threaded/tests/gui/windows/kesmar_gui_window_tests" --gtest_brief=1
+unset TSAN_OPTIONS
 step_done "plug-in and editor tests under ThreadSanitizer"
 
-bash "$KESMAR_ROOT/windows/build-and-check.sh" "$KESMAR_ROOT/build/windows"
+bash "$KESMAR_ROOT/windows/build-and-check.sh"
 step_done "Windows build and Wine checks"
 
 # Last, so that its summary closes the run.

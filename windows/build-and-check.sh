@@ -6,16 +6,18 @@
 #   - `kesmar-host.exe check` under Wine against each: identity, parameter count, a rendered
 #     phrase (finite and not silent) and a state round trip.
 #
-#   bash windows/build-and-check.sh [build folder]      (default: build-win)
+#   bash windows/build-and-check.sh [build folder]
 #
-# Environment: KESMAR_JOBS (parallel jobs, default all cores), KESMAR_PARAMETERS (the plug-in's own
-# parameter count to expect, default 68). Installs missing Debian packages when run as root.
+# The build folder holds the image libraries (deps/) and the build itself (kesmar/); by default
+# the folder of the "windows" preset in CMakePresets.json (build/windows). The host expects as many
+# parameters as the parameter table has. Environment: KESMAR_JOBS (parallel jobs, default all
+# cores). Installs missing Debian packages when run as root.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 source_dir="$KESMAR_ROOT"
-build_dir="$(realpath -m "${1:-$source_dir/build-win}")"
-jobs="${KESMAR_JOBS:-$(nproc)}"
-parameters="${KESMAR_PARAMETERS:-68}"
+kesmar_apt_install "${KESMAR_WINDOWS_PACKAGES[@]}"
+build_dir="$(realpath -m "${1:-$(dirname "$(kesmar_preset_dir windows)")}")"
+jobs="$KESMAR_JOBS"
 wine=/usr/lib/wine/wine64
 
 started=$SECONDS
@@ -68,14 +70,13 @@ run_wine_checks() {
   local failed=0 plugin
   for plugin in "$vst3" "$vst2"; do
     step "kesmar-host.exe check $(basename "$plugin") under Wine"
-    "$wine" "$host" check "$(winepath_of "$plugin")" --parameters "$parameters" || failed=1
+    "$wine" "$host" check "$(winepath_of "$plugin")" || failed=1
   done
   return $failed
 }
 
 winepath_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
-kesmar_apt_install "${KESMAR_WINDOWS_PACKAGES[@]}"
 step "the embedded typefaces"
 bash "$source_dir/scripts/fetch-fonts.sh"
 step "libpng and libjpeg-turbo for Windows"

@@ -1,11 +1,5 @@
 #include "GuiHarness.h"
 
-namespace juce
-{
-// The framework's own message pump (its public loop with a time limit needs modal loops).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace GuiHarness
 {
 void writePngIfAsked (const juce::Image& image, const juce::String& pngName)
@@ -41,26 +35,6 @@ juce::Image draw (int width, int height, const std::function<void (juce::Graphic
     }
     writePngIfAsked (image, pngName);
     return image;
-}
-
-bool hasDisplay() { return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
-
-void pumpMessages (int milliseconds)
-{
-    pumpUntil ([] { return false; }, milliseconds);
-}
-
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
-    return true;
 }
 
 ScopedDefaultLook::ScopedDefaultLook (juce::LookAndFeel& look)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
 /** Shared by the GUI tests. The test program's main starts the framework's GUI once (see
-    GuiTestMain.cpp); everything here runs on that message thread. */
+    GuiTestMain.cpp, windows/WindowTestMain.cpp); everything here runs on that message thread. */
 namespace GuiHarness
 {
 /** Draws the component (and its children) into an ARGB image at scale 1, without a display.
@@ -20,14 +22,8 @@ void writePngIfAsked (const juce::Image& image, const juce::String& pngName);
 juce::Image draw (int width, int height, const std::function<void (juce::Graphics&)>& paint,
                   const juce::String& pngName = {});
 
-/** True when an X display is there (Xvfb in ctest); window tests skip without one. */
-bool hasDisplay();
-
-/** Runs the message loop of this thread for a while, timers included. */
-void pumpMessages (int milliseconds);
-
-/** Pumps the message loop until the condition holds or the time runs out; returns the condition. */
-bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000);
+using ::pumpMessages;
+using ::pumpUntil;
 
 /** Makes a look the framework's default for the scope, as the editor does, and restores the
     framework's own default afterwards. The framework's typeface cache is emptied on both ends,
@@ -69,8 +65,3 @@ Recording record (juce::Component& component, const juce::String& pngName = {});
 bool anyPixelDrawn (const juce::Image& image, juce::Rectangle<int> area);
 bool anyPixelDrawn (const juce::Image& image);
 } // namespace GuiHarness
-
-/** Skips a window test when there is no display (the ctest entry under Xvfb runs it). */
-#define KESMAR_REQUIRE_DISPLAY()                                                                                       \
- if (! GuiHarness::hasDisplay())                                                                                       \
- GTEST_SKIP() << "needs an X display: run under xvfb-run (ctest does)"

@@ -79,17 +79,3 @@ TEST (Harness, RecordsTheTextDrawnWithItsFontColourAndPlace)
     EXPECT_NEAR (run.bounds.getCentreX(), 50.0f, 1.0f);
     EXPECT_TRUE (GuiHarness::anyPixelDrawn (recording.image, run.bounds.toNearestInt()));
 }
-
-TEST (HarnessWindow, ShowsAWindowWithoutAWindowManager)
-{
-    KESMAR_REQUIRE_DISPLAY();
-    Filled c;
-    c.setBounds (10, 10, 50, 40);
-    c.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar | juce::ComponentPeer::windowHasDropShadow);
-    c.setVisible (true);
-    c.toFront (true);
-    GuiHarness::pumpMessages (100);
-    ASSERT_NE (c.getPeer(), nullptr);
-    EXPECT_TRUE (c.isShowing());
-    c.removeFromDesktop();
-}

@@ -62,3 +62,14 @@ inline bool coloursClose (juce::Colour a, juce::Colour b, int tolerance = 2)
     return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
            && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
+
+/** A text button drawn with the icon look, as the editor's icon buttons are. */
+inline std::unique_ptr<juce::TextButton> makeIconButton (KitLooks& looks, const juce::String& text, int w, int h,
+                                                         bool on = false)
+{
+    auto button = std::make_unique<juce::TextButton> (text);
+    button->setToggleState (on, juce::dontSendNotification);
+    button->setLookAndFeel (&looks.iconButton);
+    button->setSize (w, h);
+    return button;
+}

@@ -1,4 +1,5 @@
 #include "EditorSnapshot.h"
+#include "MessagePump.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -6,23 +7,10 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace kesmar_host
 {
 namespace
 {
-void pump (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 /** A top-level window that follows the size of the editor it shows. */
 class EditorWindow final : public juce::Component,
                            private juce::ComponentListener
@@ -99,42 +87,6 @@ juce::Image grabScreen (juce::Rectangle<int> area, juce::String& error)
 }
 } // namespace
 
-bool prepareDisplayForWindows (juce::String& error)
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-    {
-        error = "no X display: run under xvfb-run -a -s \"-noreset\"";
-        return false;
-    }
-
-    for (auto* name : { "WM_PROTOCOLS",
-                        "WM_TAKE_FOCUS",
-                        "WM_DELETE_WINDOW",
-                        "WM_CHANGE_STATE",
-                        "WM_STATE",
-                        "_NET_WM_PING",
-                        "_NET_WM_USER_TIME",
-                        "_NET_ACTIVE_WINDOW",
-                        "_NET_WM_PID",
-                        "_NET_WM_WINDOW_TYPE",
-                        "_NET_WM_WINDOW_TYPE_NORMAL",
-                        "_NET_WM_WINDOW_TYPE_COMBO",
-                        "_NET_WM_STATE",
-                        "_NET_WM_STATE_HIDDEN",
-                        "_NET_WM_STATE_FULLSCREEN",
-                        "_NET_FRAME_EXTENTS",
-                        "_NET_WORKAREA",
-                        "_NET_WM_ALLOWED_ACTIONS",
-                        "_MOTIF_WM_HINTS",
-                        "_XEMBED",
-                        "_XEMBED_INFO" })
-        XInternAtom (display, name, False);
-
-    XCloseDisplay (display);
-    return true;
-}
-
 juce::File useScratchSettings (std::pair<int, int> editorSize)
 {
     // JUCE finds the per-user folders through HOME on Linux.
@@ -191,7 +143,7 @@ bool snapshotEditor (juce::AudioPluginInstance& plugin, const juce::File& png, i
             error = "the plug-in has no editor";
             return false;
         }
-        pump (settleMilliseconds);
+        pumpMessages (settleMilliseconds);
         picture = open.grab (error);
     }
 

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "WindowDisplay.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** Pictures of a loaded plug-in's editor, taken from a real window on the X display (under
     xvfb-run there is no screen to disturb). */
 namespace kesmar_host
 {
-/** Creates the atoms that JUCE reads from the window manager, so that a bare X server without
-    one (Xvfb) does not end the process with BadAtom when a window appears. Call before JUCE
-    starts; false with error set when there is no display. */
-bool prepareDisplayForWindows (juce::String& error);
+using kesmar_test::prepareDisplayForWindows;
 
 /** Points the plug-in's per-user folders at a new home in the temporary directory, holding
     the given editor size when it is not empty, so that the editor opens at that size and the

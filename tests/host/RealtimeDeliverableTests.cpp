@@ -257,7 +257,7 @@ TEST_P (RealtimeTest, ProcessingTouchesNoHeapWithTheEditorClosed)
 TEST_P (RealtimeTest, ProcessingTouchesNoHeapWithTheEditorOpenInAWindow)
 {
     if (! windowsCanOpen)
-        GTEST_SKIP() << "needs an X display (run under xvfb-run -a -s \"-noreset\")";
+        GTEST_SKIP() << "needs an X display (kesmar_realtime_window_tests has one)";
 
     ASSERT_TRUE (AllocationCounter::seesHeapCalls());
     auto plugin = load();

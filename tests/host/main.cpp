@@ -2,7 +2,9 @@
 //   kesmar-host info <plugin>
 //   kesmar-host play <plugin> [--note N] [--seconds S] [--rate HZ] [--block N]
 //   kesmar-host check <plugin> [--parameters N] [--rate HZ] [--block N]
+//       (N: the plug-in's own parameter count to expect; by default the parameter table's)
 //   kesmar-host snapshot <plugin> <png> [--size WxH] [--wait MS]   (needs an X display, e.g. xvfb-run)
+#include "ParameterTable.h"
 #include "PluginHost.h"
 
 #if KESMAR_EDITOR_SNAPSHOT
@@ -122,8 +124,7 @@ int check (juce::AudioPluginInstance& plugin, const juce::File& path, double rat
     checks.expect ("midi input", plugin.acceptsMidi());
 
     const auto parameters = ownParameters (plugin);
-    if (expectedParameters >= 0)
-        checks.expectEqual ("parameters", parameters.size(), expectedParameters);
+    checks.expectEqual ("parameters", parameters.size(), expectedParameters);
 
     // The default sound plays the phrase: every sample finite, and louder than -60 dBFS somewhere.
     kesmar_host::RenderSettings settings;
@@ -198,7 +199,7 @@ int main (int argc, char* argv[])
     if (snapshot && argc < 4)
         return usage();
 
-    int note = 69, expectedParameters = -1;
+    int note = 69, expectedParameters = Param::count;
     double seconds = 1.0, rate = 44100.0;
     int blockSize = 512;
     std::pair<int, int> editorSize;

@@ -4,17 +4,16 @@
 //     kesmar_contact_sheet OUTPUT.png
 //
 // States that need the mouse (a knob under the pointer, an icon button held down) are drawn in
-// a window of their own with a synthesised mouse event, so they need an X display (xvfb-run
-// provides one); without one their cells are crossed out.
+// a window of their own with a synthesised mouse event, so they need an X display
+// (tests/support/xvfb.sh provides one); without one their cells are crossed out.
 
 #include "KitLooks.h"
+#include "WindowDisplay.h"
 
 #include <functional>
 #include <iostream>
 
 using namespace juce;
-
-void ignoreXErrors(); // XErrors.cpp
 
 namespace
 {
@@ -331,13 +330,13 @@ std::vector<Row> buildRows (KitLooks& looks)
     return rows;
 }
 
-bool hasDisplay() { return SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty(); }
+bool haveDisplay = false; // set once by main
 
 /** Paints the control with the mouse over it or held down on it: in a window of its own, with a
     synthesised mouse event at its centre. */
 bool paintUnderMouse (Graphics& g, Component& control, Mouse mouse)
 {
-    if (! hasDisplay())
+    if (! haveDisplay)
         return false;
 
     control.setTopLeftPosition (40, 40);
@@ -451,7 +450,10 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    ignoreXErrors();
+    String displayError;
+    haveDisplay = kesmar_test::prepareDisplayForWindows (displayError);
+    if (! haveDisplay)
+        std::cerr << "kesmar_contact_sheet: " << displayError << "; the cells under the mouse are crossed out\n";
     ScopedJuceInitialiser_GUI gui;
     CustomLookAndFeel_dial1 defaultLook; // resolves the typefaces, as in the editor
     Desktop::getInstance().setDefaultLookAndFeel (&defaultLook);

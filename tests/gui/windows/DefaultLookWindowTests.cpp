@@ -2,7 +2,7 @@
 
 #include <KesmarLooks.h>
 
-// Windows, alert boxes and menus: these need an X display (ctest runs them under Xvfb).
+// Windows, alert boxes and menus.
 namespace
 {
 struct DefaultLookWindow : ::testing::Test
@@ -26,7 +26,6 @@ juce::KeyPress key (char c) { return juce::KeyPress (c, 0, 0); }
 
 TEST_F (DefaultLookWindow, AboutBoxLooks)
 {
-    KESMAR_REQUIRE_DISPLAY();
     std::unique_ptr<juce::AlertWindow> about (look.createAlertWindow (
         {}, "Kesmar 1.5.51\nA monophonic synthesizer", "OK", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
     const auto recording = GuiHarness::record (*about, "about_box");
@@ -74,7 +73,6 @@ TEST_F (DefaultLookWindow, AboutBoxLooks)
 
 TEST_F (DefaultLookWindow, AlertButtonsReturnValuesAndKeys)
 {
-    KESMAR_REQUIRE_DISPLAY();
     struct Expected
     {
         int result;
@@ -112,7 +110,6 @@ TEST_F (DefaultLookWindow, AlertButtonsReturnValuesAndKeys)
 
 TEST_F (DefaultLookWindow, ComboBoxFocusOutlineAndOpenList)
 {
-    KESMAR_REQUIRE_DISPLAY();
     juce::Component window;
     window.setBounds (100, 100, 200, 100);
     juce::ComboBox box;

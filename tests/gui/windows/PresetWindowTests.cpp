@@ -1,4 +1,4 @@
-// The editor's menus, Save As chooser and boxes in real windows (under Xvfb in ctest).
+// The editor's menus, Save As chooser and boxes in real windows.
 #include "GuiHarness.h"
 #include "KesmarAudioProcessorEditor.h"
 #include "PresetTestFolders.h"
@@ -54,7 +54,6 @@ struct PresetWindow : ::testing::Test
 
     void SetUp() override
     {
-        KESMAR_REQUIRE_DISPLAY();
         processor = std::make_unique<KesmarAudioProcessor>();
         // Real presets named after their files; then a fresh preset state.
         for (const auto* name : { "Bass/y.tvpreset", "b.tvpreset", "c.tvpreset" })
