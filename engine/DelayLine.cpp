@@ -3,6 +3,8 @@
 #include "DspHelpers.h"
 #include "ValueLaws.h"
 
+#include <StepRules.h>
+
 using namespace kesmar;
 
 namespace
@@ -53,7 +55,7 @@ void DelayLine::setTime (float x) noexcept
 
 void DelayLine::setSync (float x) noexcept
 {
-    sync = x > 0.0f;
+    sync = StepRules::isOn (x);
     setTime (timeParam);
 }
 
@@ -65,7 +67,7 @@ void DelayLine::setModDepth (float x) noexcept
     modOn = x > 0.0f;
 }
 
-void DelayLine::setModSource (float x) noexcept { modSource = x > 0.0f; }
+void DelayLine::setModSource (float x) noexcept { modSource = StepRules::isOn (x); }
 
 void DelayLine::setMix (float x) noexcept { mix = x; }
 

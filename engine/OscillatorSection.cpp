@@ -3,6 +3,8 @@
 #include "DspHelpers.h"
 #include "ValueLaws.h"
 
+#include <StepRules.h>
+
 #include <cmath>
 
 namespace
@@ -106,11 +108,11 @@ void OscillatorSection::setVco1Level (float value) noexcept { setLevel (vco1, co
 void OscillatorSection::setVco2Level (float value) noexcept { setLevel (vco2, core2, value); }
 void OscillatorSection::setVco1ModDepth (float value) noexcept { setModDepth (vco1, value, false); }
 void OscillatorSection::setVco2ModDepth (float value) noexcept { setModDepth (vco2, value, true); }
-void OscillatorSection::setVco1ModSource (float value) noexcept { vco1.modSourceLfo = value > 0.0f; }
-void OscillatorSection::setVco2ModSource (float value) noexcept { vco2.modSourceLfo = value > 0.0f; }
+void OscillatorSection::setVco1ModSource (float value) noexcept { vco1.modSourceLfo = StepRules::isOn (value); }
+void OscillatorSection::setVco2ModSource (float value) noexcept { vco2.modSourceLfo = StepRules::isOn (value); }
 void OscillatorSection::setVco1PulseWidth (float value) noexcept { vco1.pulseWidth = value; }
 void OscillatorSection::setVco2PulseWidth (float value) noexcept { vco2.pulseWidth = value; }
-void OscillatorSection::setSync (float value) noexcept { sync = value > 0.0f; }
+void OscillatorSection::setSync (float value) noexcept { sync = StepRules::isOn (value); }
 
 void OscillatorSection::setSubWaveform (WavetableOscillator::Type waveform) noexcept
 {

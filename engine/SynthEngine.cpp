@@ -2,6 +2,8 @@
 
 #include "DspHelpers.h"
 
+#include <StepRules.h>
+
 namespace
 {
 constexpr int initialWorkBufferLength = 4048;
@@ -186,12 +188,8 @@ void SynthEngine::noteOff (juce::uint8 note) noexcept
 
 void SynthEngine::setNotePriority (float step) noexcept
 {
-    if (step == 1.0f || step == 0.5f)
-        notePriority = NotePriority::highest;
-    else if (step == 2.0f)
-        notePriority = NotePriority::lowest;
-    else
-        notePriority = NotePriority::latest;
+    const NotePriority modes[] { NotePriority::latest, NotePriority::highest, NotePriority::lowest };
+    notePriority = modes[StepRules::notePriority (step)];
 
     voice.setRetriggerAllowed (notePriority == NotePriority::latest);
 
@@ -208,7 +206,7 @@ void SynthEngine::setCc2Number (float number) noexcept { voice.setCc2Number (num
 
 void SynthEngine::setBpm (float) noexcept { voice.reapplyDelayTime(); }
 
-void SynthEngine::setLimiterOn (float value) noexcept { limiterOn = value > 0.0f; }
+void SynthEngine::setLimiterOn (float value) noexcept { limiterOn = StepRules::isOn (value); }
 
 void SynthEngine::setMasterVolume (float value) noexcept
 {
@@ -241,15 +239,15 @@ void SynthEngine::setVco2Level (float value) noexcept { voice.setVco2Level (valu
 void SynthEngine::setOscSync (float value) noexcept { voice.setOscSync (value); }
 void SynthEngine::setSubOscWaveform (float value) noexcept
 {
-    voice.setSubWaveform (value < 1.0f ? WavetableOscillator::triangle : WavetableOscillator::square);
+    voice.setSubWaveform (StepRules::subWaveform (value) == 1 ? WavetableOscillator::square
+                                                              : WavetableOscillator::triangle);
 }
 
 void SynthEngine::setSubLevel (float value) noexcept { voice.setSubLevel (value); }
 void SynthEngine::setTranspose (float step) noexcept
 {
-    const float semitones[] { -24.0f, -12.0f, 0.0f, 12.0f };
-    const bool isStep = step == 0.0f || step == 1.0f || step == 2.0f || step == 3.0f;
-    voice.setTranspose (isStep ? semitones[(int) step] : 24.0f);
+    const float semitones[] { -24.0f, -12.0f, 0.0f, 12.0f, 24.0f };
+    voice.setTranspose (semitones[StepRules::transpose (step)]);
 }
 
 void SynthEngine::setBendRange (float value) noexcept { voice.setBendRange (value); }

@@ -70,7 +70,7 @@ void SynthVoice::gate (bool noteOn, bool legato) noexcept
 void SynthVoice::setDelayOn (float x) noexcept
 {
     const bool wasOn = delayOn;
-    delayOn = x > 0.0f;
+    delayOn = StepRules::isOn (x);
 
     // While off the memory stands still, so clearing once on the way out is enough.
     if (wasOn && ! delayOn)
@@ -99,13 +99,13 @@ void SynthVoice::setCcValues (int lastValue, int cc1, int cc2) noexcept
 void SynthVoice::setMidiModSource (ModSlot& slot, float choice) noexcept
 {
     // Choices beyond the list read nothing, like none.
-    slot.source = choice >= 1.0f && choice < 6.0f ? (ModSource) (int) choice : ModSource::none;
+    slot.source = (ModSource) StepRules::midiModSource (choice);
     updateMidiModSlots();
 }
 
 void SynthVoice::setMidiModTarget (ModSlot& slot, float choice) noexcept
 {
-    slot.target = (Target) (int) juce::jlimit (0.0f, (float) delayTime, choice);
+    slot.target = (Target) StepRules::midiModTarget (choice);
     slot.targetSet = true;
     updateMidiModSlots();
 }

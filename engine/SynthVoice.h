@@ -9,6 +9,8 @@
 #include "VcaModule.h"
 #include "VcfModule.h"
 
+#include <StepRules.h>
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -75,18 +77,18 @@ public:
     void setMidiModDepth1 (float x) noexcept;
     void setMidiModDepth2 (float x) noexcept;
     /** Controller numbers 0..127 for the CC1 and CC2 sources. */
-    void setCc1Number (float number) noexcept { cc1Number = (int) number; }
-    void setCc2Number (float number) noexcept { cc2Number = (int) number; }
+    void setCc1Number (float number) noexcept { cc1Number = StepRules::controllerNumber (number); }
+    void setCc2Number (float number) noexcept { cc2Number = StepRules::controllerNumber (number); }
     int getCc1Number() const noexcept { return cc1Number; }
     int getCc2Number() const noexcept { return cc2Number; }
 
     // Switches: on above 0.
-    void setRetrigger (float x) noexcept { retrigger = x > 0.0f; }
+    void setRetrigger (float x) noexcept { retrigger = StepRules::isOn (x); }
     void setRetriggerAllowed (bool allowed) noexcept { retriggerAllowed = allowed; }
-    void setLfoReset (float x) noexcept { lfoReset = x > 0.0f; }
-    void setPortamentoOn (float x) noexcept { portamentoOn = x > 0.0f; }
-    void setEnv1Velo (float x) noexcept { env1Velo = x > 0.0f; }
-    void setEnv2Velo (float x) noexcept { env2Velo = x > 0.0f; }
+    void setLfoReset (float x) noexcept { lfoReset = StepRules::isOn (x); }
+    void setPortamentoOn (float x) noexcept { portamentoOn = StepRules::isOn (x); }
+    void setEnv1Velo (float x) noexcept { env1Velo = StepRules::isOn (x); }
+    void setEnv2Velo (float x) noexcept { env2Velo = StepRules::isOn (x); }
 
     /** Portamento time 0..1: 0.01 s to 60 s on a power curve (the glide's time constant is a
         hundredth of it). */

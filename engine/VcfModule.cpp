@@ -1,5 +1,7 @@
 #include "VcfModule.h"
 
+#include <StepRules.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,8 +45,8 @@ void VcfModule::setLpHpMix (float value) noexcept
     core.setOutputGains (gainOf (1.0 - (double) value), gainOf ((double) value));
 }
 
-void VcfModule::setModSource (float value) noexcept { modSource = value > 0.0f ? 1 : 0; }
+void VcfModule::setModSource (float value) noexcept { modSource = StepRules::isOn (value) ? 1 : 0; }
 
-void VcfModule::setBandpass (float value) noexcept { core.setBandpass (value > 0.0f); }
+void VcfModule::setBandpass (float value) noexcept { core.setBandpass (StepRules::isOn (value)); }
 
 void VcfModule::setKeyTrack (float value) noexcept { keyTrack = value; }

@@ -25,13 +25,6 @@ Kesmar_Gui_DelayPanel::Kesmar_Gui_DelayPanel (juce::AudioProcessorValueTreeState
     sync.button().setComponentID ("sync");
     timeReadout.alsoFollow (sync.button());
 
-    time.setDoubleClickValue ((double) 0.3f);
-    feedback.setDoubleClickValue (0.5);
-    mix.setDoubleClickValue (0.5);
-    highpass.setDoubleClickValue (0.0);
-    lowpass.setDoubleClickValue (1.0);
-    modDepth.setDoubleClickValue (0.0);
-    pan.setDoubleClickValue (0.5);
     setOpaque (true);
 }
 

@@ -32,10 +32,6 @@ Kesmar_Gui_EnvPanel::Kesmar_Gui_EnvPanel (juce::AudioProcessorValueTreeState& st
     // look that reads it.
     velo.button().setColour (juce::ToggleButton::textColourId, switchTextColour);
 
-    // Sustain returns to half, not to its default.
-    attack.setDoubleClickValue (0.0);
-    decay.setDoubleClickValue (0.5);
-    sustain.setDoubleClickValue (0.5);
     setOpaque (true);
 }
 

@@ -11,8 +11,6 @@ Kesmar_Gui_LfoPanel::Kesmar_Gui_LfoPanel (juce::AudioProcessorValueTreeState& st
       rateReadout (*this, rate.slider(), rateText, juce::Colour (0xFFF5F5F5), "0.12Hz")
 {
     rate.slider().setComponentID ("lforate");
-    rate.setDoubleClickValue ((double) 0.3f);
-    phase.setDoubleClickValue (0.0);
     setOpaque (true);
 }
 

@@ -15,9 +15,6 @@ Kesmar_Gui_OutputPanel::Kesmar_Gui_OutputPanel (juce::AudioProcessorValueTreeSta
     // The switch look keeps its own text colour; this one is set for any other look.
     limiter.button().setColour (juce::ToggleButton::textColourId, switchTextColour);
 
-    pan.setDoubleClickValue (0.5);
-    volume.setDoubleClickValue (0.5);
-    drive.setDoubleClickValue (0.0);
     setOpaque (true);
 }
 

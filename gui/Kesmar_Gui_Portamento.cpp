@@ -7,7 +7,6 @@ Kesmar_Gui_Portamento::Kesmar_Gui_Portamento (juce::AudioProcessorValueTreeState
 {
     time.slider().setRotaryParameters (1.3f * juce::MathConstants<float>::pi, 2.7f * juce::MathConstants<float>::pi,
                                        false);
-    time.setDoubleClickValue (0.0);
     setOpaque (true);
 }
 

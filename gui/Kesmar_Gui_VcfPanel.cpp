@@ -21,15 +21,6 @@ Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& st
     for (auto* knob : { &mod, &filter, &vco1, &vco2, &sub })
         knob->slider().setTextValueSuffix ("circle2");
 
-    // Not all of these are the parameters' defaults (the VCO1 level defaults to full).
-    freq.setDoubleClickValue (1.0);
-    reso.setDoubleClickValue (0.0);
-    mod.setDoubleClickValue (0.5);
-    filter.setDoubleClickValue (0.0);
-    vco1.setDoubleClickValue (0.5);
-    vco2.setDoubleClickValue (0.5);
-    sub.setDoubleClickValue (0.5);
-
     bandPass.button().setComponentID ("vcf_bpSwitch");
     setOpaque (true);
 }

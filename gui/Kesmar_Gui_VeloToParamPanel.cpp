@@ -23,8 +23,6 @@ Kesmar_Gui_VeloToParamPanel::Slot::Slot (Kesmar_Gui_VeloToParamPanel& panel, juc
 {
     // The flat knob draws its minus and plus scale texts for this tag.
     depth.slider().setTextValueSuffix ("circle2");
-    // The centre is no modulation in either direction.
-    depth.setDoubleClickValue (0.5);
     setUpBox (source.comboBox(), "(----)");
     setUpBox (target.comboBox(), "(no choices)");
 }

@@ -96,12 +96,11 @@ PanelKnob::PanelKnob (Kesmar_Gui_base& panel, State& state, Param::Index index, 
         knob->addListener (listener);
     bind (*knob, index);
     attachment = std::make_unique<SliderLink> (state, parameterRows[(size_t) index].id, *knob);
-    setDoubleClickOnly (*knob, (double) parameterRows[(size_t) index].defaultValue);
+    const auto& row = parameterRows[(size_t) index];
+    setDoubleClickOnly (*knob, (double) row.doubleClickValue.value_or (row.defaultValue));
 }
 
 PanelKnob::~PanelKnob() { attachment.reset(); }
-
-void PanelKnob::setDoubleClickValue (double value) { setDoubleClickOnly (*knob, value); }
 
 //==============================================================================
 PanelSwitch::PanelSwitch (Kesmar_Gui_base& panel, State& state, Param::Index index, const juce::String& text,
@@ -122,8 +121,12 @@ PanelSwitch::~PanelSwitch() { toggle.removeListener (this); }
 void PanelSwitch::show (float plainValue)
 {
     // Other listeners hear a host change as a click, as with the framework's attachment.
+    // A value that is not finite never reaches the engine, which keeps what it played.
+    if (! std::isfinite (plainValue))
+        return;
+
     const juce::ScopedValueSetter<bool> guard (showing, true);
-    toggle.setToggleState (ParameterDisplay::shownOn (plainValue), juce::sendNotificationSync);
+    toggle.setToggleState (StepRules::isOn (plainValue), juce::sendNotificationSync);
 }
 
 void PanelSwitch::buttonClicked (juce::Button*)
@@ -174,7 +177,7 @@ ButtonSelector::~ButtonSelector()
 
 void ButtonSelector::timerCallback()
 {
-    const auto step = ParameterDisplay::shownStep (index, (float) hiddenSlider->getValue());
+    const auto step = StepRules::stepOf (index, (float) hiddenSlider->getValue());
     if (step == litStep)
         return;
 
@@ -202,8 +205,8 @@ PanelComboBox::~PanelComboBox() { box.removeListener (this); }
 
 void PanelComboBox::show (float plainValue)
 {
-    const auto step = ParameterDisplay::shownStep (index, plainValue);
-    if (step == box.getSelectedItemIndex())
+    const auto step = StepRules::stepOf (index, plainValue);
+    if (step < 0 || step == box.getSelectedItemIndex())
         return;
 
     const juce::ScopedValueSetter<bool> guard (showing, true);

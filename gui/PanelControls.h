@@ -2,7 +2,7 @@
 
 #include "Kesmar_Gui_base.h"
 #include "ParameterLink.h"
-#include "ParameterDisplay.h"
+#include <StepRules.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,11 +12,11 @@
 
 /*  The controls of the panels, each bound to one parameter by its table index.
 
-    PanelKnob      rotary knob, optionally with a centre detent; the parameter's default on
-                   double-click (never on Alt+click) until setDoubleClickValue says otherwise.
+    PanelKnob      rotary knob, optionally with a centre detent; the row's double-click value
+                   (the default, unless the row names another) on double-click, never on Alt+click.
     PanelSwitch    on/off text button; lit when the value is above 0, a click writes 0 or 1.
     ButtonSelector a row of display-only buttons under a hidden snapping slider that takes the
-                   clicks; a timer lights the button of the step that sounds (ParameterDisplay).
+                   clicks; a timer lights the button of the step that sounds (StepRules).
                    Nothing is lit before the first tick.
     PanelComboBox  one item per step, item ID = step + 1; shows the step that sounds.
     ValueReadout   a label over a knob, refreshed by an asynchronous update from the knob's
@@ -26,8 +26,7 @@
     Each helper adds its components to the panel given to it, is a member of that panel (so the
     panel's looks outlive it) and detaches from its parameter before its controls go. The controls
     follow their parameters through ParameterLinks, so a host change on the audio thread posts
-    nothing. Declare a
-    ValueReadout after the knob and buttons it follows. Message thread only.
+    nothing. Declare a ValueReadout after the knob and buttons it follows. Message thread only.
 
     The control that takes input carries the parameter ID in its properties (boundParameterId),
     the selector's buttons also their step and a read-out its knob's parameter, so that tests
@@ -66,9 +65,6 @@ public:
     PanelKnob (Kesmar_Gui_base& panel, State&, Param::Index, const juce::String& caption, juce::LookAndFeel& look,
                Detent = Detent::none, juce::Slider::Listener* listener = nullptr);
     ~PanelKnob();
-
-    /** Double-click (only) sets this value, in the parameter's own units. */
-    void setDoubleClickValue (double value);
 
     juce::Slider& slider() noexcept { return *knob; }
 

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <optional>
 
 /** Table indices of the parameters. The order is binding: it is the host's parameter index,
     the order of the state attributes and of every index-based operation. */
@@ -81,6 +82,9 @@ struct ParameterRow
     RandomGroup randomGroup = RandomGroup::none;
     /** Randomize draws 0 or 1 for a two-state member (1 above this threshold); 0: the draw itself. */
     float twoStateThreshold = 0.0f;
+
+    /** What a double-click on the parameter's knob sets, where that is not the default. */
+    std::optional<float> doubleClickValue {};
 };
 
 /** The one place where a parameter is described. */
@@ -104,16 +108,16 @@ inline constexpr std::array<ParameterRow, Param::count> parameterRows { {
     { "vcf_lphp", "VCF Filter Output", 1, 0, 0.0f, {}, {}, RandomGroup::vcf },
     { "vcf_modSource", "VCF Mod Source", 1, 1, 0.0f, {}, {}, RandomGroup::vcf, 0.5f },
     { "vcf_bpSwitch", "VCF Bandpass Switch", 1, 0, 0.0f, "vcf_bp", LegacyRule::value, RandomGroup::vcf, 0.7f },
-    { "vcf_vco1", "VCO1 Level", 1, 0, 1.0f, "vco1_vol", LegacyRule::value },
+    { "vcf_vco1", "VCO1 Level", 1, 0, 1.0f, "vco1_vol", LegacyRule::value, {}, 0.0f, 0.5f },
     { "vcf_vco2", "VCO2 Level", 1, 0, 0.5f, "vco2_vol", LegacyRule::value },
     { "vcf_sub", "Sub Level", 1, 0, 0.5f, "subosc_vol", LegacyRule::value },
     { "env1_atk", "Env1 Attack", 1, 0, 0.0f, {}, {}, RandomGroup::env1 },
     { "env1_dec", "Env1 Decay", 1, 0, 0.5f, {}, {}, RandomGroup::env1 },
-    { "env1_sus", "Env1 Sustain", 1, 0, 0.9f, {}, {}, RandomGroup::env1 },
+    { "env1_sus", "Env1 Sustain", 1, 0, 0.9f, {}, {}, RandomGroup::env1, 0.0f, 0.5f },
     { "env1_velo", "Env1 Velo Switch", 1, 0, 0.0f },
     { "env2_atk", "Env2 Attack", 1, 0, 0.0f, {}, {}, RandomGroup::env2 },
     { "env2_dec", "Env2 Decay", 1, 0, 0.5f, {}, {}, RandomGroup::env2 },
-    { "env2_sus", "Env2 Sustain", 1, 0, 0.9f, {}, {}, RandomGroup::env2 },
+    { "env2_sus", "Env2 Sustain", 1, 0, 0.9f, {}, {}, RandomGroup::env2, 0.0f, 0.5f },
     { "env2_velo", "Env2 Velo Switch", 1, 0, 0.0f },
     { "lfo_rate", "LFO Rate", 1, 0, 0.3f, "lfo_freq", LegacyRule::value, RandomGroup::lfo },
     { "lfo_phase", "LFO Phase", 1, 0, 0.0f, "lfo_phase", LegacyRule::value, RandomGroup::lfo },
@@ -127,7 +131,7 @@ inline constexpr std::array<ParameterRow, Param::count> parameterRows { {
     { "delay_onoff", "Delay On/Off", 1, 0, 0.0f, {}, {}, RandomGroup::delay },
     { "delay_modSource", "Delay Mod Source", 1, 0, 0.0f, "delay_modsource", LegacyRule::value, RandomGroup::delay, 0.5f },
     { "out_pan", "Pan", 1, 0, 0.5f },
-    { "out_vol", "Master Volume", 1, 0, 0.91f },
+    { "out_vol", "Master Volume", 1, 0, 0.91f, {}, {}, {}, 0.0f, 0.5f },
     { "bendrange", "PitchBend Range", 11, 0, 11.0f, "pitchbend_range", LegacyRule::value },
     { "notepriority", "Note Priority", 2, 0, 0.0f },
     { "cmode_reTrig", "Mode ReTrig", 1, 0, 0.0f, "controlmode_retrigger", LegacyRule::value },

@@ -2,7 +2,7 @@
 // write, the step shown must sound exactly like the value itself.
 #include "EditorTestSupport.h"
 
-#include <ParameterDisplay.h>
+#include <StepRules.h>
 
 namespace
 {
@@ -20,7 +20,7 @@ const ShownCase shownCases[] {
     { Param::limiterOn, 0.49f, 1 },     { Param::randomizeLfo, 0.2f, 1 },   { Param::vco1ModSource, 0.3f, 1 },
     { Param::delayModSource, 0.0f, 0 }, { Param::subWaveform, 0.0f, 0 },    { Param::subWaveform, 0.3f, 0 },
     { Param::subWaveform, 0.99f, 0 },   { Param::subWaveform, 1.0f, 1 },    { Param::notePriority, 0.0f, 0 },
-    { Param::notePriority, 0.5f, 0 },   { Param::notePriority, 1.0f, 1 },   { Param::notePriority, 1.7f, 0 },
+    { Param::notePriority, 0.5f, 1 },   { Param::notePriority, 1.0f, 1 },   { Param::notePriority, 1.7f, 0 },
     { Param::notePriority, 2.0f, 2 },   { Param::transpose, 0.0f, 0 },      { Param::transpose, 0.3f, 4 },
     { Param::transpose, 2.0f, 2 },      { Param::transpose, 2.5f, 4 },      { Param::transpose, 3.0f, 3 },
     { Param::transpose, 4.0f, 4 },      { Param::midiModSource1, 1.6f, 1 }, { Param::midiModSource2, 4.99f, 4 },
@@ -31,7 +31,7 @@ const ShownCase shownCases[] {
 TEST (DisplayRules, BetweenStepsTheStepThatPlaysIsShown)
 {
     for (const auto& c : shownCases)
-        EXPECT_EQ (ParameterDisplay::shownStep (c.index, c.value), c.shown)
+        EXPECT_EQ (StepRules::stepOf (c.index, c.value), c.shown)
             << parameterRows[(size_t) c.index].id << " at " << c.value;
 }
 
@@ -97,12 +97,19 @@ struct HeardCase
 };
 
 const HeardCase heardCases[] {
-    { Param::subWaveform, 0.3f, 1.0f },    { Param::subWaveform, 0.7f, 1.0f },
-    { Param::notePriority, 1.7f, 2.0f },   { Param::notePriority, 0.6f, 1.0f },
-    { Param::transpose, 2.5f, 2.0f },      { Param::transpose, 1.2f, 1.0f },
-    { Param::oscSync, 0.3f, 0.0f },        { Param::delayOn, 0.3f, 0.0f },
-    { Param::vco1ModSource, 0.3f, 0.0f },  { Param::midiModSource1, 1.6f, 2.0f },
-    { Param::midiModTarget1, 1.6f, 2.0f }, { Param::cc1Number, 64.7f, 65.0f, Param::midiModSource1, 4.0f },
+    { Param::subWaveform, 0.3f, 1.0f },
+    { Param::subWaveform, 0.7f, 1.0f },
+    { Param::notePriority, 1.7f, 2.0f },
+    { Param::notePriority, 0.6f, 1.0f },
+    { Param::notePriority, 0.5f, 0.0f },
+    { Param::transpose, 2.5f, 2.0f },
+    { Param::transpose, 1.2f, 1.0f },
+    { Param::oscSync, 0.3f, 0.0f },
+    { Param::delayOn, 0.3f, 0.0f },
+    { Param::vco1ModSource, 0.3f, 0.0f },
+    { Param::midiModSource1, 1.6f, 2.0f },
+    { Param::midiModTarget1, 1.6f, 2.0f },
+    { Param::cc1Number, 64.7f, 65.0f, Param::midiModSource1, 4.0f },
 };
 
 struct HeardDisplay : ::testing::Test
@@ -125,7 +132,7 @@ TEST_F (HeardDisplay, TheShownStepSoundsLikeTheValue)
     for (const auto& c : heardCases)
     {
         const auto id = parameterRows[(size_t) c.index].id;
-        const auto shown = ParameterDisplay::shownStep (c.index, c.value);
+        const auto shown = StepRules::stepOf (c.index, c.value);
         // The other display's step must be another one, or the case proves nothing.
         if ((float) shown == c.otherDisplayShows)
         {

@@ -2,7 +2,7 @@
 // plug-in plays them, and operating a control writes its own parameter and no other.
 #include "EditorTestSupport.h"
 
-#include <ParameterDisplay.h>
+#include <StepRules.h>
 
 namespace
 {
@@ -54,7 +54,7 @@ struct Bindings : ::testing::Test
         if (dynamic_cast<const juce::Slider*> (control) != nullptr
             && PanelControls::findStepButtons (*editor, parameterRows[(size_t) index].id).empty())
             return value;
-        return (float) ParameterDisplay::shownStep (index, value);
+        return (float) StepRules::stepOf (index, value);
     }
 
     /** Operates the control as a user would, to a state other than the current one. */

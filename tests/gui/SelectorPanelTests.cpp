@@ -2,7 +2,7 @@
 // pair. Display-only buttons under a hidden snapping slider, kept in step by a 100 ms timer.
 #include "EditorTestSupport.h"
 
-#include <ParameterDisplay.h>
+#include <StepRules.h>
 
 namespace
 {
@@ -53,7 +53,7 @@ TEST_F (Selectors, NothingIsLitBeforeTheFirstTickAndExactlyOneAfterIt)
 
     for (auto index : selectors)
     {
-        const auto expected = ParameterDisplay::shownStep (index, plainValueOf (processor, index));
+        const auto expected = StepRules::stepOf (index, plainValueOf (processor, index));
         const auto waited = millisecondsUntilLit (index, expected);
         EXPECT_GE (waited, 0) << parameterRows[(size_t) index].id;
         EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t) index].id;
@@ -82,8 +82,7 @@ TEST_F (Selectors, AHostChangeOnAnotherThreadShowsWithinOneTimerPeriod)
         { Param::subWaveform, 0.3f, 0 },
     };
     for (auto index : selectors)
-        ASSERT_GE (millisecondsUntilLit (index, ParameterDisplay::shownStep (index, plainValueOf (processor, index))),
-                   0);
+        ASSERT_GE (millisecondsUntilLit (index, StepRules::stepOf (index, plainValueOf (processor, index))), 0);
 
     for (const auto& c : cases)
     {
