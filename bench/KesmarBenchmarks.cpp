@@ -6,6 +6,7 @@
 #include "EnginePatches.h"
 #include "MidiInput.h"
 #include "TemporaryHome.h"
+#include "VcfCore.h"
 
 #if KESMAR_BENCH_PLUGIN
  #include "PluginHost.h"
@@ -213,14 +214,32 @@ void renderReleasedTail (benchmark::State& state, float sampleRate, int blockSiz
     rate.report (state);
 }
 
-#if KESMAR_BENCH_PLUGIN
-/** The built VST3 through the project's host: the wrapper's cost on top of the engine's. */
-void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, double sampleRate, int blockSize)
+/** The filter's recursion alone, with its coefficients held: the floor under
+    the voice, which must wait for each filtered sample before the next. */
+void renderFilterRecursion (benchmark::State& state, float sampleRate, int blockSize)
 {
-    plugin.releaseResources();
-    plugin.prepareToPlay (sampleRate, blockSize);
+    VcfCore filter (sampleRate);
+    VcfCore::Coefficients coefficients[1];
+    const float cutoffInput = 0.9f;
+    filter.followCutoff (&cutoffInput, coefficients, 1);
 
-    // A fixed sequence: a new note every quarter of a second, each replacing the last.
+    std::vector<float> ramp ((size_t) blockSize);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = 2.0f * (float) ((i * 7) % 100) / 100.0f - 1.0f;
+
+    timeBlocks (state, sampleRate, blockSize,
+                [&] (int, float* left, float*)
+                {
+                    for (int i = 0; i < blockSize; ++i)
+                        left[i] = filter.filter (ramp[(size_t) i], coefficients[0]);
+                });
+}
+
+#if KESMAR_BENCH_PLUGIN
+/** A fixed sequence for the plug-in cases: a new note every quarter of a second, each
+    replacing the last. Allocates. */
+std::vector<juce::MidiBuffer> noteSequence (double sampleRate, int blockSize)
+{
     const int blocksPerIteration = (int) (secondsPerIteration * sampleRate) / blockSize;
     const int samplesPerNote = (int) (0.25 * sampleRate);
     std::vector<juce::MidiBuffer> sequence ((size_t) blocksPerIteration);
@@ -234,6 +253,29 @@ void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, d
             midi.addEvent (juce::MidiMessage::noteOff (1, previousNote), position % blockSize);
         previousNote = note;
     }
+    return sequence;
+}
+
+/** The engine cases' bass phrase, with its controller and bend stream, as MIDI buffers: the
+    same music for any plug-in. Allocates. */
+std::vector<juce::MidiBuffer> phraseSequence (double sampleRate, int blockSize)
+{
+    const auto phrase =
+        phraseBlocks ((float) sampleRate, blockSize, blocksPerIteration ((float) sampleRate, blockSize));
+    std::vector<juce::MidiBuffer> sequence (phrase.size());
+    for (size_t b = 0; b < phrase.size(); ++b)
+        for (const auto& e : phrase[b])
+            sequence[b].addEvent (e.bytes, 3, e.position);
+    return sequence;
+}
+
+/** A built plug-in through the project's host: the wrapper's cost on top of the engine's, or
+    another synthesizer's on the same music. */
+void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, double sampleRate, int blockSize,
+                   const std::vector<juce::MidiBuffer>& sequence)
+{
+    plugin.releaseResources();
+    plugin.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), blockSize);
     juce::MidiBuffer midi;
@@ -252,7 +294,7 @@ void renderPlugin (benchmark::State& state, juce::AudioPluginInstance& plugin, d
         }
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
-        rate.add ((double) blocksPerIteration * blockSize);
+        rate.add ((double) sequence.size() * blockSize);
     }
 
     rate.report (state);
@@ -300,6 +342,10 @@ int main (int argc, char** argv)
                                               { renderPhrase (state, performance, 44100.0f, block, split); })
                     ->Unit (benchmark::kMillisecond);
 
+    benchmark::RegisterBenchmark (caseName ("filter_recursion", "default", 44100.0f, 512).c_str(),
+                                  [] (benchmark::State& state) { renderFilterRecursion (state, 44100.0f, 512); })
+        ->Unit (benchmark::kMillisecond);
+
     benchmark::RegisterBenchmark (caseName ("engine", "released_tail", 44100.0f, 512).c_str(),
                                   [] (benchmark::State& state) { renderReleasedTail (state, 44100.0f, 512); })
         ->Unit (benchmark::kMillisecond);
@@ -319,17 +365,44 @@ int main (int argc, char** argv)
 
     for (const float rate : sampleRates)
         for (const int block : blockSizes)
-            benchmark::RegisterBenchmark (caseName ("vst3", "default", rate, block).c_str(),
-                                          [&plugin, rate, block] (benchmark::State& state)
-                                          { renderPlugin (state, *plugin, (double) rate, block); })
+            benchmark::RegisterBenchmark (
+                caseName ("vst3", "default", rate, block).c_str(), [&plugin, rate, block] (benchmark::State& state)
+                { renderPlugin (state, *plugin, (double) rate, block, noteSequence ((double) rate, block)); })
                 ->Unit (benchmark::kMillisecond);
+
+    // The bass phrase through Kesmar's VST 2 and through a peer synthesizer's (KESMAR_BENCH_PEER,
+    // by default Debian's amsynth when it is installed), each with its own default sound.
+    const auto* peerPath = std::getenv ("KESMAR_BENCH_PEER");
+    const juce::File peerFile (peerPath != nullptr ? peerPath : "/usr/lib/vst/amsynth_vst.so");
+    // A peer may keep its files under the (temporary) home's data folder and expects it to exist.
+    juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share").createDirectory();
+    auto vst2 = kesmar_host::loadPlugin (juce::File (KESMAR_VST2_PATH), 44100.0, 512, error);
+    auto peer = peerFile.existsAsFile() ? kesmar_host::loadPlugin (peerFile, 44100.0, 512, error) : nullptr;
+    if (peerFile.existsAsFile() && peer == nullptr)
+        std::fprintf (stderr, "kesmar_bench: the peer did not load: %s\n", error.toRawUTF8());
+
+    for (auto* instance : { plugin.get(), vst2.get(), peer.get() })
+        if (instance != nullptr)
+        {
+            const auto name = instance == peer.get() ? peerFile.getFileNameWithoutExtension()
+                                                     : "kesmar_" + instance->getPluginDescription().pluginFormatName;
+            benchmark::RegisterBenchmark (
+                caseName ("phrase_plugin", name.toLowerCase().toRawUTF8(), 44100.0f, 512).c_str(),
+                [instance] (benchmark::State& state)
+                { renderPlugin (state, *instance, 44100.0, 512, phraseSequence (44100.0, 512)); })
+                ->Unit (benchmark::kMillisecond);
+        }
 #endif
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
 #if KESMAR_BENCH_PLUGIN
-    plugin->releaseResources();
+    for (auto* instance : { plugin.get(), vst2.get(), peer.get() })
+        if (instance != nullptr)
+            instance->releaseResources();
+    peer.reset();
+    vst2.reset();
     plugin.reset();
 #endif
     return 0;

@@ -8,24 +8,6 @@ namespace
 constexpr double driveRampSeconds = 0.0005;
 }
 
-namespace kesmar
-{
-float fastParabolicSine (float x) noexcept
-{
-    constexpr float pi = juce::MathConstants<float>::pi;
-    constexpr float twoPi = juce::MathConstants<float>::twoPi;
-
-    if (x < -pi)
-        x += twoPi;
-    else if (x > pi)
-        x -= twoPi;
-
-    const double curve = (double) (0.40528473f * x * x);
-    const double y = x < 0.0f ? 1.27323954 * (double) x + curve : 1.27323954 * (double) x - curve;
-    return (float) y;
-}
-} // namespace kesmar
-
 DriveStage::DriveStage()
 {
     driveSmoothed.reset ((double) sampleRate, driveRampSeconds);

@@ -35,6 +35,20 @@ private:
 
 namespace kesmar
 {
-/** Sine approximated by two parabolas; x in radians, wrapped by 2 pi once into [-pi, pi]. */
-float fastParabolicSine (float x) noexcept;
+/** Sine approximated by two parabolas; x in radians, wrapped by 2 pi once into [-pi, pi].
+    Inline: the drive stage runs it on every sample. */
+inline float fastParabolicSine (float x) noexcept
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
+
+    if (x < -pi)
+        x += twoPi;
+    else if (x > pi)
+        x -= twoPi;
+
+    const double curve = (double) (0.40528473f * x * x);
+    const double y = x < 0.0f ? 1.27323954 * (double) x + curve : 1.27323954 * (double) x - curve;
+    return (float) y;
+}
 } // namespace kesmar

@@ -61,6 +61,13 @@ public:
     Controls controls (float env1, float env2, float lfo, float pitchBend, float midiModVco1,
                        float midiModVco2) noexcept;
 
+    /** How many frequencies controls has computed so far (a count that wraps): it stands still
+        while the pitches stay. */
+    unsigned int getFrequencyUpdates() const noexcept
+    {
+        return vco1Frequency.updates + vco2Frequency.updates + subReferenceFrequency.updates;
+    }
+
     /** Moves every oscillator on by one sample with its controls and returns the mix. */
     float step (const Controls& c) noexcept;
 
@@ -105,6 +112,7 @@ private:
     {
         float note = -1.0f; // no clamped note is negative
         float frequency = 0.0f;
+        unsigned int updates = 0;
 
         float frequencyOf (float clampedNote) noexcept;
     };
@@ -196,6 +204,7 @@ inline float OscillatorSection::FrequencyMemo::frequencyOf (float clampedNote) n
     {
         note = clampedNote;
         frequency = kesmar::noteToFrequency (clampedNote);
+        ++updates;
     }
     return frequency;
 }
@@ -205,8 +214,9 @@ inline float OscillatorSection::increment (FrequencyMemo& memo, float note) cons
     return (float) ((double) memo.frequencyOf (clampNote (note)) * (double) invSampleRate);
 }
 
-inline OscillatorSection::Controls OscillatorSection::controls (float env1, float env2, float lfo, float pitchBend,
-                                                                float midiModVco1, float midiModVco2) noexcept
+forcedinline OscillatorSection::Controls OscillatorSection::controls (float env1, float env2, float lfo,
+                                                                      float pitchBend, float midiModVco1,
+                                                                      float midiModVco2) noexcept
 {
     const float bend = pitchBend * bendRange;
     const float base1 = vco1.note + vco1.coarse + vco1.fine + transpose + bend;
@@ -240,7 +250,9 @@ inline float OscillatorSection::noiseStep() noexcept
     return (float) (r - 0.5);
 }
 
-inline float OscillatorSection::step (const Controls& c) noexcept
+// Forced inline: as a call it would push the filter's state, which the voice runs beside it,
+// through memory on every sample.
+forcedinline float OscillatorSection::step (const Controls& c) noexcept
 {
     // Hard sync: VCO2 restarts on every sample while VCO1 is in the low part of its cycle.
     if (sync && core1.wrapped)

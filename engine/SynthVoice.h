@@ -5,6 +5,7 @@
 #include "DriveStage.h"
 #include "GlideSmoother.h"
 #include "Lfo.h"
+#include "MidiModMatrix.h"
 #include "OscillatorSection.h"
 #include "VcaModule.h"
 #include "VcfModule.h"
@@ -19,11 +20,11 @@
     amplifier (ENV1, velocity) -> drive gives the dry signal, and half of it feeds the delay,
     whose return comes out separately. ENV1 shapes the amplifier, ENV2 the filter.
 
-    It also holds the note being played with its portamento glide, the note-gate switches, the
-    controller inputs and the two MIDI-modulation slots, which route velocity, controllers or
-    aftertouch to the oscillators, the cutoff, the amplifier, the output pan or the delay time.
-    The slot sums are formed once per block, and the LFO is read once every 128 samples and held
-    in between, which keeps both off the per-sample path. */
+    It also holds the note being played with its portamento glide, the note-gate switches and
+    the MIDI-modulation slots, which route velocity, controllers or aftertouch to the
+    oscillators, the cutoff, the amplifier, the output pan or the delay time. The slot sums are
+    formed once per block, and the LFO is read once every 128 samples and held in between,
+    which keeps both off the per-sample path. */
 class SynthVoice
 {
 public:
@@ -40,7 +41,7 @@ public:
 
     /** Starts a block: the slot sums are formed from the inputs given so far and held until
         the next start. */
-    void startBlock() noexcept { blockMod = sumModSlots(); }
+    void startBlock() noexcept { blockMod = modMatrix.sum (velocity); }
 
     /** Writes the next numSamples samples of the started block into dry, before the drive
         stage. Note and controller inputs given since the previous call act from the first of
@@ -63,9 +64,9 @@ public:
     /** Pitch bend -1..1. */
     void setPitchBend (float bend) noexcept { pitchBend = bend; }
     /** The latest controller value and the values of the two chosen controllers, 0..127. */
-    void setCcValues (int lastValue, int cc1, int cc2) noexcept;
+    void setCcValues (int lastValue, int cc1, int cc2) noexcept { modMatrix.setCcValues (lastValue, cc1, cc2); }
     /** Polyphonic aftertouch pressure 0..127. */
-    void setAftertouch (int pressure) noexcept { aftertouch = pressure; }
+    void setAftertouch (int pressure) noexcept { modMatrix.setAftertouch (pressure); }
 
     // MIDI-modulation slots. Sources 0 none, 1 velocity, 2 last controller, 3 aftertouch, 4 CC1,
     // 5 CC2, toward zero. Targets 0 none, 1 VCO1, 2 VCO2, 3 cutoff, 4 amplifier, 5 output pan,
@@ -74,13 +75,13 @@ public:
     void setMidiModSource2 (float choice) noexcept;
     void setMidiModTarget1 (float choice) noexcept;
     void setMidiModTarget2 (float choice) noexcept;
-    void setMidiModDepth1 (float x) noexcept;
-    void setMidiModDepth2 (float x) noexcept;
+    void setMidiModDepth1 (float x) noexcept { modMatrix.setDepth (0, x); }
+    void setMidiModDepth2 (float x) noexcept { modMatrix.setDepth (1, x); }
     /** Controller numbers 0..127 for the CC1 and CC2 sources. */
-    void setCc1Number (float number) noexcept { cc1Number = StepRules::controllerNumber (number); }
-    void setCc2Number (float number) noexcept { cc2Number = StepRules::controllerNumber (number); }
-    int getCc1Number() const noexcept { return cc1Number; }
-    int getCc2Number() const noexcept { return cc2Number; }
+    void setCc1Number (float number) noexcept { modMatrix.setCc1Number (StepRules::controllerNumber (number)); }
+    void setCc2Number (float number) noexcept { modMatrix.setCc2Number (StepRules::controllerNumber (number)); }
+    int getCc1Number() const noexcept { return modMatrix.getCc1Number(); }
+    int getCc2Number() const noexcept { return modMatrix.getCc2Number(); }
 
     // Switches: on above 0.
     void setRetrigger (float x) noexcept { retrigger = StepRules::isOn (x); }
@@ -165,44 +166,10 @@ public:
     const DelayLine& getDelayLine() const noexcept { return delay; }
 
 private:
-    enum class ModSource
-    {
-        none,
-        velocity,
-        lastController,
-        aftertouch,
-        cc1,
-        cc2
-    };
+    using Target = MidiModMatrix::Target;
 
-    /** The slot destinations. */
-    enum Target
-    {
-        none,
-        vco1,
-        vco2,
-        cutoff,
-        amplifier,
-        pan,
-        delayTime,
-        numTargets
-    };
-
-    struct ModSlot
-    {
-        ModSource source = ModSource::none;
-        Target target = none;
-        bool targetSet = false; // a slot whose target was never set stays inactive
-        float depth = 0.0f;
-        bool active = false;
-    };
-
-    void setMidiModSource (ModSlot& slot, float choice) noexcept;
-    void setMidiModTarget (ModSlot& slot, float choice) noexcept;
-    void updateMidiModSlots() noexcept;
-    float sourceValue (ModSource source) const noexcept;
-    /** The slot amounts per destination, fixed for one block. */
-    std::array<float, numTargets> sumModSlots() const noexcept;
+    void setMidiModSource (int slot, float choice) noexcept;
+    void setMidiModTarget (int slot, float choice) noexcept;
 
     float sampleRate;
     float pitchBend = 0.0f;
@@ -214,12 +181,9 @@ private:
     bool driveOn = false;
     bool retriggerAllowed = true;
 
-    std::array<ModSlot, 2> slots;
-    int cc1Number = 0, cc2Number = 0;
-    int lastCcValue = 0, aftertouch = 0, cc1Value = 0, cc2Value = 0;
-    float velocity = 0.0f; // read by a velocity slot before the first note: no modulation
-
-    std::array<float, numTargets> blockMod {}; // the slot sums of the started block
+    MidiModMatrix modMatrix;
+    float velocity = 0.0f;           // read by a velocity slot before the first note: no modulation
+    MidiModMatrix::Sums blockMod {}; // the slot sums of the started block
 
     int lfoHoldCounter = 256;
     float lfoHeld = 0.0f;

@@ -50,6 +50,27 @@ public:
         return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2);
     }
 
+    /** The filter over a run: sample i is source (i) filtered with coefficients[i] and handed to
+        sink (i, y). The state stays in locals for the run, off memory, whatever source and
+        sink write. */
+    template <typename Source, typename Sink>
+    void filterRun (const Coefficients* coefficients, int numSamples, Source&& source, Sink&& sink) noexcept
+    {
+        float state1 = s1, state2 = s2;
+        const float lowpassGain = lpGain, highpassGain = hpGain;
+        const bool bandpassOut = bandpass;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float x = source (i);
+            const auto c = coefficients[i];
+            sink (i, step (x, c.gain, c.damping, lowpassGain, highpassGain, bandpassOut, state1, state2));
+        }
+
+        s1 = state1;
+        s2 = state2;
+    }
+
     float getQ() const noexcept { return q; }
     float getDamping() const noexcept { return R; }
     float getIntegratorGain() const noexcept { return g; }

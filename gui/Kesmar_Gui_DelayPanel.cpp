@@ -19,7 +19,7 @@ Kesmar_Gui_DelayPanel::Kesmar_Gui_DelayPanel (juce::AudioProcessorValueTreeState
       onOff (*this, state, Param::delayOn, {}, onOffSwitchLook),
       timeReadout (
           *this, time.slider(), [this] (float v) { return delayTimeText (v, sync.button().getToggleState()); },
-          juce::Colour (0xFFF0F0F0), "550ms")
+          Palette::Readout::delayTime, "550ms")
 {
     time.slider().setComponentID ("timeknob");
     sync.button().setComponentID ("sync");

@@ -8,7 +8,7 @@ Kesmar_Gui_LfoPanel::Kesmar_Gui_LfoPanel (juce::AudioProcessorValueTreeState& st
     : title (*this, "LFO"),
       rate (*this, state, Param::lfoRate, "Rate", knob1Look),
       phase (*this, state, Param::lfoPhase, "Phase", knob1Look),
-      rateReadout (*this, rate.slider(), rateText, juce::Colour (0xFFF5F5F5), "0.12Hz")
+      rateReadout (*this, rate.slider(), rateText, Palette::Readout::lfoRate, "0.12Hz")
 {
     rate.slider().setComponentID ("lforate");
     setOpaque (true);

@@ -50,17 +50,17 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
         c.setJustificationType (juce::Justification::centredLeft);
         c.setTextWhenNothingSelected ({});
         c.setTextWhenNoChoicesAvailable (juce::translate ("(no choices)"));
-        c.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF2E2E2E));
-        c.setColour (juce::ComboBox::buttonColourId, juce::Colour (0x002E2E2E));
-        c.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFFADADAD));
-        c.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF2E2E2E));
-        c.setColour (juce::ComboBox::textColourId, juce::Colour (0xFFC9C9C9));
+        c.setColour (juce::ComboBox::backgroundColourId, Palette::Main::ccBoxBackground);
+        c.setColour (juce::ComboBox::buttonColourId, Palette::Main::ccBoxButton);
+        c.setColour (juce::ComboBox::arrowColourId, Palette::Main::ccBoxArrow);
+        c.setColour (juce::ComboBox::outlineColourId, Palette::Main::ccBoxOutline);
+        c.setColour (juce::ComboBox::textColourId, Palette::Main::ccBoxText);
     }
 
-    const std::pair<const char*, juce::String> presetBar[] { { "plugin_menu", juce::translate ("Menu") },
-                                                             { "preset_select", {} },
-                                                             { "preset_arrow_left", juce::translate ("<") },
-                                                             { "preset_arrow_right", juce::translate (">") } };
+    const std::pair<const char*, juce::String> presetBar[] { { EditorIds::pluginMenu, juce::translate ("Menu") },
+                                                             { EditorIds::presetSelect, {} },
+                                                             { EditorIds::presetArrowLeft, juce::translate ("<") },
+                                                             { EditorIds::presetArrowRight, juce::translate (">") } };
     for (size_t i = 0; i < presetBarButtons.size(); ++i)
     {
         auto& button = presetBarButtons[i];
@@ -79,7 +79,7 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
     presetNameLabel.setInterceptsMouseClicks (false, true);
     presetNameLabel.setLookAndFeel (&presetNameLabelLook);
     presetNameLabel.getTextValue().referTo (presetName);
-    presetNameLabelLook.setColour (juce::Label::textColourId, juce::Colour (0xFFDDDDDD));
+    presetNameLabelLook.setColour (juce::Label::textColourId, Palette::Main::presetName);
     addAndMakeVisible (presetNameLabel);
 
     const char* const groupTexts[] { "VCO1", "VCO2", "VCF", "ENV1", "ENV2", "LFO", "DELAY" };
@@ -88,15 +88,15 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
         auto& group = *rndGroupSwitches.emplace_back (
             std::make_unique<PanelSwitch> (*this, state, (Param::Index) (Param::randomizeVco1 + i), groupTexts[i],
                                            rndOptionButtonLook, "Randomize Setting Button"));
-        group.button().setColour (juce::ToggleButton::textColourId, juce::Colour (0xFFB9B9B9));
+        group.button().setColour (juce::ToggleButton::textColourId, Palette::Main::randomizerGroupText);
         group.button().addListener (buttonListener);
     }
 
-    const std::pair<juce::TextButton*, const char*> iconButtons[] { { &randomResetButtons[0], "randomize" },
-                                                                    { &randomResetButtons[1], "reset" },
-                                                                    { &undoRedoButtons[0], "undo" },
-                                                                    { &undoRedoButtons[1], "redo" } };
-    const char* const iconTexts[] { "random", "reset", "undo", "redo" };
+    const std::pair<juce::TextButton*, const char*> iconButtons[] { { &randomResetButtons[0], EditorIds::randomize },
+                                                                    { &randomResetButtons[1], EditorIds::reset },
+                                                                    { &undoRedoButtons[0], EditorIds::undo },
+                                                                    { &undoRedoButtons[1], EditorIds::redo } };
+    const char* const iconTexts[] { IconTexts::random, IconTexts::reset, IconTexts::undo, IconTexts::redo };
     for (size_t i = 0; i < std::size (iconButtons); ++i)
     {
         auto& button = *iconButtons[i].first;
@@ -191,28 +191,28 @@ void Kesmar_Gui_Main::paint (juce::Graphics& g)
     // The light area behind the section panels, between header and footer.
     g.setColour (panelFillColour);
     g.fillRoundedRectangle (juce::Rectangle<int> (0, ofHeight (0.0635f), w, ofHeight (0.8968f)).toFloat(), 1.0f);
-    g.setColour (juce::Colour (0xCC121212));
+    g.setColour (Palette::Main::columnDivider);
     g.fillRect (fractionOfSize (0.2262f, 0.0635f, 0.0024f, 0.8968f));
 
     g.setColour (surfaceColour.brighter (0.1f));
-    g.setFont (juce::Font ("BowlbyOne", (float) (int) (0.048f * (float) h), juce::Font::bold));
+    g.setFont (juce::Font (Typefaces::bowlbyOne, (float) (int) (0.048f * (float) h), juce::Font::bold));
     fitted (juce::translate ("KES-MAR"), 0.01f, 0.0072f, 0.135f, 0.0492f);
-    g.setFont (juce::Font ("Robot Medium", ph / 48.0f * 0.9f, juce::Font::bold));
+    g.setFont (juce::Font (Typefaces::robotoMedium, ph / 48.0f * 0.9f, juce::Font::bold));
     fitted ("ver " + versionText, 0.9f, 0.963f, 0.066f, 0.029f, juce::Justification::bottomLeft);
-    g.setFont (juce::Font ("Robot Medium", ph / 48.0f, juce::Font::bold));
+    g.setFont (juce::Font (Typefaces::robotoMedium, ph / 48.0f, juce::Font::bold));
     fitted (juce::translate ("by  Travine"), 0.148f, 0.0222f, 0.1f, 0.0365f);
 
-    g.setColour (juce::Colour (0xFFCCCCCC));
+    g.setColour (Palette::Main::footerText);
     plainText ("Randomize Setting:", 0.2383f, 0.9667f, 0.1728f, 0.0254f);
-    g.setFont (juce::Font ("Robot Regular", ph / 48.0f * 0.9f, juce::Font::plain));
+    g.setFont (juce::Font (Typefaces::robotoRegular, ph / 48.0f * 0.9f, juce::Font::plain));
     plainText ("CC1:", 0.005f, 0.9651f, 0.045f, 0.03f);
     plainText ("CC2:", 0.112f, 0.9651f, 0.045f, 0.0302f);
 
-    g.setColour (juce::Colour (0xFF0D0C0D));
-    g.setFont (juce::Font ("Robot Medium", ph / 26.0f, juce::Font::plain));
+    g.setColour (Palette::Main::heading);
+    g.setFont (juce::Font (Typefaces::robotoMedium, ph / 26.0f, juce::Font::plain));
     plainText ("MIDI to CV", 0.0173f, 0.073f, 0.1889f, 0.0476f);
-    g.setColour (juce::Colour (0xFF333432));
-    g.setFont (juce::Font ("Robot Medium", ph / 48.0f * 1.1f, juce::Font::plain));
+    g.setColour (Palette::Main::subCaption);
+    g.setFont (juce::Font (Typefaces::robotoMedium, ph / 48.0f * 1.1f, juce::Font::plain));
     plainText ("SUB", 0.393f, 0.395f, 0.0494f, 0.0254f);
 
     // Black lines on the left and right edges.

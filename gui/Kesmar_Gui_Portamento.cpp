@@ -27,7 +27,7 @@ void Kesmar_Gui_Portamento::paint (juce::Graphics& g)
     paintFrame (g);
     // The caption follows this panel's own height.
     g.setColour (captionColour);
-    g.setFont (juce::Font ("Robot Regular", (float) ofHeight (0.2f), juce::Font::plain));
+    g.setFont (juce::Font (Typefaces::robotoRegular, (float) ofHeight (0.2f), juce::Font::plain));
     g.drawFittedText (juce::translate ("PORTAMENTO "), fractionOfSize (0.098f, 0.12f, 0.7908f, 0.1882f),
                       juce::Justification::centred, 1, 0.5f);
 }

@@ -26,7 +26,7 @@ Kesmar_Gui_VcoPanel::Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState& st
       modSource (*this, state, parameters.modSource, { sectionName == "vco1" ? "ENV1" : "ENV2", secondSourceText },
                  synthPanelFlatButtonLook, 1111, "Vco Mod Buttons", "Vco Mod Source"),
       title (*this, sectionName == "vco1" ? "VCO1" : "VCO2"),
-      semitones (*this, coarse.slider(), semitoneText, juce::Colour (0xFFEEEEEE), "0st")
+      semitones (*this, coarse.slider(), semitoneText, Palette::Readout::semitones, "0st")
 {
     // The knob look draws the bipolar scale ends of knobs with this suffix; no text box shows it.
     for (auto* knob : { &coarse, &fine, &modDepth, &pulseWidth })

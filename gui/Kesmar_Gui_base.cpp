@@ -5,29 +5,29 @@ Kesmar_Gui_base::Kesmar_Gui_base()
     for (auto* look :
          std::initializer_list<juce::LookAndFeel*> { &flatButtonLook, &synthPanelFlatButtonLook, &flatOnOffButtonLook })
     {
-        look->setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF121212));
-        look->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFDFDFDF));
-        look->setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF999999));
-        look->setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
+        look->setColour (juce::TextButton::buttonColourId, Palette::FlatButton::face);
+        look->setColour (juce::TextButton::buttonOnColourId, Palette::FlatButton::faceOn);
+        look->setColour (juce::TextButton::textColourOffId, Palette::FlatButton::textOff);
+        look->setColour (juce::TextButton::textColourOnId, Palette::FlatButton::textOn);
     }
 
-    knob1Look.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0xFF323232));
-    knob1Look.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xFF51A7F9));
-    knob1Look.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xFF121212));
-    knob1Look.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xFFAFAFAF));
-    knob1Look.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xFF303030));
-    knob1Look.setColour (juce::Slider::textBoxHighlightColourId, juce::Colour (0xFFEEEEEE));
+    knob1Look.setColour (juce::Slider::rotarySliderOutlineColourId, Palette::KnobSettings::outline);
+    knob1Look.setColour (juce::Slider::rotarySliderFillColourId, Palette::KnobSettings::fill);
+    knob1Look.setColour (juce::Slider::textBoxTextColourId, Palette::KnobSettings::textBoxText);
+    knob1Look.setColour (juce::Slider::textBoxBackgroundColourId, Palette::KnobSettings::textBoxBackground);
+    knob1Look.setColour (juce::Slider::textBoxOutlineColourId, Palette::KnobSettings::textBoxOutline);
+    knob1Look.setColour (juce::Slider::textBoxHighlightColourId, Palette::KnobSettings::textBoxHighlight);
 
-    flatComboBoxLook.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF121212));
-    flatComboBoxLook.setColour (juce::ComboBox::buttonColourId, juce::Colour (0x002E2E2E));
-    flatComboBoxLook.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFFDEDEDE));
-    flatComboBoxLook.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xFF2E2E2E));
-    flatComboBoxLook.setColour (juce::ComboBox::textColourId, juce::Colour (0xFFDEDEDE));
-    flatComboBoxLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFDF3F2F3));
-    flatComboBoxLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xFF080808));
-    flatComboBoxLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFF4D4D4C));
-    flatComboBoxLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xFFF3F2F3));
-    flatComboBoxLook.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xFF272527));
+    flatComboBoxLook.setColour (juce::ComboBox::backgroundColourId, Palette::PanelComboBox::background);
+    flatComboBoxLook.setColour (juce::ComboBox::buttonColourId, Palette::PanelComboBox::button);
+    flatComboBoxLook.setColour (juce::ComboBox::arrowColourId, Palette::PanelComboBox::arrow);
+    flatComboBoxLook.setColour (juce::ComboBox::outlineColourId, Palette::PanelComboBox::outline);
+    flatComboBoxLook.setColour (juce::ComboBox::textColourId, Palette::PanelComboBox::text);
+    flatComboBoxLook.setColour (juce::PopupMenu::backgroundColourId, Palette::PanelComboBox::menuBackground);
+    flatComboBoxLook.setColour (juce::PopupMenu::textColourId, Palette::PanelComboBox::menuText);
+    flatComboBoxLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, Palette::PanelComboBox::menuHighlight);
+    flatComboBoxLook.setColour (juce::PopupMenu::highlightedTextColourId, Palette::PanelComboBox::menuHighlightedText);
+    flatComboBoxLook.setColour (juce::PopupMenu::headerTextColourId, Palette::PanelComboBox::menuHeaderText);
 }
 
 Kesmar_Gui_base::~Kesmar_Gui_base() = default;
@@ -60,12 +60,7 @@ juce::Rectangle<int> Kesmar_Gui_base::fractionOfSize (float x, float y, float wi
     return { ofWidth (x), ofHeight (y), ofWidth (width), ofHeight (height) };
 }
 
-float Kesmar_Gui_base::parentHeightForText() const
-{
-    // Without a parent the framework would ask the display list, which needs a display.
-    const auto* parent = getParentComponent();
-    return (float) (parent != nullptr ? parent->getHeight() : getHeight());
-}
+float Kesmar_Gui_base::parentHeightForText() const { return (float) LookHelpers::parentHeight (*this); }
 
 void Kesmar_Gui_base::paintFrame (juce::Graphics& g) const
 {
@@ -78,7 +73,8 @@ void Kesmar_Gui_base::paintCaption (juce::Graphics& g, const juce::String& text,
                                     juce::Rectangle<float> f) const
 {
     g.setColour (captionColour);
-    g.setFont (juce::Font ("Robot Regular", parentHeightForText() * (1.0f / heightDivisor), juce::Font::plain));
+    g.setFont (
+        juce::Font (Typefaces::robotoRegular, parentHeightForText() * (1.0f / heightDivisor), juce::Font::plain));
     g.drawText (juce::translate (text), fractionOfSize (f.getX(), f.getY(), f.getWidth(), f.getHeight()).toFloat(),
                 juce::Justification::centred, true);
 }

@@ -42,13 +42,13 @@ public:
     using SnapSlider3 = RuleSlider<&SnapRules::threeChoices>;
     using SnapSlider_Transp = RuleSlider<&SnapRules::fiveChoices>;
 
-    const juce::Colour backgroundColour { 0xFF1A1A1A };
-    const juce::Colour surfaceColour { 0xFFE6E6E5 };
-    const juce::Colour panelFillColour { 0xFFE5E5E5 };
-    const juce::Colour panelShadeColour { 0xCCB3B3B2 };
-    const juce::Colour switchTextColour { 0xFF1A191A };
-    const juce::Colour panelOutlineColour { 0xFF303030 };
-    const juce::Colour captionColour { 0xFF141414 };
+    const juce::Colour backgroundColour = Palette::Panel::background;
+    const juce::Colour surfaceColour = Palette::Panel::surface;
+    const juce::Colour panelFillColour = Palette::Panel::fill;
+    const juce::Colour panelShadeColour = Palette::Panel::shade;
+    const juce::Colour switchTextColour = Palette::Panel::switchText;
+    const juce::Colour panelOutlineColour = Palette::Panel::outline;
+    const juce::Colour captionColour = Palette::Panel::caption;
 
     Kesmar_CLAF_Knob1 knob1Look;
     Kesmar_CLAF_PanelLabel panelLabelLook;

@@ -29,15 +29,15 @@ Pellor_PluginMenuPresetHandler::Pellor_PluginMenuPresetHandler()
     : webLinks { makeWebLink ("https://www.travine.audio/"), makeWebLink ("https://www.travine.audio/kesmar/manual/"),
                  makeWebLink ("https://www.travine.audio/contact/") }
 {
-    menuLook.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFEDDDDDDu));
-    menuLook.setColour (juce::PopupMenu::textColourId, juce::Colour (0xFF393939u));
-    menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFF2583C2u));
-    menuLook.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xFFEEEEEEu));
-    menuLook.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xDD121212u));
-    menuLook.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF9F9F9Fu));
-    menuLook.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xFF454545u));
-    menuLook.setColour (juce::ComboBox::textColourId, juce::Colour (0xFF363636u));
-    menuLook.setColour (juce::ComboBox::buttonColourId, juce::Colour (0xFFCCCCCCu));
+    menuLook.setColour (juce::PopupMenu::backgroundColourId, Palette::Menu::background);
+    menuLook.setColour (juce::PopupMenu::textColourId, Palette::Menu::text);
+    menuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, Palette::Menu::highlight);
+    menuLook.setColour (juce::PopupMenu::highlightedTextColourId, Palette::Menu::highlightedText);
+    menuLook.setColour (juce::PopupMenu::headerTextColourId, Palette::Menu::headerText);
+    menuLook.setColour (juce::ComboBox::backgroundColourId, Palette::Menu::comboBoxBackground);
+    menuLook.setColour (juce::ComboBox::arrowColourId, Palette::Menu::comboBoxArrow);
+    menuLook.setColour (juce::ComboBox::textColourId, Palette::Menu::comboBoxText);
+    menuLook.setColour (juce::ComboBox::buttonColourId, Palette::Menu::comboBoxButton);
 }
 
 Pellor_PluginMenuPresetHandler::~Pellor_PluginMenuPresetHandler()

@@ -1,5 +1,10 @@
 #include "ButtonLooks.h"
 
+#include "EditorIds.h"
+#include "LookHelpers.h"
+#include "Palette.h"
+#include "Typefaces.h"
+
 using namespace juce;
 
 namespace
@@ -30,15 +35,15 @@ int truncated (float factor, int size) { return (int) (factor * (float) size); }
 struct FlatStyle
 {
     float insetFactor;
-    const char* typeface;
+    TypefaceName typeface;
     float fontHeightFactor;
     bool showsOnOff;  // "ON"/"OFF" instead of the button text
     bool drawsArrows; // by component name
 };
 
-constexpr FlatStyle flatButton { 0.065f, "Robot Bold", 0.48f, false, true };
-constexpr FlatStyle panelButton { 0.065f, "Robot Medium", 0.65f, false, true };
-constexpr FlatStyle onOffButton { 0.093f, "Robot Medium", 0.6f, true, false };
+constexpr FlatStyle flatButton { 0.065f, Typefaces::robotoBold, 0.48f, false, true };
+constexpr FlatStyle panelButton { 0.065f, Typefaces::robotoMedium, 0.65f, false, true };
+constexpr FlatStyle onOffButton { 0.093f, Typefaces::robotoMedium, 0.6f, true, false };
 
 void drawFlatBackground (Graphics& g, Button& b, const FlatStyle& style)
 {
@@ -46,7 +51,7 @@ void drawFlatBackground (Graphics& g, Button& b, const FlatStyle& style)
     const auto h = b.getHeight();
     const auto on = b.getToggleState();
 
-    g.fillAll (Colour (0xff121212));
+    g.fillAll (Palette::Buttons::flatBackground);
     const auto inset = jmax (2, truncated (style.insetFactor, w));
     g.setColour (b.findColour (on ? TextButton::buttonOnColourId : TextButton::buttonColourId));
     g.fillRect (inset, inset, jmax (0, w - 2 * inset), jmax (0, h - 2 * inset));
@@ -101,9 +106,9 @@ void drawFlatText (Graphics& g, TextButton& b, const FlatStyle& style)
 /** The knob of the sliding switches: fill and a faint outline. */
 void drawSwitchKnob (Graphics& g, Rectangle<float> knob, int buttonWidth)
 {
-    g.setColour (Colour (0xffdcdcdc));
+    g.setColour (Palette::Buttons::switchKnob);
     g.fillEllipse (knob);
-    g.setColour (Colour (0x66c4c4c4));
+    g.setColour (Palette::Buttons::switchKnobOutline);
     g.drawEllipse (knob, 0.02f * (float) buttonWidth);
 }
 
@@ -111,8 +116,8 @@ void drawSwitchKnob (Graphics& g, Rectangle<float> knob, int buttonWidth)
 void drawSwitchWord (Graphics& g, bool on, const String& onWord, const String& offWord, Rectangle<int> area,
                      float fontHeight)
 {
-    g.setColour (Colour (0xffeeeeee));
-    g.setFont (Font ("Robot Medium", "Bold", fontHeight));
+    g.setColour (Palette::Buttons::switchWord);
+    g.setFont (Font (Typefaces::robotoMedium, "Bold", fontHeight));
     g.drawFittedText (on ? onWord : offWord, area, on ? Justification::centredLeft : Justification::centredRight, 1,
                       0.5f);
 }
@@ -149,10 +154,10 @@ void Kesmar_CLAF_FlatMenuButton::drawButtonBackground (Graphics& g, Button& b, c
                                                        bool isButtonDown)
 {
     if (isMouseOver)
-        g.fillAll (Colour (0x3f1077bc));
+        g.fillAll (Palette::Buttons::menuHover);
     if (isButtonDown)
-        g.fillAll (Colour (0x33ffffff));
-    g.setColour (Colour (0xafffffff));
+        g.fillAll (Palette::Buttons::menuDown);
+    g.setColour (Palette::Buttons::menuFrame);
     g.drawRect (Rectangle<float> ((float) b.getWidth(), (float) b.getHeight()), 1.0f);
 }
 
@@ -162,15 +167,15 @@ void Kesmar_CLAF_FlatMenuButton::drawButtonText (Graphics& g, TextButton& b, boo
     const auto text = b.getButtonText();
     const auto isArrowGlyph = text == "Q" || text == "R";
 
-    auto font = Font ("Robot Bold", "Bold", 0.65f * (float) h);
-    if (b.getComponentID() == "preset_select")
+    auto font = Font (Typefaces::robotoBold, "Bold", 0.65f * (float) h);
+    if (b.getComponentID() == EditorIds::presetSelect)
         font.setHeight (0.8f * (float) h);
     if (isArrowGlyph)
-        font = Font ("Arrows", "Bold", 0.95f * (float) h);
+        font = Font (Typefaces::arrows, "Bold", 0.95f * (float) h);
     g.setFont (font);
 
     const auto area = standardTextArea (g, b);
-    g.setColour (Colour (0xffdddddd));
+    g.setColour (Palette::Buttons::menuText);
 
     // "preset select" (with a blank) is the one ID whose button draws no text.
     if (area.textWidth > 0 && b.getComponentID() != "preset select")
@@ -187,13 +192,13 @@ void Kesmar_CLAF_OnOffSwitch::drawButtonBackground (Graphics& g, Button& b, cons
 
     if (isMouseOver)
     {
-        g.setColour (Colour (0x44000000));
+        g.setColour (Palette::Buttons::switchHover);
         g.drawRect (Rectangle<float> ((float) w, (float) h), 1.0f);
     }
 
     Path track;
     track.addRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 4.2f, 4.2f, true, true, true, true);
-    g.setColour (Colour (0xff222222));
+    g.setColour (Palette::Buttons::switchTrack);
     g.fillPath (track);
 
     const auto on = b.getToggleState();
@@ -233,9 +238,9 @@ void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const
     Path track;
     track.addRoundedRectangle ((float) xi, (float) trackY, (float) trackW, (float) trackH, 4.2f, 4.2f, true, true, true,
                                true);
-    g.setColour (Colour (0xff191919));
+    g.setColour (Palette::Buttons::veloTrack);
     g.fillPath (track);
-    g.setColour (Colour (0x55ffffff));
+    g.setColour (Palette::Buttons::veloTrackOutline);
     g.strokePath (track, PathStrokeType (1.0f, PathStrokeType::mitered, PathStrokeType::butt));
 
     // The knob's x is measured from the button's left edge, not from the track.
@@ -244,16 +249,16 @@ void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const
     const auto x = on ? truncated (0.836f, trackW) : truncated (0.28f, trackW);
     const auto knob = Rectangle<int> (x, trackY + trackH / 2 - d / 2, d, d).toFloat();
 
-    // A shadow needs a radius of at least 1: small switches have d / 2 = 0.
+    // Small switches have d / 2 = 0, which the shadow helper raises to 1.
     Path knobOutline;
     knobOutline.addEllipse (knob);
-    DropShadow (Colour (0xff000000), jmax (1, d / 2), { truncated (0.08f, d), truncated (0.15f, d) })
+    LookHelpers::dropShadow (Palette::Buttons::veloKnobShadow, d / 2, { truncated (0.08f, d), truncated (0.15f, d) })
         .drawForPath (g, knobOutline);
     drawSwitchKnob (g, knob, w);
 
     const auto captionH = h - truncated (0.5f, h);
-    g.setColour (Colour (0xff121212));
-    g.setFont (Font ("Robot Medium", "Bold", (float) truncated (0.8f, captionH)));
+    g.setColour (Palette::Buttons::veloCaption);
+    g.setFont (Font (Typefaces::robotoMedium, "Bold", (float) truncated (0.8f, captionH)));
     g.drawFittedText (b.getName(), 0, 0, w, captionH, Justification::centredTop, 1, 0.5f);
 
     const auto xs = truncated (0.22f, w);
@@ -277,7 +282,7 @@ void Kesmar_VeloOnOffSwitch::drawButtonText (Graphics&, TextButton&, bool, bool)
 
 void TvCLAF_RndOptionButton::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool, bool)
 {
-    g.setColour (Colour (b.getToggleState() ? 0xffcccccc : 0xff535353));
+    g.setColour (b.getToggleState() ? Palette::Buttons::randomizerOn : Palette::Buttons::randomizerFrameOff);
     g.drawRect (b.getLocalBounds(), 1);
 }
 
@@ -285,8 +290,8 @@ void TvCLAF_RndOptionButton::drawButtonText (Graphics& g, TextButton& b, bool, b
 {
     const auto h = b.getHeight();
     const auto p = jmin (h, 1);
-    g.setFont (Font ("Robot Medium", (float) truncated (0.78f, h - p), Font::plain));
-    g.setColour (Colour (b.getToggleState() ? 0xffcccccc : 0xff707070));
+    g.setFont (Font (Typefaces::robotoMedium, (float) truncated (0.78f, h - p), Font::plain));
+    g.setColour (b.getToggleState() ? Palette::Buttons::randomizerOn : Palette::Buttons::randomizerTextOff);
     g.drawFittedText (b.getButtonText(), 0, p, b.getWidth(), h - p, Justification::centred, 1, 0.5f);
 }
 
@@ -301,7 +306,7 @@ void TvCLAF_TickButton::drawToggleButton (Graphics& g, ToggleButton& b, bool isM
                  isButtonDown);
 
     g.setColour (b.findColour (ToggleButton::textColourId));
-    g.setFont (Font ("Robot Medium", "Bold", (float) roundToInt (0.7f * (float) h)));
+    g.setFont (Font (Typefaces::robotoMedium, "Bold", (float) roundToInt (0.7f * (float) h)));
     if (! enabled)
         g.setOpacity (0.5f);
     g.drawFittedText (b.getButtonText(), t + 5, 4, w - (t + 5) - 2, h - 8, Justification::centredLeft, 10);
@@ -311,7 +316,7 @@ void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x,
                                      bool isEnabled, bool, bool)
 {
     // The frame follows the component's size, not the box it is given.
-    g.setColour (Colour (0xffcccccc));
+    g.setColour (Palette::Buttons::tick);
     g.drawRect (Rectangle<float> ((float) truncated (0.25f, component.getWidth()),
                                   (float) truncated (0.85f, component.getHeight())),
                 1.0f);
@@ -323,7 +328,7 @@ void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x,
         tick.lineTo (3.0f, 6.0f);
         tick.lineTo (6.0f, 0.0f);
         tick.applyTransform (AffineTransform::scale (w / 9.0f, h / 9.0f).translated (x, y));
-        g.setColour (isEnabled ? Colour (0xffcccccc) : Colours::grey);
+        g.setColour (isEnabled ? Palette::Buttons::tick : Colours::grey);
         g.strokePath (tick, PathStrokeType (2.5f, PathStrokeType::mitered, PathStrokeType::butt));
     }
 }
@@ -331,7 +336,7 @@ void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x,
 void TvCLAF_TickButton::drawButtonText (Graphics& g, TextButton& b, bool, bool)
 {
     const auto on = b.getToggleState();
-    g.setFont (Font ("Robot Bold", "Bold", 0.48f * (float) b.getHeight()));
+    g.setFont (Font (Typefaces::robotoBold, "Bold", 0.48f * (float) b.getHeight()));
     g.setColour (b.findColour (on ? TextButton::textColourOnId : TextButton::textColourOffId)
                      .withMultipliedAlpha (b.isEnabled() ? 1.0f : 0.5f));
     const auto area = standardTextArea (g, b);

@@ -1,5 +1,9 @@
 #include "ComboBoxLook.h"
 
+#include "LookHelpers.h"
+#include "Palette.h"
+#include "Typefaces.h"
+
 using namespace juce;
 
 namespace
@@ -25,7 +29,7 @@ void Kesmar_CLAF_FlatComboBox::drawComboBox (Graphics& g, int width, int height,
 
 Font Kesmar_CLAF_FlatComboBox::getComboBoxFont (ComboBox& box)
 {
-    return Font ("Robot Medium", "Bold", 0.68f * (float) box.getHeight());
+    return Font (Typefaces::robotoMedium, "Bold", 0.68f * (float) box.getHeight());
 }
 
 Label* Kesmar_CLAF_FlatComboBox::createComboBoxTextBox (ComboBox&) { return new Label (String(), String()); }
@@ -57,10 +61,8 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuItem (Graphics& g, const Rectangle<i
     {
         auto r = area.withTrimmedLeft (5).withTrimmedRight (5);
         r.removeFromTop (jmax (0, jmin (r.getHeight(), r.getHeight() / 2 - 1)));
-        g.setColour (Colour (0x33000000));
-        g.fillRect (r.removeFromTop (1));
-        g.setColour (Colour (0x44000000));
-        g.fillRect (r.removeFromTop (1));
+        LookHelpers::drawSeparatorLines (g, r, Palette::ComboBoxes::separatorUpper,
+                                         Palette::ComboBoxes::separatorLower);
         return;
     }
 
@@ -108,7 +110,7 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuItem (Graphics& g, const Rectangle<i
     const auto textTop = (int) (0.1f * (float) r.getHeight());
     const Rectangle<int> textArea (r.getX(), textTop, r.getWidth(), r.getHeight() - textTop);
 
-    g.setFont (Font ("Robot Medium", "Bold", 0.65f * itemHeight));
+    g.setFont (Font (Typefaces::robotoMedium, "Bold", 0.65f * itemHeight));
     g.drawFittedText (text, textArea, Justification::centredLeft, 1, 0.01f);
 
     if (shortcutKeyText.isNotEmpty())
@@ -144,7 +146,7 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuSectionHeader (Graphics& g, const Re
                                                            const String& sectionName)
 {
     g.setColour (findColour (PopupMenu::headerTextColourId));
-    g.setFont (Font ("Robot Medium", "Bold Italic", 0.7f * (float) area.getHeight()));
+    g.setFont (Font (Typefaces::robotoMedium, "Bold Italic", 0.7f * (float) area.getHeight()));
     g.drawFittedText (sectionName, area.getX() + 12, area.getY(), area.getWidth() - 16, area.getHeight(),
                       Justification::bottomLeft, 1);
 }

@@ -1,31 +1,25 @@
 #include "CustomLookAndFeel_dial1.h"
 
 #include "EmbeddedFonts.h"
+#include "LookHelpers.h"
+#include "Palette.h"
+#include "Typefaces.h"
 
 void CustomLookAndFeel_dial1::applyEditorColours()
 {
-    setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0xFF282828));
-    setColour (juce::AlertWindow::textColourId, juce::Colour (0xCCCCCCCC));
-    setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xFF707070));
-    setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xFFCCCCCC));
-    setColour (juce::TextButton::buttonColourId, juce::Colour (0xFF121212));
-    setColour (juce::TextButton::textColourOnId, juce::Colour (0xFF121212));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (0xFF9F9F9F));
+    setColour (juce::AlertWindow::backgroundColourId, Palette::DefaultLook::alertBackground);
+    setColour (juce::AlertWindow::textColourId, Palette::DefaultLook::alertText);
+    setColour (juce::AlertWindow::outlineColourId, Palette::DefaultLook::alertOutline);
+    setColour (juce::TextButton::buttonOnColourId, Palette::DefaultLook::buttonOn);
+    setColour (juce::TextButton::buttonColourId, Palette::DefaultLook::button);
+    setColour (juce::TextButton::textColourOnId, Palette::DefaultLook::buttonTextOn);
+    setColour (juce::TextButton::textColourOffId, Palette::DefaultLook::buttonTextOff);
 }
 
 juce::Typeface::Ptr CustomLookAndFeel_dial1::getTypefaceForFont (const juce::Font& font)
 {
-    using namespace KesmarFontData;
     // The fallback also catches the framework's default sans-serif placeholder.
-    return EmbeddedFonts::typefaceFor (font,
-                                       {
-                                           { "Robot Bold", { RobotoBold_ttf, RobotoBold_ttfSize } },
-                                           { "Robot Medium", { RobotoMedium_ttf, RobotoMedium_ttfSize } },
-                                           { "Robot Regular", { RobotoRegular_ttf, RobotoRegular_ttfSize } },
-                                           { "Robot Thin", { RobotoThin_ttf, RobotoThin_ttfSize } },
-                                           { "BowlbyOne", { BowlbyOneRegular_ttf, BowlbyOneRegular_ttfSize } },
-                                       },
-                                       { CaviarDreams_ttf, CaviarDreams_ttfSize });
+    return EmbeddedFonts::typefaceFor (font, EmbeddedFonts::Mapping::defaultLook);
 }
 
 //==============================================================================
@@ -73,7 +67,8 @@ void CustomLookAndFeel_dial1::drawButtonText (juce::Graphics& g, juce::TextButto
     const auto w = button.getWidth();
     const auto h = button.getHeight();
 
-    g.setFont (juce::Font ("Robot Medium", (text.length() <= 5 ? 0.72f : 0.42f) * (float) h, juce::Font::plain));
+    g.setFont (
+        juce::Font (Typefaces::robotoMedium, (text.length() <= 5 ? 0.72f : 0.42f) * (float) h, juce::Font::plain));
     g.setColour (
         button
             .findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
@@ -112,7 +107,7 @@ void CustomLookAndFeel_dial1::drawAlertBox (juce::Graphics& g, juce::AlertWindow
     juce::Path wedge;
     wedge.addTriangle (0.0f, 0.0f, (float) (int) (0.45f * (float) alert.getWidth()), 0.0f, 0.0f,
                        (float) (int) (0.9f * (float) alert.getHeight()));
-    g.setColour (juce::Colour (0x0CFFFFFF));
+    g.setColour (Palette::DefaultLook::alertWedge);
     g.fillPath (wedge);
 }
 
@@ -123,11 +118,17 @@ int CustomLookAndFeel_dial1::getAlertBoxWindowFlags()
 
 int CustomLookAndFeel_dial1::getAlertWindowButtonHeight() { return 28; }
 
-juce::Font CustomLookAndFeel_dial1::getAlertWindowTitleFont() { return juce::Font ("Robot Medium", "Bold", 11.2f); }
+juce::Font CustomLookAndFeel_dial1::getAlertWindowTitleFont()
+{
+    return juce::Font (Typefaces::robotoMedium, "Bold", 11.2f);
+}
 
-juce::Font CustomLookAndFeel_dial1::getAlertWindowMessageFont() { return juce::Font ("Robot Medium", "Bold", 19.6f); }
+juce::Font CustomLookAndFeel_dial1::getAlertWindowMessageFont()
+{
+    return juce::Font (Typefaces::robotoMedium, "Bold", 19.6f);
+}
 
-juce::Font CustomLookAndFeel_dial1::getAlertWindowFont() { return juce::Font ("Robot Medium", "Bold", 14.0f); }
+juce::Font CustomLookAndFeel_dial1::getAlertWindowFont() { return juce::Font (Typefaces::robotoMedium, "Bold", 14.0f); }
 
 //==============================================================================
 void CustomLookAndFeel_dial1::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -148,10 +149,8 @@ void CustomLookAndFeel_dial1::drawPopupMenuItem (juce::Graphics& g, const juce::
     {
         auto r = area.reduced (5, 0);
         r.removeFromTop (area.getHeight() / 2 - 1);
-        g.setColour (juce::Colour (0x554E4B4E));
-        g.fillRect (r.removeFromTop (1));
-        g.setColour (juce::Colour (0x444E4B4E));
-        g.fillRect (r.removeFromTop (1));
+        LookHelpers::drawSeparatorLines (g, r, Palette::DefaultLook::separatorUpper,
+                                         Palette::DefaultLook::separatorLower);
         return;
     }
 
@@ -170,7 +169,7 @@ void CustomLookAndFeel_dial1::drawPopupMenuItem (juce::Graphics& g, const juce::
     if (! isActive && ! isTicked)
         g.setOpacity (0.3f);
 
-    g.setFont (juce::Font ("Robot Medium", 0.65f * (float) area.getHeight(), juce::Font::plain));
+    g.setFont (juce::Font (Typefaces::robotoMedium, 0.65f * (float) area.getHeight(), juce::Font::plain));
 
     const auto iconStrip = r.removeFromLeft (juce::jmin (r.getWidth(), (r.getHeight() * 5) / 4));
     const juce::Rectangle<float> iconBox ((float) iconStrip.getX() + 3.0f, (float) r.getY() + 3.0f,
@@ -268,7 +267,7 @@ void CustomLookAndFeel_dial1::drawComboBox (juce::Graphics& g, int width, int he
 
 juce::Font CustomLookAndFeel_dial1::getComboBoxFont (juce::ComboBox& box)
 {
-    return juce::Font ("Robot Regular", 0.9f * (float) box.getHeight(), juce::Font::plain);
+    return juce::Font (Typefaces::robotoRegular, 0.9f * (float) box.getHeight(), juce::Font::plain);
 }
 
 juce::Label* CustomLookAndFeel_dial1::createComboBoxTextBox (juce::ComboBox& box)
@@ -300,7 +299,7 @@ void CustomLookAndFeel_dial1::drawLabel (juce::Graphics& g, juce::Label& label)
 
     const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
-    g.setFont (juce::Font ("Robot Bold", "Bold", 0.75f * (float) label.getHeight()));
+    g.setFont (juce::Font (Typefaces::robotoBold, "Bold", 0.75f * (float) label.getHeight()));
 
     const auto border = label.getBorderSize();
     const auto inner = border.subtractedFrom (label.getLocalBounds());
@@ -324,9 +323,9 @@ void CustomLookAndFeel_dial1::drawCornerResizer (juce::Graphics& g, int w, int h
 
     for (float i = 0.0f; i < 1.0f; i += 0.3f)
     {
-        g.setColour (juce::Colour (0xEEE9E2E9));
+        g.setColour (Palette::DefaultLook::resizerShade);
         g.drawLine (width * i, height + 1.0f, width + 1.0f, height * i, thickness);
-        g.setColour (juce::Colour (0xFFE9E2E9));
+        g.setColour (Palette::DefaultLook::resizerLine);
         g.drawLine (width * i + thickness, height + 1.0f, width + 1.0f, height * i + thickness, thickness);
     }
 }

@@ -1,6 +1,8 @@
 #include "IconButtonLook.h"
 
+#include "EditorIds.h"
 #include "IconOutlines.h"
+#include "Palette.h"
 
 using namespace juce;
 
@@ -17,15 +19,15 @@ struct IconPlacement
 bool placementFor (const TextButton& b, IconPlacement& placement)
 {
     const auto text = b.getButtonText();
-    if (text == "random")
+    if (text == IconTexts::random)
         placement = { &IconOutlines::die, 0.175f, 0.138f, 0.81f };
-    else if (text == "reset")
+    else if (text == IconTexts::reset)
         placement = { &IconOutlines::eraser, 0.12f, 0.138f, 0.8f };
-    else if (text == "undo")
+    else if (text == IconTexts::undo)
         placement = { &IconOutlines::undoArrow, 0.12f, 0.138f, 0.8f };
-    else if (text == "redo")
+    else if (text == IconTexts::redo)
         placement = { &IconOutlines::redoArrow, 0.12f, 0.138f, 0.8f };
-    else if (text == "lock")
+    else if (text == IconTexts::lock)
         placement = { b.getToggleState() ? &IconOutlines::padlockClosed : &IconOutlines::padlockOpen, 0.0f, 0.0f,
                       1.0f };
     else
@@ -39,10 +41,10 @@ void TvCLAF_RndRstButton::drawButtonBackground (Graphics& g, Button& b, const Co
     const auto bounds = b.getLocalBounds().toFloat();
     if (b.isMouseButtonDown())
     {
-        g.setColour (Colour (0x99ffffff));
+        g.setColour (Palette::Buttons::iconPressed);
         g.fillRect (bounds);
     }
-    g.setColour (Colour (0xffcccccc));
+    g.setColour (Palette::Buttons::iconFrame);
     g.drawRect (bounds, 1.0f);
 }
 

@@ -9,3 +9,6 @@
 #include "LabelLooks.h"
 #include "CustomLookAndFeel_dial1.h"
 #include "LookHelpers.h"
+#include "Palette.h"
+#include "Typefaces.h"
+#include "EditorIds.h"

@@ -1,5 +1,8 @@
 #include "KnobLooks.h"
 
+#include "Palette.h"
+#include "Typefaces.h"
+
 using namespace juce;
 
 namespace
@@ -84,24 +87,24 @@ void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
 
     if (slider.isEnabled() && slider.isMouseOverOrDragging())
-        g.fillAll (Colour (0x18121212));
+        g.fillAll (Palette::Knob::hover);
 
     if (hasArea)
     {
-        g.setColour (Colour (0xff171717));
+        g.setColour (Palette::Knob::ring);
         g.fillPath (ringOutline);
         drawRingMark (g, slider);
 
-        g.setColour (Colour (0xff070707));
+        g.setColour (Palette::Knob::face);
         g.fillEllipse (face);
-        g.setColour (Colour (0xff3a3a3a));
+        g.setColour (Palette::Knob::rim);
         g.fillEllipse (rim);
 
-        drawKnobBody (g, bodyPath, Colour (0xff2a2a2a));
+        drawKnobBody (g, bodyPath, Palette::Knob::body);
 
         if (slider.isEnabled())
         {
-            g.setColour (Colour (0xe6ffffff));
+            g.setColour (Palette::Knob::pointer);
             fillPointer (g, { -pointerLength / 2.0f, -0.8f * radius, pointerLength, pointerThickness }, angle, centre);
         }
     }
@@ -117,7 +120,8 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
     const auto bodyW = bodyBounds.getWidth();
     const auto bodyH = bodyBounds.getHeight();
 
-    DropShadow (Colour (0x7f000000), 4, { (int) (0.1f * bodyW), (int) (0.15f * bodyH) }).drawForPath (g, shadowPath);
+    DropShadow (Palette::Knob::bodyShadow, 4, { (int) (0.1f * bodyW), (int) (0.15f * bodyH) })
+        .drawForPath (g, shadowPath);
 
     g.setColour (bodyColour);
     g.fillEllipse (bodyBounds);
@@ -127,9 +131,9 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
                                        bodyColour.darker (0.25f).withAlpha ((uint8) 179), bodyW / 2.0f, bodyH, true));
     g.fillPath (body);
 
-    g.setColour (Colour (0xff2a2a2a));
+    g.setColour (Palette::Knob::cap);
     g.fillEllipse (cap);
-    g.setColour (Colour (0xff1077bc));
+    g.setColour (Palette::Knob::capCentre);
     g.fillEllipse (cap.reduced (0.045f * cap.getWidth()));
 }
 
@@ -142,11 +146,11 @@ void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slid
     const auto captionInset = roundToInt (0.2f * ringSide);
     const Rectangle<int> band (captionInset, roundToInt (0.799f * h), jmax (0, w - 2 * captionInset),
                                roundToInt (0.2f * h));
-    g.setColour (Colour (0xfffafafa));
+    g.setColour (Palette::Knob::captionBand);
     g.fillRect (band);
 
     const auto captionFont =
-        Font ("Robot Medium", "Bold", takesLargeCaption (name) ? (float) roundToInt (0.22f * h) : 0.17f * h);
+        Font (Typefaces::robotoMedium, "Bold", takesLargeCaption (name) ? (float) roundToInt (0.22f * h) : 0.17f * h);
     g.setFont (captionFont);
     g.setColour (slider.findColour (Slider::textBoxTextColourId).withAlpha (0.95f));
     g.drawFittedText (captionFor (name), band, Justification::centred, 1, 0.5f);
@@ -161,7 +165,7 @@ void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slid
     if (texts.fontHeightFactor > 0.0f)
         g.setFont (captionFont.withHeight (texts.fontHeightFactor * h));
 
-    g.setColour (Colour (0xff363636));
+    g.setColour (Palette::Knob::scaleText);
     g.drawFittedText (texts.first, area, Justification::left, 1, 0.5f);
     g.drawFittedText (texts.second, area, Justification::right, 1, 0.5f);
 }
@@ -209,7 +213,7 @@ void Kesmar_CLAF_FlatKnob::drawRotarySlider (Graphics& g, int x, int y, int widt
 
         Path ring;
         ring.addPieSegment (centre.x - ringRadius, centre.y - ringRadius, side, side, 1.3f * pi, 2.7f * pi, 0.89f);
-        g.setColour (Colour (0xff121212));
+        g.setColour (Palette::Knob::flatRing);
         g.fillPath (ring);
 
         if (slider.isEnabled())
@@ -225,8 +229,8 @@ void Kesmar_CLAF_FlatKnob::drawRotarySlider (Graphics& g, int x, int y, int widt
         auto area = slider.getLocalBounds();
         area.removeFromTop (jmin (area.getHeight(), (int) (0.65f * (float) area.getHeight())));
         area.removeFromBottom (jmin (area.getHeight(), (int) (0.03f * (float) area.getHeight())));
-        g.setColour (Colour (0xff121212));
-        g.setFont (Font ("Robot Bold", "Bold", (float) (int) (0.98f * (float) area.getHeight())));
+        g.setColour (Palette::Knob::flatLegend);
+        g.setFont (Font (Typefaces::robotoBold, "Bold", (float) (int) (0.98f * (float) area.getHeight())));
         g.drawFittedText ("-   +", area, Justification::centred, 1, 0.5f);
     }
 }

@@ -1,5 +1,8 @@
 #include "LabelLooks.h"
 
+#include "Palette.h"
+#include "Typefaces.h"
+
 namespace
 {
 /** The panel labels' text: one line in the upper 97 % of the label, the label's justification. */
@@ -15,9 +18,9 @@ void drawPanelLabelText (juce::Graphics& g, juce::Label& label, const juce::Font
 
 void Kesmar_CLAF_PanelLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
-    g.fillAll (juce::Colour (0xFF393939));
-    g.setColour (juce::Colour (0xFFDDDDDD));
-    drawPanelLabelText (g, label, juce::Font ("Robot Bold", "Bold", 0.7f * (float) label.getHeight()));
+    g.fillAll (Palette::Labels::panelTitleFill);
+    g.setColour (Palette::Labels::panelTitleText);
+    drawPanelLabelText (g, label, juce::Font (Typefaces::robotoBold, "Bold", 0.7f * (float) label.getHeight()));
 }
 
 juce::Font Kesmar_CLAF_PanelLabel::getLabelFont (juce::Label& label) { return label.getFont(); }
@@ -25,7 +28,7 @@ juce::Font Kesmar_CLAF_PanelLabel::getLabelFont (juce::Label& label) { return la
 void Kesmar_CLAF_PanelParamLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     // No fill and no colour: the panel shows through and the context's colour is used.
-    drawPanelLabelText (g, label, juce::Font ("Robot Medium", "Bold", 0.95f * (float) label.getHeight()));
+    drawPanelLabelText (g, label, juce::Font (Typefaces::robotoMedium, "Bold", 0.95f * (float) label.getHeight()));
 }
 
 juce::Font Kesmar_CLAF_PanelParamLabel::getLabelFont (juce::Label& label) { return label.getFont(); }
@@ -33,7 +36,7 @@ juce::Font Kesmar_CLAF_PanelParamLabel::getLabelFont (juce::Label& label) { retu
 void TvCLAF_PresetNameLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.setColour (label.findColour (juce::Label::textColourId));
-    g.setFont (juce::Font ("Robot Bold", "Bold", 0.78f * (float) label.getHeight()));
+    g.setFont (juce::Font (Typefaces::robotoBold, "Bold", 0.78f * (float) label.getHeight()));
     g.drawFittedText (label.getText(), label.getBorderSize().subtractedFrom (label.getLocalBounds()),
                       juce::Justification::centred, 1, 0.5f);
 }

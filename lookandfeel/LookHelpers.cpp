@@ -13,4 +13,12 @@ int parentHeight (const juce::Component& component)
         return parent->getHeight();
     return component.getHeight();
 }
+
+void drawSeparatorLines (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour upper, juce::Colour lower)
+{
+    g.setColour (upper);
+    g.fillRect (area.removeFromTop (1));
+    g.setColour (lower);
+    g.fillRect (area.removeFromTop (1));
+}
 } // namespace LookHelpers

@@ -1,5 +1,8 @@
 #include "KesmarAudioProcessorEditor.h"
 
+#include <EditorIds.h>
+#include <PresetLibrary.h>
+
 KesmarAudioProcessorEditor::KesmarAudioProcessorEditor (KesmarAudioProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p)
 {
@@ -26,8 +29,12 @@ KesmarAudioProcessorEditor::KesmarAudioProcessorEditor (KesmarAudioProcessor& p)
 
 KesmarAudioProcessorEditor::~KesmarAudioProcessorEditor()
 {
-    // A host may stop the message loop of a closed editor: nothing of it may stay open.
-    closeDialogs();
+    // A host may stop the message loop of a closed editor: nothing of it may stay open, and
+    // no callback may run.
+    dialogs.closeAll();
+    dismissMenus();
+    // The processor owns that chooser; it calls nothing of the editor.
+    processor.closePresetFolderChooser();
     // Every panel, control and attachment goes before the grip and the default look.
     mainPanel.reset();
 }
@@ -51,20 +58,126 @@ void KesmarAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     const auto id = button->getComponentID();
 
-    if (id == "randomize")
+    if (id == EditorIds::randomize)
         processor.randomizeOrReset (false);
-    else if (id == "reset")
+    else if (id == EditorIds::reset)
         processor.randomizeOrReset (true);
-    else if (id == "undo")
+    else if (id == EditorIds::undo)
     {
         if (processor.getUndoManager().canUndo())
             processor.undo();
     }
-    else if (id == "redo")
+    else if (id == EditorIds::redo)
     {
         if (processor.getUndoManager().canRedo())
             processor.redo();
     }
-    else if (id == "plugin_menu" || id == "preset_select" || id == "preset_arrow_left" || id == "preset_arrow_right")
+    else if (id == EditorIds::pluginMenu || id == EditorIds::presetSelect || id == EditorIds::presetArrowLeft
+             || id == EditorIds::presetArrowRight)
         presetBarClicked (*button);
+}
+
+void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
+{
+    const auto id = button.getComponentID();
+    const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
+    const auto handle = [self] (int result)
+    {
+        if (self != nullptr)
+            self->handleMenuResult (result);
+    };
+
+    if (id == EditorIds::pluginMenu)
+        showPluginMenu (getWidth(), getHeight(), button, handle);
+    else if (id == EditorIds::presetSelect)
+        showPresetMenu (getWidth(), getHeight(), button, processor.getPresetLocation(), handle);
+    else
+    {
+        const auto direction = id == EditorIds::presetArrowLeft ? StepDirection::backwards : StepDirection::forwards;
+        const int result = stepPreset (direction, presetCommands.getStepOrigin(), processor.getPresetLocation());
+        if (result >= 1 && result <= presetPaths.size())
+            handleMenuResult (result);
+    }
+
+    button.setState (juce::Button::buttonNormal);
+}
+
+void KesmarAudioProcessorEditor::handleMenuResult (int id)
+{
+    switch (id)
+    {
+        case saveId: savePreset(); break;
+        case saveAsId: savePresetAs(); break;
+        case initialiseId: presetCommands.initialise(); break;
+        case choosePresetFolderId:
+            // The processor owns that chooser; it calls nothing of the editor, which closes it when it goes.
+            processor.choosePresetFolder();
+            break;
+        case openPresetFolderId: PresetCommands::openFolder (processor.getPresetLocation(), fileManager); break;
+        case homePageLinkId: openWebLink (1); break;
+        case manualLinkId: openWebLink (2); break;
+        case contactLinkId: openWebLink (3); break;
+        case aboutId: dialogs.showAbout (processor.getPluginVersion()); break;
+        case resetWindowSizeId: resetWindowSize(); break;
+        default:
+            if (id < saveId)
+                loadPresetByIndex (id);
+            break;
+    }
+}
+
+void KesmarAudioProcessorEditor::savePreset()
+{
+    const auto target = presetCommands.getSaveTarget();
+    if (target == juce::File())
+        savePresetAs();
+    else
+        reportSaveResult (target, presetCommands.save (target));
+}
+
+void KesmarAudioProcessorEditor::savePresetAs()
+{
+    // The dialogs die with the editor, and their callbacks with them.
+    dialogs.chooseFileToSave (presetCommands.getSaveAsStartFolder(), PresetLibrary::filePattern,
+                              [this] (const juce::File& chosen) { saveAsChosen (chosen); });
+}
+
+void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
+{
+    const auto target = PresetCommands::withPresetExtension (chosen);
+    if (target.exists())
+        dialogs.askToOverwrite (target, [this, target] { finishSaveAs (target); });
+    else
+        finishSaveAs (target);
+}
+
+void KesmarAudioProcessorEditor::finishSaveAs (const juce::File& target)
+{
+    reportSaveResult (target, presetCommands.saveAs (target));
+}
+
+void KesmarAudioProcessorEditor::reportSaveResult (const juce::File& target, const juce::Result& result)
+{
+    if (result.failed())
+        dialogs.showMessage (PresetCommands::describeSaveFailure (target, result));
+}
+
+void KesmarAudioProcessorEditor::loadPresetByIndex (int id)
+{
+    if (id < 1 || id > presetPaths.size())
+        return;
+
+    presetCommands.load (PresetLibrary::fileFromPath (presetPaths[id - 1]));
+}
+
+void KesmarAudioProcessorEditor::resetWindowSize()
+{
+    const auto [width, height] = processor.getDefaultWindowSize();
+    setSize (width, height);
+}
+
+void KesmarAudioProcessorEditor::openWebLink (int number)
+{
+    // The click arrives asynchronously, and only while the link exists.
+    webLinks[(size_t) number - 1].triggerClick();
 }

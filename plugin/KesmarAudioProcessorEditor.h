@@ -3,13 +3,15 @@
 #include "KesmarAudioProcessor.h"
 #include "PresetCommands.h"
 
+#include <EditorDialogs.h>
 #include <Kesmar_Gui_Main.h>
 #include <Pellor_PluginMenuPresetHandler.h>
 #include <SharedDefaultLook.h>
 
 /** The plug-in's editor: the main panel, a resize grip kept at 9:7 within 0.4 and 5 times the
-    default size, and the actions of the preset bar and randomizer buttons. Its size is kept in
-    the state handler and the settings file. */
+    default size, and the actions of the preset bar, the randomizer buttons and the menu
+    commands. Its size is kept in the state handler and the settings file. Menus, the Save As
+    chooser and boxes report back later, through callbacks that die with the editor. */
 class KesmarAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::Slider::Listener,
                                    public juce::Button::Listener,
@@ -40,6 +42,11 @@ public:
 private:
     /** The preset bar: menus and preset steps. */
     void presetBarClicked (juce::Button&);
+    void savePreset();
+    void saveAsChosen (const juce::File& chosen);
+    void finishSaveAs (const juce::File& target);
+    void reportSaveResult (const juce::File& target, const juce::Result& result);
+    void openWebLink (int number);
 
     // Before every component it draws, and released after them.
     juce::SharedResourcePointer<SharedDefaultLook> defaultLook;
@@ -48,23 +55,8 @@ private:
     juce::ComponentBoundsConstrainer sizeConstrainer;
     KesmarAudioProcessor& processor;
 
-    // The preset and menu commands (KesmarAudioProcessorEditorCommands.cpp).
-    void savePreset();
-    void saveAsChosen (const juce::File& chosen);
-    void finishSaveAs (const juce::File& target);
-    void reportSaveResult (const juce::File& target, const juce::Result& result);
-    void openWebLink (int number);
-    void showAboutBox();
-    /** Shows a box owned by the editor (one at a time); onResult gets the button's number
-        (1 for the first of two, 0 for the other) unless the editor or the box went first. */
-    void showMessageBox (const juce::String& text, const juce::String& firstButton, const juce::String& secondButton,
-                         std::function<void (int)> onResult);
-    /** Closes every menu, chooser and box this editor opened, without their callbacks. */
-    void closeDialogs();
-
     PresetCommands presetCommands { processor, processor };
-    std::unique_ptr<juce::FileChooser> saveAsChooser;
-    std::unique_ptr<juce::AlertWindow> messageBox;
+    EditorDialogs dialogs { *this };
     juce::ChildProcess fileManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessorEditor)

@@ -45,6 +45,7 @@ KESMAR_TEST_PACKAGES=(
   ardour
   xvfb
   xauth
+  amsynth
 )
 
 # The Windows cross-build and its checks under Wine.
