@@ -8,9 +8,10 @@
 //   editor/automating/all|one     the same while another thread changes every parameter (or one
 //                                 knob's) each 10 ms, as a host automates them per block
 // The window cases need an X display: run under xvfb-run -a -s "-noreset" (ctest does).
-// Counters: cpu_percent of one core; wakeups_per_s, the times the message loop woke per second; repainted_kpx_per_s,
-// the thousands of pixels repainted per second; repainted_share, the part of the editor's area that one repaint pass
-// covers on average, beside controls_share, the part that the controls bound to parameters cover.
+// Counters: kept_images_mib, the memory of the images the knob looks keep after full repaints; cpu_percent of one core;
+// wakeups_per_s, the times the message loop woke per second; repainted_kpx_per_s, the thousands of pixels repainted per
+// second; repainted_share, the part of the editor's area that one repaint pass covers on average, beside
+// controls_share, the part that the controls bound to parameters cover.
 #include "EditorSnapshot.h"
 
 #include <KesmarAudioProcessor.h>
@@ -140,6 +141,11 @@ void fullRepaint (benchmark::State& state, KesmarAudioProcessor& processor, int 
         juce::Graphics g (image);
         editor->paintEntireComponent (g, true);
     }
+
+    double keptBytes = 0.0;
+    for (auto* look : PanelControls::findKnobLooks (*editor))
+        keptBytes += (double) look->keptImageBytes();
+    state.counters["kept_images_mib"] = keptBytes / (1024.0 * 1024.0);
 
     editor.reset();
 }

@@ -10,6 +10,7 @@ Kesmar_Gui_base::Kesmar_Gui_base()
         look->setColour (juce::TextButton::textColourOffId, Palette::FlatButton::textOff);
         look->setColour (juce::TextButton::textColourOnId, Palette::FlatButton::textOn);
     }
+    addComponentListener (this);
 
     knob1Look.setColour (juce::Slider::rotarySliderOutlineColourId, Palette::KnobSettings::outline);
     knob1Look.setColour (juce::Slider::rotarySliderFillColourId, Palette::KnobSettings::fill);
@@ -30,7 +31,16 @@ Kesmar_Gui_base::Kesmar_Gui_base()
     flatComboBoxLook.setColour (juce::PopupMenu::headerTextColourId, Palette::PanelComboBox::menuHeaderText);
 }
 
-Kesmar_Gui_base::~Kesmar_Gui_base() = default;
+Kesmar_Gui_base::~Kesmar_Gui_base() { removeComponentListener (this); }
+
+void Kesmar_Gui_base::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    if (wasResized)
+    {
+        knob1Look.dropKeptImages();
+        knob1BipolarLook.dropKeptImages();
+    }
+}
 
 double Kesmar_Gui_base::SnapRules::centreDetent (double v)
 {

@@ -7,7 +7,8 @@
 /** Base of the main panel and of every section panel: the theme colours, one instance of each
     kit look for the panel's controls, and the sliders that snap values while the user drags.
     The looks are members, so they outlive every control of the derived panel that points at them. */
-class Kesmar_Gui_base : public juce::Component
+class Kesmar_Gui_base : public juce::Component,
+                        private juce::ComponentListener
 {
 public:
     Kesmar_Gui_base();
@@ -87,5 +88,8 @@ protected:
                        juce::Rectangle<float> fractions) const;
 
 private:
+    /** The knobs' kept images of the old size no longer fit. */
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_base)
 };

@@ -1,5 +1,7 @@
 #include "PanelControls.h"
 
+#include <algorithm>
+
 namespace PanelControls
 {
 namespace
@@ -50,6 +52,19 @@ juce::Component* findControl (juce::Component& root, const juce::String& paramet
                       {
                           if (found == nullptr && c.getProperties()[boundParameterId].toString() == parameterId)
                               found = &c;
+                      });
+    return found;
+}
+
+std::vector<Kesmar_CLAF_MainKnobBase*> findKnobLooks (juce::Component& root)
+{
+    std::vector<Kesmar_CLAF_MainKnobBase*> found;
+    forEachComponent (root,
+                      [&] (juce::Component& c)
+                      {
+                          auto* look = dynamic_cast<Kesmar_CLAF_MainKnobBase*> (&c.getLookAndFeel());
+                          if (look != nullptr && std::find (found.begin(), found.end(), look) == found.end())
+                              found.push_back (look);
                       });
     return found;
 }

@@ -50,6 +50,8 @@ juce::Component* findControl (juce::Component& root, const juce::String& paramet
 std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::String& parameterId);
 /** The read-out label of a parameter's knob below root, or null. */
 juce::Label* findReadout (juce::Component& root, const juce::String& parameterId);
+/** The main knob looks that controls below root draw with, each once. */
+std::vector<Kesmar_CLAF_MainKnobBase*> findKnobLooks (juce::Component& root);
 
 class PanelKnob
 {

@@ -3,6 +3,9 @@
 #include "Palette.h"
 #include "Typefaces.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 using namespace juce;
 
 namespace
@@ -89,6 +92,8 @@ void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int 
     if (slider.isEnabled() && slider.isMouseOverOrDragging())
         g.fillAll (Palette::Knob::hover);
 
+    paintArea = slider.getLocalBounds();
+
     if (hasArea)
     {
         g.setColour (Palette::Knob::ring);
@@ -120,8 +125,7 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
     const auto bodyW = bodyBounds.getWidth();
     const auto bodyH = bodyBounds.getHeight();
 
-    DropShadow (Palette::Knob::bodyShadow, 4, { (int) (0.1f * bodyW), (int) (0.15f * bodyH) })
-        .drawForPath (g, shadowPath);
+    drawShadow (g, DropShadow (Palette::Knob::bodyShadow, 4, { (int) (0.1f * bodyW), (int) (0.15f * bodyH) }));
 
     g.setColour (bodyColour);
     g.fillEllipse (bodyBounds);
@@ -135,6 +139,54 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
     g.fillEllipse (cap);
     g.setColour (Palette::Knob::capCentre);
     g.fillEllipse (cap.reduced (0.045f * cap.getWidth()));
+}
+
+void Kesmar_CLAF_MainKnobBase::drawShadow (Graphics& g, const DropShadow& shadow)
+{
+    // The kept image is made by the software renderer and blends like it only where a
+    // component pixel is one screen pixel; any other context draws the shadow afresh.
+    auto& context = g.getInternalContext();
+    if (! keepsImages || paintArea.isEmpty() || typeid (context) != typeid (LowLevelGraphicsSoftwareRenderer)
+        || context.getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        shadow.drawForPath (g, shadowPath);
+        return;
+    }
+
+    auto kept = std::find_if (keptShadows.begin(), keptShadows.end(),
+                              [this] (const KeptShadow& k)
+                              { return k.ringRadius == radius && k.ringCentre == centre && k.paintArea == paintArea; });
+    if (kept == keptShadows.end())
+    {
+        // The area the shadow covers when the whole slider is painted.
+        const auto area = (shadowPath.getBounds().getSmallestIntegerContainer() + shadow.offset)
+                              .expanded (shadow.radius + 1)
+                              .getIntersection (paintArea.expanded (shadow.radius + 1));
+        Image image (Image::ARGB, jmax (1, area.getWidth()), jmax (1, area.getHeight()), true, SoftwareImageType());
+        {
+            Graphics layer (image);
+            layer.setOrigin (-area.getPosition());
+            shadow.drawForPath (layer, shadowPath);
+        }
+        kept = keptShadows.insert (keptShadows.end(), { radius, centre, paintArea, area, std::move (image) });
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageAt (kept->image, kept->area.getX(), kept->area.getY());
+}
+
+void Kesmar_CLAF_MainKnobBase::setKeepsImages (bool shouldKeep)
+{
+    keepsImages = shouldKeep;
+    dropKeptImages();
+}
+
+size_t Kesmar_CLAF_MainKnobBase::keptImageBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& kept : keptShadows)
+        bytes += (size_t) kept.image.getWidth() * (size_t) kept.image.getHeight() * 4;
+    return bytes;
 }
 
 void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slider& slider)

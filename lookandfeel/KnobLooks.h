@@ -4,7 +4,12 @@
 
 /** What the two main knob looks share: the geometry cache, keyed by the width of the last paint
     (one look serves every knob of a panel, so knobs of different widths take turns refilling it),
-    the shaded body and the caption band. The looks differ in their ring and caption rules. */
+    the shaded body and the caption band. The looks differ in their ring and caption rules.
+
+    The blurred drop shadow costs more than the rest of a knob together, and only the geometry
+    moves it: it is kept as an image per geometry and slider size and drawn from there. The
+    image holds the shadow as it would be drawn over a transparent area, so that drawing it is
+    the same blend, pixel for pixel, as drawing the shadow afresh. */
 class Kesmar_CLAF_MainKnobBase : public TvCLAF_Base
 {
 public:
@@ -13,6 +18,13 @@ public:
 
     void drawKnobBody (juce::Graphics&, const juce::Path& body, juce::Colour bodyColour);
     void drawKnobLabels (juce::Graphics&, float ringSide, juce::Slider&);
+
+    /** Off draws the shadow afresh on every paint (on by default). */
+    void setKeepsImages (bool shouldKeep);
+    /** Frees the kept images; the panel that owns the look calls it when its knobs change size. */
+    void dropKeptImages() { keptShadows.clear(); }
+    /** The memory the kept images hold, in bytes. */
+    size_t keptImageBytes() const;
 
 protected:
     virtual void addRing (juce::Path& ring, juce::Rectangle<float> box) const = 0;
@@ -33,7 +45,21 @@ protected:
     juce::Rectangle<float> face, rim, bodyBounds, cap;
 
 private:
+    struct KeptShadow
+    {
+        float ringRadius;
+        juce::Point<float> ringCentre;
+        juce::Rectangle<int> paintArea; // the slider's bounds, which the shadow is clipped to
+        juce::Rectangle<int> area;
+        juce::Image image;
+    };
+
     void updateGeometry (int x, int y, int width, int height);
+    void drawShadow (juce::Graphics&, const juce::DropShadow&);
+
+    bool keepsImages = true;
+    juce::Rectangle<int> paintArea;
+    std::vector<KeptShadow> keptShadows;
 };
 
 /** Main rotary knob with its caption band. */

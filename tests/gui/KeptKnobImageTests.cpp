@@ -1,0 +1,205 @@
+// The main knob looks draw what does not move with the value from kept images: the pixels must
+// be those of a knob drawn afresh, and a change to what a kept image shows must redraw it.
+#include "EditorTestSupport.h"
+#include "KitLooks.h"
+
+#include <functional>
+
+namespace
+{
+constexpr float pi = juce::MathConstants<float>::pi;
+
+/** The largest difference of one channel between two images of the same size, and how many
+    pixels differ at all. */
+struct Difference
+{
+    int largest = 0;
+    int pixels = 0;
+};
+
+Difference compare (const juce::Image& a, const juce::Image& b)
+{
+    Difference d;
+    if (a.getBounds() != b.getBounds())
+        return { 255, -1 };
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
+            const auto largest =
+                juce::jmax (std::abs (ca.getRed() - cb.getRed()), std::abs (ca.getGreen() - cb.getGreen()),
+                            std::abs (ca.getBlue() - cb.getBlue()), std::abs (ca.getAlpha() - cb.getAlpha()));
+            d.largest = juce::jmax (d.largest, largest);
+            d.pixels += largest > 0 ? 1 : 0;
+        }
+    return d;
+}
+
+/** A knob over a background of stripes and a gradient, so that a kept image composited
+    differently from the layers it holds would show. */
+struct KnobOnBackground final : juce::Component
+{
+    juce::Slider knob { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
+
+    KnobOnBackground (juce::LookAndFeel& look, const juce::String& name, int w, int h, bool bipolar, bool scaleTexts)
+    {
+        knob.setName (name);
+        knob.setRotaryParameters (bipolar ? 1.3f * pi : 1.25f * pi, bipolar ? 2.7f * pi : 2.75f * pi, true);
+        knob.setRange (0.0, 1.0);
+        if (scaleTexts)
+            knob.setTextValueSuffix ("circle2");
+        knob.setLookAndFeel (&look);
+        addAndMakeVisible (knob);
+        setSize (w + 10, h + 10);
+        knob.setBounds (5, 5, w, h);
+    }
+
+    ~KnobOnBackground() override { knob.setLookAndFeel (nullptr); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill (juce::ColourGradient::horizontal (juce::Colour (0xffe5e5e5), 0.0f, juce::Colour (0xff406080),
+                                                             (float) getWidth()));
+        g.fillAll();
+        g.setColour (juce::Colour (0x80c02020));
+        for (int y = 0; y < getHeight(); y += 7)
+            g.fillRect (0, y, getWidth(), 2);
+    }
+
+    juce::Image drawnAt (double value)
+    {
+        knob.setValue (value, juce::dontSendNotification);
+        return GuiHarness::snapshot (*this);
+    }
+};
+
+Kesmar_CLAF_MainKnobBase& mainLook (KitLooks& looks, bool bipolar)
+{
+    return bipolar ? static_cast<Kesmar_CLAF_MainKnobBase&> (looks.bipolarKnob) : looks.knob;
+}
+
+/** Calls fn with every main knob look that a control below root draws with. */
+void forEachKnobLook (juce::Component& root, const std::function<void (Kesmar_CLAF_MainKnobBase&)>& fn)
+{
+    for (auto* look : PanelControls::findKnobLooks (root))
+        fn (*look);
+}
+
+size_t keptBytes (juce::Component& root)
+{
+    size_t bytes = 0;
+    forEachKnobLook (root, [&] (Kesmar_CLAF_MainKnobBase& look) { bytes += look.keptImageBytes(); });
+    return bytes;
+}
+} // namespace
+
+TEST (KeptKnobImages, AKnobDrawnFromKeptImagesMatchesOneDrawnAfresh)
+{
+    struct Case
+    {
+        bool bipolar;
+        const char* name;
+        bool scaleTexts;
+        int w, h;
+    };
+    const Case cases[] = {
+        { false, "Freq", false, 60, 80 }, { false, "FILTER", true, 94, 118 }, { false, "LP", false, 41, 52 },
+        { true, "PW", true, 60, 80 },     { true, "Fine", true, 94, 118 },    { true, "sPan", false, 41, 52 },
+    };
+    for (const auto& c : cases)
+        for (const auto value : { 0.0, 0.37, 1.0 })
+        {
+            SCOPED_TRACE (juce::String (c.name) + " " + juce::String (c.w) + " x " + juce::String (c.h) + " at "
+                          + juce::String (value));
+            KitLooks kept, fresh;
+            mainLook (fresh, c.bipolar).setKeepsImages (false);
+            KnobOnBackground keptKnob (mainLook (kept, c.bipolar), c.name, c.w, c.h, c.bipolar, c.scaleTexts);
+            KnobOnBackground freshKnob (mainLook (fresh, c.bipolar), c.name, c.w, c.h, c.bipolar, c.scaleTexts);
+
+            keptKnob.drawnAt (0.8); // fills the kept images at another value
+            ASSERT_GT (mainLook (kept, c.bipolar).keptImageBytes(), 0u);
+            const auto d = compare (keptKnob.drawnAt (value), freshKnob.drawnAt (value));
+            EXPECT_LE (d.largest, 1) << d.pixels << " pixels differ";
+            EXPECT_EQ (mainLook (fresh, c.bipolar).keptImageBytes(), 0u);
+        }
+}
+
+TEST (KeptKnobImages, AChangeToWhatAKeptImageShowsRedrawsIt)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void (juce::Slider&, juce::LookAndFeel&)> apply;
+    };
+    const Case cases[] = {
+        { "disabled", [] (juce::Slider& s, juce::LookAndFeel&) { s.setEnabled (false); } },
+        { "wider", [] (juce::Slider& s, juce::LookAndFeel&) { s.setSize (s.getWidth() + 14, s.getHeight()); } },
+        { "taller and wider", [] (juce::Slider& s, juce::LookAndFeel&) { s.setSize (76, 100); } },
+        { "caption colour of the slider", [] (juce::Slider& s, juce::LookAndFeel&)
+          { s.setColour (juce::Slider::textBoxTextColourId, juce::Colours::red); } },
+        { "caption colour of the look", [] (juce::Slider&, juce::LookAndFeel& l)
+          { l.setColour (juce::Slider::textBoxTextColourId, juce::Colours::blue); } },
+        { "caption", [] (juce::Slider& s, juce::LookAndFeel&) { s.setName ("Reso"); } },
+        { "scale texts", [] (juce::Slider& s, juce::LookAndFeel&) { s.setTextValueSuffix ("circle2"); } },
+        { "value", [] (juce::Slider& s, juce::LookAndFeel&) { s.setValue (0.9, juce::dontSendNotification); } },
+    };
+    for (const auto bipolar : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (bipolar ? "bipolar: " : "main: ") + c.change);
+            KitLooks looks;
+            auto& look = mainLook (looks, bipolar);
+            KnobOnBackground k (look, "Freq", 60, 80, bipolar, false);
+            const auto before = k.drawnAt (0.3);
+
+            c.apply (k.knob, look);
+            k.setSize (k.knob.getRight() + 5, k.knob.getBottom() + 5);
+            const auto kept = GuiHarness::snapshot (k, juce::String ("kept-knob-") + (bipolar ? "bipolar-" : "main-")
+                                                           + juce::String (c.change).replaceCharacter (' ', '-'));
+            look.setKeepsImages (false);
+            const auto fresh = GuiHarness::snapshot (k);
+
+            EXPECT_NE (compare (before, kept).pixels, 0) << "the change shows nothing";
+            const auto d = compare (kept, fresh);
+            EXPECT_LE (d.largest, 1) << d.pixels << " pixels differ";
+        }
+}
+
+TEST (KeptKnobImages, TheEditorFromKeptImagesMatchesItDrawnAfreshAtBothSizes)
+{
+    ProcessorInTemporaryHome instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded());
+    for (const auto size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+    {
+        SCOPED_TRACE (juce::String (size.first) + " x " + juce::String (size.second));
+        editor->setSize (size.first, size.second);
+        forEachKnobLook (*editor, [] (Kesmar_CLAF_MainKnobBase& look) { look.setKeepsImages (true); });
+        GuiHarness::snapshot (*editor); // fills the kept images
+        const auto kept = GuiHarness::snapshot (*editor);
+        forEachKnobLook (*editor, [] (Kesmar_CLAF_MainKnobBase& look) { look.setKeepsImages (false); });
+        const auto fresh = GuiHarness::snapshot (*editor);
+        const auto d = compare (kept, fresh);
+        EXPECT_LE (d.largest, 1) << d.pixels << " pixels differ";
+    }
+}
+
+TEST (KeptKnobImages, AResizeDropsTheOldSizesImages)
+{
+    ProcessorInTemporaryHome instance, other;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor> freshAtLargeSize (other.processor.createEditorIfNeeded());
+
+    editor->setSize (810, 630);
+    GuiHarness::snapshot (*editor);
+    const auto small = keptBytes (*editor);
+    EXPECT_GT (small, 0u);
+
+    editor->setSize (1620, 1260);
+    EXPECT_EQ (keptBytes (*editor), 0u);
+    GuiHarness::snapshot (*editor);
+    freshAtLargeSize->setSize (1620, 1260);
+    GuiHarness::snapshot (*freshAtLargeSize);
+    EXPECT_EQ (keptBytes (*editor), keptBytes (*freshAtLargeSize));
+    EXPECT_GT (keptBytes (*editor), small);
+}
