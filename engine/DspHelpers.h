@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+// The noexcept of a lambda that is always inlined. GCC takes the attribute after noexcept, clang
+// only before it.
+#if defined(__clang__)
+ #define KESMAR_ALWAYS_INLINE_NOEXCEPT __attribute__ ((always_inline)) noexcept
+#else
+ #define KESMAR_ALWAYS_INLINE_NOEXCEPT noexcept __attribute__ ((always_inline))
+#endif
+
 // Laws shared by several engine modules. They run in double precision and callers round the
 // result to float, so that every compiler produces the same sound.
 namespace kesmar

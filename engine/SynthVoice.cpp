@@ -1,5 +1,7 @@
 #include "SynthVoice.h"
 
+#include "DspHelpers.h"
+
 SynthVoice::SynthVoice (float rate)
     : sampleRate (rate), env1 (rate), env2 (rate), osc (rate), vcf (rate), vca (rate), glide (rate, 0.0f), delay (rate)
 {
@@ -110,7 +112,7 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
     auto& filter = vcf.getCore();
 
     // Forced inline, like the oscillators' step: a call would put the filter state in memory.
-    const auto prepare = [&](int half, int i) noexcept __attribute__ ((always_inline))
+    const auto prepare = [&] (int half, int i) KESMAR_ALWAYS_INLINE_NOEXCEPT
     {
         const float e1 = env1.process();
         const float e2 = env2.process();
