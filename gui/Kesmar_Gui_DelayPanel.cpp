@@ -13,8 +13,8 @@ Kesmar_Gui_DelayPanel::Kesmar_Gui_DelayPanel (juce::AudioProcessorValueTreeState
       lowpass (*this, state, Param::delayLowpass, "LP", knob1Look),
       modDepth (*this, state, Param::delayModDepth, "Mod", knob1Look),
       pan (*this, state, Param::delayPan, "sPan", knob1BipolarLook),
-      modSource (*this, state, Param::delayModSource, { "ENV1", "LFO" }, synthPanelFlatButtonLook, 1114,
-                 "Filter Mod Source", "Delay Mod Source", 200),
+      modSource (*this, state, Param::delayModSource, ParameterTable::stepTextsOf (Param::delayModSource),
+                 synthPanelFlatButtonLook, 1114, "Filter Mod Source", "Delay Mod Source", 200),
       sync (*this, state, Param::delaySync, "S", synthPanelFlatButtonLook),
       onOff (*this, state, Param::delayOn, {}, onOffSwitchLook),
       timeReadout (

@@ -12,11 +12,11 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
         addAndMakeVisible (*panel);
         return panel;
     };
-    vcoPanel1 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, "LFO", sliderListener, "vco1"));
-    vcoPanel2 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, "LFO", sliderListener, "vco2"));
+    vcoPanel1 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, sliderListener, "vco1"));
+    vcoPanel2 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, sliderListener, "vco2"));
     envPanel1 = show (std::make_unique<Kesmar_Gui_EnvPanel> (state, "env1"));
     envPanel2 = show (std::make_unique<Kesmar_Gui_EnvPanel> (state, "env2"));
-    vcfPanel = show (std::make_unique<Kesmar_Gui_VcfPanel> (state, "ENV2", "LFO"));
+    vcfPanel = show (std::make_unique<Kesmar_Gui_VcfPanel> (state));
     lfoPanel = show (std::make_unique<Kesmar_Gui_LfoPanel> (state));
     outputPanel = show (std::make_unique<Kesmar_Gui_OutputPanel> (state));
     delayPanel = show (std::make_unique<Kesmar_Gui_DelayPanel> (state));
@@ -33,18 +33,15 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
     // Step 0 of "subosc_waveform" is the triangle, step 1 the square; "SQU" sits above "TRI",
     // and the vertical slider gives 1 at its top.
     subWaveSelector = std::make_unique<ButtonSelector> (
-        *this, state, Param::subWaveform, juce::StringArray { juce::translate ("TRI"), juce::translate ("SQU") },
+        *this, state, Param::subWaveform, translated (ParameterTable::stepTextsOf (Param::subWaveform)),
         synthPanelFlatButtonLook, 1117, "new button", "Sub Osc Waveform");
     subWaveSelector->slider().setSliderStyle (juce::Slider::LinearVertical);
     subWaveSelector->slider().setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
 
-    juce::StringArray controllerNumbers;
-    for (int i = 0; i < 128; ++i)
-        controllerNumbers.add (juce::String (i));
     for (auto* box : { &cc1Box, &cc2Box })
     {
-        *box = std::make_unique<PanelComboBox> (*this, state, box == &cc1Box ? Param::cc1Number : Param::cc2Number,
-                                                controllerNumbers, nullptr);
+        const auto index = box == &cc1Box ? Param::cc1Number : Param::cc2Number;
+        *box = std::make_unique<PanelComboBox> (*this, state, index, ParameterTable::stepTextsOf (index), nullptr);
         auto& c = (*box)->comboBox();
         c.setName ("new combo box");
         c.setJustificationType (juce::Justification::centredLeft);

@@ -1,9 +1,8 @@
 #include "Kesmar_Gui_NotePriorityPanel.h"
 
 Kesmar_Gui_NotePriorityPanel::Kesmar_Gui_NotePriorityPanel (juce::AudioProcessorValueTreeState& state)
-    : priority (*this, state, Param::notePriority,
-                { juce::translate ("LATEST"), juce::translate ("HIGH"), juce::translate ("LOW") }, flatButtonLook, 1116,
-                "new button", "Note Priority")
+    : priority (*this, state, Param::notePriority, translated (ParameterTable::stepTextsOf (Param::notePriority)),
+                flatButtonLook, 1116, "new button", "Note Priority")
 {
     setOpaque (true);
 }

@@ -2,8 +2,7 @@
 
 using PanelControls::PanelKnob;
 
-Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& state,
-                                          const juce::String& firstSourceText, const juce::String& secondSourceText)
+Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& state)
     : title (*this, "VCF"),
       freq (*this, state, Param::vcfCutoff, "Freq", knob1Look),
       reso (*this, state, Param::vcfResonance, "Reso", knob1Look),
@@ -12,9 +11,8 @@ Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& st
       vco1 (*this, state, Param::vco1Level, "Vco1", knob1BipolarLook, PanelKnob::Detent::centre),
       vco2 (*this, state, Param::vco2Level, "Vco2", knob1BipolarLook, PanelKnob::Detent::centre),
       sub (*this, state, Param::subLevel, "Sub", knob1BipolarLook),
-      modSource (*this, state, Param::vcfModSource,
-                 { juce::translate (firstSourceText), juce::translate (secondSourceText) }, synthPanelFlatButtonLook,
-                 1113, "Filter Mod Source", "Vco Mod Source"),
+      modSource (*this, state, Param::vcfModSource, translated (ParameterTable::stepTextsOf (Param::vcfModSource)),
+                 synthPanelFlatButtonLook, 1113, "Filter Mod Source", "Vco Mod Source"),
       bandPass (*this, state, Param::vcfBandpass, juce::translate ("BP"), synthPanelFlatButtonLook)
 {
     // The knob looks draw scale-end texts for this tag; it is never shown as a value.

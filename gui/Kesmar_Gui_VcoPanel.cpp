@@ -16,14 +16,13 @@ using Detent = PanelControls::PanelKnob::Detent;
 }
 
 Kesmar_Gui_VcoPanel::Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState& state,
-                                          const juce::String& secondSourceText, juce::Slider::Listener* knobListener,
-                                          const juce::String& sectionName)
+                                          juce::Slider::Listener* knobListener, const juce::String& sectionName)
     : parameters (parametersOf (sectionName)),
       coarse (*this, state, parameters.coarse, "Coarse", knob1BipolarLook, Detent::centre, knobListener),
       fine (*this, state, parameters.fine, "Fine", knob1BipolarLook, Detent::centre, knobListener),
       modDepth (*this, state, parameters.modDepth, "Mod", knob1BipolarLook, Detent::centre, knobListener),
       pulseWidth (*this, state, parameters.pulseWidth, "PW", knob1BipolarLook, Detent::centre, knobListener),
-      modSource (*this, state, parameters.modSource, { sectionName == "vco1" ? "ENV1" : "ENV2", secondSourceText },
+      modSource (*this, state, parameters.modSource, ParameterTable::stepTextsOf (parameters.modSource),
                  synthPanelFlatButtonLook, 1111, "Vco Mod Buttons", "Vco Mod Source"),
       title (*this, sectionName == "vco1" ? "VCO1" : "VCO2"),
       semitones (*this, coarse.slider(), semitoneText, Palette::Readout::semitones, "0st")

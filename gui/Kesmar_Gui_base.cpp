@@ -70,6 +70,13 @@ juce::Rectangle<int> Kesmar_Gui_base::fractionOfSize (float x, float y, float wi
     return { ofWidth (x), ofHeight (y), ofWidth (width), ofHeight (height) };
 }
 
+juce::StringArray Kesmar_Gui_base::translated (juce::StringArray texts)
+{
+    for (auto& text : texts)
+        text = juce::translate (text);
+    return texts;
+}
+
 float Kesmar_Gui_base::parentHeightForText() const { return (float) LookHelpers::parentHeight (*this); }
 
 void Kesmar_Gui_base::paintFrame (juce::Graphics& g) const

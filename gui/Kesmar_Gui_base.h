@@ -70,6 +70,9 @@ public:
     TvCLAF_PresetNameLabel presetNameLabelLook;
 
 protected:
+    /** Each of texts passed through juce::translate. */
+    static juce::StringArray translated (juce::StringArray texts);
+
     /** A rectangle of fractions of this panel's size, each rounded like the layout. */
     juce::Rectangle<int> fractionOfSize (float x, float y, float width, float height) const;
     /** r(f W) and r(f H): the size in single precision times f, rounded to nearest (ties to even). */

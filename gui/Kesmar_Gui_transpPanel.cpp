@@ -1,7 +1,8 @@
 #include "Kesmar_Gui_transpPanel.h"
 
 Kesmar_Gui_transpPanel::Kesmar_Gui_transpPanel (juce::AudioProcessorValueTreeState& state)
-    : transpose (*this, state, Param::transpose, { "-2", "-1", "0", "+1", "+2" }, flatButtonLook, 1115, {}, "Transpose")
+    : transpose (*this, state, Param::transpose, ParameterTable::stepTextsOf (Param::transpose), flatButtonLook, 1115,
+                 {}, "Transpose")
 {
     for (int i = 0; i < transpose.numButtons(); ++i)
         transpose.button (i).setName ("Button " + juce::String (i));
