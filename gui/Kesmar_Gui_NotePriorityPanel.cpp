@@ -17,8 +17,10 @@ void Kesmar_Gui_NotePriorityPanel::resized()
 
     // The panel less 0.4 of its height at the top and 0.1 at the bottom.
     const auto h = getHeight();
-    const auto y = juce::jmin (h, ofHeight (0.4f));
-    priority.slider().setBounds (ofWidth (0.05f), y, ofWidth (0.9f), (h - y) - juce::jmin (h - y, ofHeight (0.1f)));
+    const auto y = juce::jmin (h, SizeFraction::nearestEven (getHeight(), 0.4f));
+    priority.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.05f), y,
+                                 SizeFraction::nearestEven (getWidth(), 0.9f),
+                                 (h - y) - juce::jmin (h - y, SizeFraction::nearestEven (getHeight(), 0.1f)));
 }
 
 void Kesmar_Gui_NotePriorityPanel::paint (juce::Graphics& g)

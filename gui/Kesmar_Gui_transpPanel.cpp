@@ -19,7 +19,7 @@ void Kesmar_Gui_transpPanel::resized()
         transpose.button (i).setBounds (fractionOfSize (xs[i], 0.4923f, 0.1569f, 0.3384f));
 
     // The whole panel but a small margin at each side, caption included.
-    const auto margin = ofWidth (0.01f);
+    const auto margin = SizeFraction::nearestEven (getWidth(), 0.01f);
     transpose.slider().setBounds (margin, 0, juce::jmax (0, getWidth() - 2 * margin), getHeight());
 }
 
