@@ -1,7 +1,12 @@
 #include "EditorDialogs.h"
 
+#include <LookHelpers.h>
+
 namespace
 {
+// A box is at least 350 pixels wide, so that lines of this width always fit.
+constexpr float maxBoxLineWidth = 300.0f;
+
 // No overwrite warning from the chooser: the framework's own question is a box that nothing can
 // close with the editor, and it would ask about the typed name, not the file written. The
 // editor asks instead, in a box of this class.
@@ -64,8 +69,11 @@ void EditorDialogs::showBox (const juce::String& text, const juce::String& first
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
 
-    // Drawn by the owner's look, with the editor's alert colours.
-    box.reset (owner.getLookAndFeel().createAlertWindow ({}, text, firstButton, secondButton, {},
+    // Drawn by the owner's look, with the editor's alert colours. Long paths are broken into
+    // lines that fit: the box would cut one that does not.
+    const auto wrapped =
+        LookHelpers::wrapLongWords (text, owner.getLookAndFeel().getAlertWindowMessageFont(), maxBoxLineWidth);
+    box.reset (owner.getLookAndFeel().createAlertWindow ({}, wrapped, firstButton, secondButton, {},
                                                          juce::MessageBoxIconType::NoIcon,
                                                          secondButton.isEmpty() ? 1 : 2, &owner));
     // What screen readers announce for the box (the framework gives them only its role).

@@ -24,7 +24,7 @@ std::unique_ptr<juce::Slider> makeSnapSlider (int steps, const juce::String& nam
     }
 }
 
-// The framework's attachment also resets on Alt+click; a double-click is the only gesture.
+// By default an Alt+click resets too; a double-click is the only gesture here.
 void setDoubleClickOnly (juce::Slider& slider, double value)
 {
     slider.setDoubleClickReturnValue (true, value, juce::ModifierKeys());
@@ -110,7 +110,7 @@ PanelKnob::PanelKnob (Kesmar_Gui_base& panel, State& state, Param::Index index, 
     if (listener != nullptr)
         knob->addListener (listener);
     bind (*knob, index);
-    attachment = std::make_unique<State::SliderAttachment> (state, parameterRows[(size_t) index].id, *knob);
+    attachment = std::make_unique<SliderLink> (state, parameterRows[(size_t) index].id, *knob);
     const auto& row = parameterRows[(size_t) index];
     setDoubleClickOnly (*knob, (double) row.doubleClickValue.value_or (row.defaultValue));
 }
@@ -120,9 +120,7 @@ PanelKnob::~PanelKnob() { attachment.reset(); }
 //==============================================================================
 PanelSwitch::PanelSwitch (Kesmar_Gui_base& panel, State& state, Param::Index index, const juce::String& text,
                           juce::LookAndFeel& look, const juce::String& componentName)
-    : toggle (componentName),
-      attachment (
-          parameterOf (state, index), [this] (float v) { show (v); }, state.undoManager)
+    : toggle (componentName), attachment (state, parameterOf (state, index), [this] (float v) { show (v); })
 {
     panel.addAndMakeVisible (toggle);
     toggle.setButtonText (text);
@@ -180,7 +178,7 @@ ButtonSelector::ButtonSelector (Kesmar_Gui_base& panel, State& state, Param::Ind
     hiddenSlider->setSliderStyle (juce::Slider::LinearHorizontal);
     hiddenSlider->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     bind (*hiddenSlider, index);
-    attachment = std::make_unique<State::SliderAttachment> (state, id, *hiddenSlider);
+    attachment = std::make_unique<SliderLink> (state, id, *hiddenSlider);
     setDoubleClickOnly (*hiddenSlider, (double) parameterRows[(size_t) index].defaultValue);
 
     startTimer (periodMs);
@@ -206,9 +204,7 @@ void ButtonSelector::timerCallback()
 //==============================================================================
 PanelComboBox::PanelComboBox (Kesmar_Gui_base& panel, State& state, Param::Index parameterIndex,
                               const juce::StringArray& itemTexts, juce::LookAndFeel* look)
-    : index (parameterIndex),
-      attachment (
-          parameterOf (state, parameterIndex), [this] (float v) { show (v); }, state.undoManager)
+    : index (parameterIndex), attachment (state, parameterOf (state, parameterIndex), [this] (float v) { show (v); })
 {
     panel.addAndMakeVisible (box);
     if (look != nullptr)

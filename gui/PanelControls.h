@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kesmar_Gui_base.h"
+#include "ParameterLink.h"
 #include <StepRules.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,8 +24,9 @@
     PanelTitle     a section's title label in the panel-label look.
 
     Each helper adds its components to the panel given to it, is a member of that panel (so the
-    panel's looks outlive it) and detaches from its parameter before its controls go. Declare a
-    ValueReadout after the knob and buttons it follows. Message thread only.
+    panel's looks outlive it) and detaches from its parameter before its controls go. The controls
+    follow their parameters through ParameterLinks, so a host change on the audio thread posts
+    nothing. Declare a ValueReadout after the knob and buttons it follows. Message thread only.
 
     The control that takes input carries the parameter ID in its properties (boundParameterId),
     the selector's buttons also their step and a read-out its knob's parameter, so that tests
@@ -70,7 +72,7 @@ public:
 
 private:
     std::unique_ptr<juce::Slider> knob;
-    std::unique_ptr<State::SliderAttachment> attachment;
+    std::unique_ptr<SliderLink> attachment;
 
     JUCE_DECLARE_NON_COPYABLE (PanelKnob)
 };
@@ -89,7 +91,7 @@ private:
     void show (float plainValue);
 
     juce::TextButton toggle;
-    juce::ParameterAttachment attachment;
+    ParameterLink attachment;
     bool showing = false;
 
     JUCE_DECLARE_NON_COPYABLE (PanelSwitch)
@@ -115,7 +117,7 @@ private:
     const Param::Index index;
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
     std::unique_ptr<juce::Slider> hiddenSlider;
-    std::unique_ptr<State::SliderAttachment> attachment;
+    std::unique_ptr<SliderLink> attachment;
     // No step can be -1: the first tick lights a button.
     int litStep = -1;
 
@@ -138,7 +140,7 @@ private:
 
     const Param::Index index;
     juce::ComboBox box;
-    juce::ParameterAttachment attachment;
+    ParameterLink attachment;
     bool showing = false;
 
     JUCE_DECLARE_NON_COPYABLE (PanelComboBox)

@@ -3,6 +3,8 @@
 #include "PresetLibrary.h"
 #include <SizeFraction.h>
 
+#include <LookHelpers.h>
+
 namespace
 {
 juce::HyperlinkButton makeWebLink (const char* address)
@@ -99,7 +101,7 @@ void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, con
 
     const auto addPreset = [this] (juce::PopupMenu& target, const juce::File& preset)
     {
-        target.addItem (presetPaths.size() + 1, PresetLibrary::presetTitle (preset));
+        target.addItem (presetPaths.size() + 1, LookHelpers::singleLine (PresetLibrary::presetTitle (preset)));
         presetPaths.add (preset.getFullPathName());
     };
 
@@ -109,7 +111,7 @@ void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, con
         juce::PopupMenu subMenu;
         for (const auto& preset : group.presets)
             addPreset (subMenu, preset);
-        menu.addSubMenu (group.title, std::move (subMenu));
+        menu.addSubMenu (LookHelpers::singleLine (group.title), std::move (subMenu));
     }
 
     for (const auto& preset : scan.topLevel)
@@ -191,6 +193,16 @@ int Pellor_PluginMenuPresetHandler::stepPreset (StepDirection direction, const j
         return 0;
 
     const int found = presetPaths.indexOf (currentPresetPath);
-    stepIndex = nextPosition (found >= 0 ? found : stepIndex, count, direction);
+    if (found >= 0)
+        stepIndex = found;
+    return stepOn (direction);
+}
+
+int Pellor_PluginMenuPresetHandler::stepOn (StepDirection direction)
+{
+    if (presetPaths.isEmpty())
+        return 0;
+
+    stepIndex = nextPosition (stepIndex, presetPaths.size(), direction);
     return stepIndex + 1;
 }

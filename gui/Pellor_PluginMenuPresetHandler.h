@@ -59,6 +59,9 @@ public:
         preset that is not in the list, the step starts at the position last stepped to, or at
         the ends when there is none. */
     int stepPreset (StepDirection direction, const juce::String& currentPresetPath, const juce::String& presetFolder);
+    /** The ID one step on from the position last stepped to, in the list of the last step,
+        without reading the folder again; 0 when that list is empty. */
+    int stepOn (StepDirection direction);
 
     /** The menus' placement and sizes for an editor of width x height. */
     static juce::PopupMenu::Options getPluginMenuOptions (int width, int height, juce::Component& button);

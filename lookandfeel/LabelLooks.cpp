@@ -1,5 +1,6 @@
 #include "LabelLooks.h"
 
+#include "LookHelpers.h"
 #include "SizeFraction.h"
 #include "Palette.h"
 #include "Typefaces.h"
@@ -38,8 +39,9 @@ void TvCLAF_PresetNameLabel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.setColour (label.findColour (juce::Label::textColourId));
     g.setFont (juce::Font (Typefaces::robotoBold, "Bold", 0.78f * (float) label.getHeight()));
-    g.drawFittedText (label.getText(), label.getBorderSize().subtractedFrom (label.getLocalBounds()),
-                      juce::Justification::centred, 1, 0.5f);
+    g.drawFittedText (LookHelpers::singleLine (label.getText()),
+                      label.getBorderSize().subtractedFrom (label.getLocalBounds()), juce::Justification::centred, 1,
+                      0.5f);
 }
 
 juce::Font TvCLAF_PresetNameLabel::getLabelFont (juce::Label& label) { return label.getFont(); }

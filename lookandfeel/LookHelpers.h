@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Safe forms of two framework calls the looks and panels need, and drawing the looks share. */
+/** Safe forms of two framework calls the looks and panels need, drawing the looks share, and text
+    made fit to show. */
 namespace LookHelpers
 {
 /** A drop shadow with a radius of at least 1: the framework asserts and misdraws at 0, which
@@ -16,4 +17,13 @@ int parentHeight (const juce::Component& component);
 /** A menu separator: a one-pixel line in upper with one in lower below it, at the top of the
     area. */
 void drawSeparatorLines (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour upper, juce::Colour lower);
+
+/** The text with every control character (line breaks and tabs among them) as a space, for a
+    field or menu item that shows one line. */
+juce::String singleLine (const juce::String& text);
+
+/** The text with every word wider than maxWidth in the font broken into lines that fit, after
+    a folder separator where one is at hand: the framework breaks lines only at spaces, and cuts
+    a longer word. */
+juce::String wrapLongWords (const juce::String& text, const juce::Font& font, float maxWidth);
 } // namespace LookHelpers

@@ -93,10 +93,7 @@ void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
         showPresetMenu (getWidth(), getHeight(), button, processor.getPresetLocation(), handle);
     else
     {
-        const auto direction = id == EditorIds::presetArrowLeft ? StepDirection::backwards : StepDirection::forwards;
-        const int result = stepPreset (direction, presetCommands.getStepOrigin(), processor.getPresetLocation());
-        if (result >= 1 && result <= presetPaths.size())
-            handleMenuResult (result);
+        stepToReadablePreset (id == EditorIds::presetArrowLeft ? StepDirection::backwards : StepDirection::forwards);
     }
 
     button.setState (juce::Button::buttonNormal);
@@ -113,7 +110,7 @@ void KesmarAudioProcessorEditor::handleMenuResult (int id)
             // The processor owns that chooser; it calls nothing of the editor, which closes it when it goes.
             processor.choosePresetFolder();
             break;
-        case openPresetFolderId: PresetCommands::openFolder (processor.getPresetLocation(), fileManager); break;
+        case openPresetFolderId: openPresetFolder(); break;
         case homePageLinkId: openWebLink (1); break;
         case manualLinkId: openWebLink (2); break;
         case contactLinkId: openWebLink (3); break;
@@ -167,7 +164,35 @@ void KesmarAudioProcessorEditor::loadPresetByIndex (int id)
     if (id < 1 || id > presetPaths.size())
         return;
 
-    presetCommands.load (PresetLibrary::fileFromPath (presetPaths[id - 1]));
+    const auto preset = PresetLibrary::fileFromPath (presetPaths[id - 1]);
+    juce::String whyNot;
+    if (presetCommands.load (preset, &whyNot) != PresetCommands::LoadResult::loaded)
+        dialogs.showMessage (PresetCommands::describeLoadFailure (preset, whyNot));
+}
+
+void KesmarAudioProcessorEditor::stepToReadablePreset (StepDirection direction)
+{
+    // Entries that cannot be loaded (vanished, unreadable, broken) are stepped over; when none
+    // can be, nothing changes.
+    int id = stepPreset (direction, presetCommands.getStepOrigin(), processor.getPresetLocation());
+    for (int tried = 0; id >= 1 && id <= presetPaths.size() && tried < presetPaths.size(); ++tried)
+    {
+        if (presetCommands.loadIfReadable (PresetLibrary::fileFromPath (presetPaths[id - 1])))
+            return;
+        id = stepOn (direction);
+    }
+}
+
+void KesmarAudioProcessorEditor::openPresetFolder()
+{
+    const auto folder = processor.getPresetLocation();
+    const juce::Component::SafePointer<KesmarAudioProcessorEditor> self (this);
+    folderOpener.open (folder,
+                       [self, folder] (const juce::String& reason)
+                       {
+                           if (self != nullptr)
+                               self->dialogs.showMessage (PresetCommands::describeOpenFolderFailure (folder, reason));
+                       });
 }
 
 void KesmarAudioProcessorEditor::resetWindowSize()

@@ -46,6 +46,10 @@ private:
     void saveAsChosen (const juce::File& chosen);
     void finishSaveAs (const juce::File& target);
     void reportSaveResult (const juce::File& target, const juce::Result& result);
+    /** The arrows: the next preset in the direction that can be loaded. */
+    void stepToReadablePreset (StepDirection direction);
+    /** The file manager on the preset folder, or a box with the folder's path when none opens. */
+    void openPresetFolder();
     void openWebLink (int number);
 
     // Before every component it draws, and released after them.
@@ -57,7 +61,7 @@ private:
 
     PresetCommands presetCommands { processor, processor };
     EditorDialogs dialogs { *this };
-    juce::ChildProcess fileManager;
+    FolderOpener folderOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessorEditor)
 };

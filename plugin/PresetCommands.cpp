@@ -60,27 +60,49 @@ juce::Result PresetCommands::saveAs (const juce::File& target)
     return result;
 }
 
-PresetCommands::LoadResult PresetCommands::load (const juce::File& preset)
+void PresetCommands::loaded (const juce::File& preset)
 {
+    unreadablePreset.clear();
+    handler.setCurrentPresetFile (preset.getFullPathName());
+}
+
+PresetCommands::LoadResult PresetCommands::load (const juce::File& preset, juce::String* whyNot)
+{
+    juce::String reason;
+    const auto element = StateElement::readDocument (preset, StateElement::maxStateBytes, &reason);
+    const auto fail = [&] (LoadResult result)
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason.isNotEmpty() ? reason : juce::String ("It holds no Kesmar preset.");
+        return result;
+    };
+
     if (! preset.existsAsFile())
     {
         unreadablePreset.clear();
         handler.setCurrentPresetFile ({});
-        return LoadResult::missing;
+        return fail (LoadResult::missing);
     }
-
-    const auto element = StateElement::readDocument (preset);
 
     if (! StateTransfer::restoreStateFromXml (parameters, handler, element.get(), StateTransfer::Change::userEdit))
     {
         // Not a save target: Save would overwrite it with a sound it never held.
         unreadablePreset = preset.getFullPathName();
-        return LoadResult::unreadable;
+        return fail (LoadResult::unreadable);
     }
 
-    unreadablePreset.clear();
-    handler.setCurrentPresetFile (preset.getFullPathName());
+    loaded (preset);
     return LoadResult::loaded;
+}
+
+bool PresetCommands::loadIfReadable (const juce::File& preset)
+{
+    const auto element = StateElement::readDocument (preset);
+    if (! StateTransfer::restoreStateFromXml (parameters, handler, element.get(), StateTransfer::Change::userEdit))
+        return false;
+
+    loaded (preset);
+    return true;
 }
 
 void PresetCommands::initialise()
@@ -103,22 +125,71 @@ juce::StringArray PresetCommands::getFileManagerCommand (const juce::String& pat
     return { "xdg-open", folder.getFullPathName() };
 }
 
-bool PresetCommands::openFolder (const juce::String& path, juce::ChildProcess& launcher)
-{
-#if JUCE_LINUX || JUCE_BSD
-    const auto command = getFileManagerCommand (path);
-    // Collects the previous run, which has ended by now, so that it does not linger as a zombie.
-    launcher.isRunning();
-    return ! command.isEmpty() && launcher.start (command, 0);
-#else
-    // Elsewhere the platform opens a folder itself, without a shell.
-    juce::ignoreUnused (launcher);
-    const auto folder = PresetLibrary::fileFromPath (path);
-    return folder.isDirectory() && folder.startAsProcess();
-#endif
-}
-
 juce::String PresetCommands::describeSaveFailure (const juce::File& target, const juce::Result& result)
 {
     return "The preset could not be saved.\n\n" + target.getFullPathName() + "\n\n" + result.getErrorMessage();
+}
+
+juce::String PresetCommands::describeLoadFailure (const juce::File& preset, const juce::String& reason)
+{
+    return "The preset could not be loaded.\n\n" + preset.getFullPathName() + "\n\n" + reason;
+}
+
+juce::String PresetCommands::describeOpenFolderFailure (const juce::String& folder, const juce::String& reason)
+{
+    return "No file manager opened the preset folder. It is here:\n\n" + folder + "\n\n" + reason;
+}
+
+//==============================================================================
+FolderOpener::~FolderOpener() { stopTimer(); }
+
+void FolderOpener::open (const juce::String& path, std::function<void (const juce::String& reason)> whenFailed)
+{
+    const auto folder = PresetLibrary::fileFromPath (path);
+    if (! folder.isDirectory())
+        return;
+
+    onFailure = std::move (whenFailed);
+
+#if JUCE_LINUX || JUCE_BSD
+    // Collects the previous run, which has ended by now, so that it does not linger as a zombie.
+    launcher.isRunning();
+    if (! launcher.start (PresetCommands::getFileManagerCommand (path), 0))
+    {
+        fail ("xdg-open could not be started.");
+        return;
+    }
+
+    // xdg-open ends once it has handed the folder on, with a code that tells whether that worked.
+    pollsLeft = 50;
+    startTimer (100);
+#else
+    // Elsewhere the platform opens a folder itself, without a shell.
+    if (! folder.startAsProcess())
+        fail ("The system could not open it.");
+#endif
+}
+
+void FolderOpener::timerCallback()
+{
+    if (launcher.isRunning())
+    {
+        // Still running after a few seconds: it is showing the folder.
+        if (--pollsLeft <= 0)
+            stopTimer();
+        return;
+    }
+
+    stopTimer();
+    const auto code = launcher.getExitCode();
+    if (code == 255)
+        fail ("xdg-open, which opens folders in the file manager, was not found.");
+    else if (code != 0)
+        fail ("xdg-open found no file manager to open it (it ended with code " + juce::String (code) + ").");
+}
+
+void FolderOpener::fail (const juce::String& reason)
+{
+    if (onFailure)
+        onFailure (reason);
 }

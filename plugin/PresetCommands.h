@@ -35,8 +35,11 @@ public:
     };
 
     /** Loads a preset file as the user's edit: the host hears every changed parameter inside a
-        change gesture. */
-    LoadResult load (const juce::File& preset);
+        change gesture. When it is not loaded, whyNot (when given) receives the reason. */
+    LoadResult load (const juce::File& preset, juce::String* whyNot = nullptr);
+    /** Loads a preset file as load does when it can be read; otherwise changes nothing at all,
+        so that the arrows can step over it. */
+    bool loadIfReadable (const juce::File& preset);
 
     /** Every sound and control parameter to its default, as the user's edit; name "init*". */
     void initialise();
@@ -45,20 +48,47 @@ public:
         current preset file. */
     juce::String getStepOrigin() const;
 
-    /** Opens a folder in the platform's file manager, without a shell (on Linux, xdg-open
-        started with the path as its one argument). Only an existing folder is opened: a file
-        could be a program. False when nothing was started. */
-    static bool openFolder (const juce::String& path, juce::ChildProcess& launcher);
-    /** The command openFolder starts on Linux; empty unless the path is an existing folder. */
+    /** The command that opens a folder on Linux (xdg-open with the path as its one argument);
+        empty unless the path is an existing folder: a file could be a program. */
     static juce::StringArray getFileManagerCommand (const juce::String& path);
 
     /** The message that tells the user a save failed. */
     static juce::String describeSaveFailure (const juce::File& target, const juce::Result& result);
+    /** The message that tells the user a preset chosen from the menu was not loaded. */
+    static juce::String describeLoadFailure (const juce::File& preset, const juce::String& reason);
+    /** The message that tells the user where the preset folder is when no file manager opened it. */
+    static juce::String describeOpenFolderFailure (const juce::String& folder, const juce::String& reason);
 
 private:
     juce::Result write (const juce::File& target);
+    void loaded (const juce::File& preset);
 
     TvParamBase& parameters;
     TvPluginStateHandler& handler;
     juce::String unreadablePreset;
+};
+
+/** Opens a folder in the platform's file manager without a shell, and tells when none opened
+    it: on Linux xdg-open is started and watched until it ends, for a few seconds at most.
+    Message thread; its callback never outlives it. */
+class FolderOpener : private juce::Timer
+{
+public:
+    FolderOpener() = default;
+    ~FolderOpener() override;
+
+    /** Opens an existing folder; onFailure gets the reason when no file manager can be started
+        or the one started reports a failure. A path that is not an existing folder does
+        nothing. */
+    void open (const juce::String& path, std::function<void (const juce::String& reason)> onFailure);
+
+private:
+    void timerCallback() override;
+    void fail (const juce::String& reason);
+
+    juce::ChildProcess launcher;
+    std::function<void (const juce::String&)> onFailure;
+    int pollsLeft = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (FolderOpener)
 };

@@ -130,7 +130,7 @@ bool TvPluginStateHandler::writeSettings (const juce::XmlElement& root)
 
 void TvPluginStateHandler::loadSettings()
 {
-    auto root = StateElement::readDocument (getSettingsFile());
+    auto root = StateElement::readDocument (getSettingsFile(), StateElement::maxSettingsBytes);
     juce::String location;
 
     if (root != nullptr)
@@ -160,7 +160,7 @@ void TvPluginStateHandler::loadSettings()
 std::unique_ptr<juce::XmlElement> TvPluginStateHandler::settingsToWrite (bool withPresetLocation,
                                                                          const juce::String& location) const
 {
-    auto root = StateElement::readDocument (getSettingsFile());
+    auto root = StateElement::readDocument (getSettingsFile(), StateElement::maxSettingsBytes);
 
     if (root == nullptr)
     {

@@ -1,6 +1,8 @@
 #include "PresetLibrary.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 namespace PresetLibrary
 {
@@ -32,6 +34,70 @@ std::vector<juce::File> presetsIn (const juce::File& folder, bool includeHidden)
     sortByPath (presets);
     return presets;
 }
+
+/** The sub-folders below a folder, each real folder once, whatever links lead to it. Folders
+    are told apart by their canonical path: the paths as written differ round every loop of
+    relative links. A folder reached without a link is listed at its own place; links lead
+    only to folders found no other way. */
+class FolderWalk
+{
+public:
+    explicit FolderWalk (const juce::File& root)
+    {
+        visit (root);
+        walk (root, false);
+
+        // Then the linked folders, from every real folder in turn.
+        const auto realFolders = folders;
+        followLinksIn (root);
+        for (const auto& folder : realFolders)
+            followLinksIn (folder);
+    }
+
+    std::vector<juce::File> folders;
+
+private:
+    bool visit (const juce::File& folder)
+    {
+        std::error_code error;
+        const auto real =
+            std::filesystem::canonical (std::filesystem::u8path (folder.getFullPathName().toRawUTF8()), error);
+        return ! error && visited.insert (real.u8string()).second;
+    }
+
+    /** In path order, so that the place a folder is listed at does not depend on the order
+        the file system gives. */
+    static std::vector<juce::File> subFoldersOf (const juce::File& folder)
+    {
+        const auto found = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false,
+                                                  "*", juce::File::FollowSymlinks::yes);
+        std::vector<juce::File> sorted (found.begin(), found.end());
+        sortByPath (sorted);
+        return sorted;
+    }
+
+    void walk (const juce::File& folder, bool throughLinks)
+    {
+        for (const auto& sub : subFoldersOf (folder))
+            if ((throughLinks || ! sub.isSymbolicLink()) && visit (sub))
+            {
+                folders.push_back (sub);
+                walk (sub, throughLinks);
+            }
+    }
+
+    void followLinksIn (const juce::File& folder)
+    {
+        for (const auto& sub : subFoldersOf (folder))
+            if (sub.isSymbolicLink() && visit (sub))
+            {
+                folders.push_back (sub);
+                walk (sub, true);
+            }
+    }
+
+    std::set<std::string> visited;
+};
 } // namespace
 
 int Scan::getNumPresets() const
@@ -75,9 +141,7 @@ Scan scan (const juce::File& folder)
     if (! folder.isDirectory())
         return result;
 
-    auto subFolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*",
-                                             juce::File::FollowSymlinks::noCycles);
-    std::vector<juce::File> sorted (subFolders.begin(), subFolders.end());
+    auto sorted = FolderWalk (folder).folders;
     sortByPath (sorted);
 
     result.subFolders.reserve (sorted.size());

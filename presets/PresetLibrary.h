@@ -40,7 +40,8 @@ juce::String presetTitle (const juce::File& preset);
 
 /** Reads the folder: sub-folders below it at any depth except hidden ones and their contents,
     each with the preset files directly inside it (hidden ones too), then the folder's own
-    preset files that are not hidden. Symbolic links are followed, but never round a cycle.
+    preset files that are not hidden. Symbolic links are followed, but every real folder is
+    read and listed once only, whatever links lead to it.
     A missing or unreadable folder gives nothing. */
 Scan scan (const juce::File& folder);
 } // namespace PresetLibrary

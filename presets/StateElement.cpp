@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <locale>
+#include <optional>
 #include <sstream>
 
 namespace StateElement
@@ -38,18 +39,110 @@ double readLegacyValue (const juce::XmlElement& element, const juce::String& id,
     return 1.0;
 }
 
+std::unique_ptr<juce::XmlElement> refuse (juce::String* whyNot, const juce::String& reason)
+{
+    if (whyNot != nullptr)
+        *whyNot = reason;
+    return nullptr;
+}
+
 /** The framework's parser returns the part of an element that it read when the text ends
     inside the element's start tag: a truncated state would then set every parameter after the
     cut to 0. Such text is refused.
+    It also expands entities recursively, so that a self-referencing one overflows the stack;
+    nothing this plug-in writes declares a document type or an entity, so text that does is
+    refused before it reaches the parser.
     Everything the element carries is in its start tag, so only that is read: the parser walks
     nested elements recursively, and corrupt data nested deeply enough would overflow the stack
     of the thread that restores. */
-std::unique_ptr<juce::XmlElement> parseWholeElement (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseWholeElement (const juce::String& text, juce::String* whyNot = nullptr)
 {
-    if (! text.trimEnd().endsWithChar ('>'))
-        return nullptr;
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return refuse (whyNot, "It declares a document type or entities, which Kesmar never writes.");
 
-    return juce::XmlDocument (text).getDocumentElement (true);
+    if (! text.trimEnd().endsWithChar ('>'))
+        return refuse (whyNot, "It ends before the preset does.");
+
+    auto element = juce::XmlDocument (text).getDocumentElement (true);
+    if (element == nullptr)
+        return refuse (whyNot, "It is not an XML document.");
+
+    return element;
+}
+
+std::filesystem::path toPath (const juce::File& file)
+{
+    return std::filesystem::u8path (file.getFullPathName().toRawUTF8());
+}
+
+juce::File toFile (const std::filesystem::path& path)
+{
+    return juce::File (juce::String::fromUTF8 (path.u8string().c_str()));
+}
+
+/** The file a write replaces: the final target of a chain of symbolic links, as the system
+    follows it (a relative target from the link's own folder), or the file itself. Nothing for
+    a chain that goes round. */
+std::optional<juce::File> writeTarget (const juce::File& file)
+{
+    auto path = toPath (file);
+
+    for (int hops = 0; hops <= 40; ++hops)
+    {
+        std::error_code error;
+        if (! std::filesystem::is_symlink (std::filesystem::symlink_status (path, error)))
+            return toFile (path);
+
+        const auto target = std::filesystem::read_symlink (path, error);
+        if (error)
+            return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+
+    return std::nullopt;
+}
+
+/** An unused name beside the target, short whatever the target's name: that may use all the 255
+    bytes a name can have. Hidden, and not a preset's name. */
+juce::File temporaryFileBeside (const juce::File& target)
+{
+    juce::File temporary;
+    do
+        temporary = target.getSiblingFile (
+            ".kesmar-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+    while (temporary.exists());
+    return temporary;
+}
+
+juce::Result writeTemporary (const juce::XmlElement& element, const juce::File& temporary, const juce::File& target)
+{
+    juce::MemoryOutputStream text;
+    element.writeTo (text, juce::XmlElement::TextFormat());
+    {
+        juce::FileOutputStream out (temporary);
+        if (! out.openedOk())
+            return out.getStatus();
+
+        out.write (text.getData(), text.getDataSize());
+        out.flush();
+        if (out.getStatus().failed())
+            return out.getStatus();
+    }
+
+    // A write cut short (a full disk, a size limit) reports no error of its own.
+    if (temporary.getSize() != (juce::int64) text.getDataSize())
+        return juce::Result::fail ("The file could not be written in full");
+
+    // The replaced file keeps its permissions.
+    std::error_code error;
+    const auto status = std::filesystem::status (toPath (target), error);
+    if (! error && std::filesystem::exists (status))
+        std::filesystem::permissions (toPath (temporary), status.permissions(), error);
+
+    if (! temporary.replaceFileIn (target))
+        return juce::Result::fail ("The file could not be replaced");
+
+    return juce::Result::ok();
 }
 
 float toNormalised (double value) { return (float) juce::jlimit (0.0, 1.0, value); }
@@ -110,7 +203,7 @@ std::optional<Contents> read (const juce::XmlElement* element, const juce::Strin
         return std::nullopt;
 
     Contents contents;
-    contents.presetName = element->getStringAttribute ("presetName");
+    contents.presetName = element->getStringAttribute ("presetName").substring (0, maxPresetNameLength);
     contents.values.resize ((size_t) ids.size());
 
     const auto version = (float) readNumber (element->getStringAttribute ("pluginVersion"));
@@ -142,7 +235,7 @@ void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block)
 
 std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8)
+    if (data == nullptr || sizeInBytes <= 8 || (size_t) sizeInBytes > maxStateBytes)
         return nullptr;
 
     const auto* bytes = static_cast<const char*> (data);
@@ -169,33 +262,42 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
 
 juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file)
 {
-    // The framework's own file writer, but keeping the reason of a failure.
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return out.getStatus();
+    const auto target = writeTarget (file);
+    if (! target.has_value())
+        return juce::Result::fail ("Too many levels of symbolic links");
 
-        element.writeTo (out, juce::XmlElement::TextFormat());
-        out.flush();
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("The file could not be replaced");
-
-    return juce::Result::ok();
+    const auto temporary = temporaryFileBeside (*target);
+    const auto result = writeTemporary (element, temporary, *target);
+    if (result.failed())
+        temporary.deleteFile();
+    return result;
 }
 
-std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
+std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes, juce::String* whyNot)
 {
     // Only regular files: opening a FIFO or device for reading could block the caller.
     std::error_code error;
-    if (! std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toRawUTF8()), error))
-        return nullptr;
+    const auto status = std::filesystem::status (toPath (file), error);
+    if (! std::filesystem::exists (status))
+        return refuse (whyNot, "The file does not exist.");
+    if (! std::filesystem::is_regular_file (status))
+        return refuse (whyNot, "It is not a regular file.");
 
-    // Parsed from text, without the file as input source, so that no entity pulls in other files.
-    return parseWholeElement (file.loadFileAsString());
+    // Read as text, without the file as input source, so that no entity pulls in other files;
+    // and never more than the limit, whatever the file's size.
+    juce::FileInputStream in (file);
+    if (in.failedToOpen())
+        return refuse (whyNot, "It cannot be read: " + in.getStatus().getErrorMessage());
+
+    const auto tooLarge = "It is larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxBytes) + ".";
+    if (in.getTotalLength() > (juce::int64) maxBytes)
+        return refuse (whyNot, tooLarge);
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
+    if (data.getSize() > maxBytes)
+        return refuse (whyNot, tooLarge);
+
+    return parseWholeElement (juce::String::createStringFromData (data.getData(), (int) data.getSize()), whyNot);
 }
 } // namespace StateElement

@@ -19,6 +19,16 @@ inline constexpr const char* tagName = "KESMAR";
     legacy attribute names. */
 inline constexpr float firstCurrentVersion = 1.5f;
 
+/** The longest preset name kept from outside data: names come from file names (at most 255
+    bytes), so nothing this plug-in wrote is cut, and a hostile name cannot freeze the editor. */
+inline constexpr int maxPresetNameLength = 256;
+
+/** The largest host block or preset file read: a state is about 1.3 KB, so this leaves room for
+    any name and layout while a wrong file is refused before it is read. */
+inline constexpr size_t maxStateBytes = 1 << 20;
+/** The largest settings file read: it holds one folder path and two numbers. */
+inline constexpr size_t maxSettingsBytes = 64 << 10;
+
 /** What the element carries: the preset name and the normalised values (0..1) in table order. */
 struct Contents
 {
@@ -44,8 +54,9 @@ void write (juce::XmlElement& element, const juce::String& pluginVersion, const 
 std::unique_ptr<juce::XmlElement> create (const juce::String& pluginVersion, const Contents& contents,
                                           const juce::StringArray& ids);
 
-/** Reads an element into one normalised value per ID, clamped to 0..1. Nothing when the element
-    is null or its tag is not "KESMAR" (ignoring case). States older than version 1.5 are read
+/** Reads an element into one normalised value per ID, clamped to 0..1, and the preset name cut
+    to maxPresetNameLength characters. Nothing when the element is null or its tag is not
+    "KESMAR" (ignoring case). States older than version 1.5 are read
     through the legacy names; there a parameter without a legacy name and without its current
     attribute gets its entry of normalisedDefaults. */
 std::optional<Contents> read (const juce::XmlElement* element, const juce::StringArray& ids,
@@ -55,20 +66,24 @@ std::optional<Contents> read (const juce::XmlElement* element, const juce::Strin
     line of XML without declaration, and a 0 byte. Replaces the block's content. */
 void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
 
-/** The element of a host block; null when the block is too short, has another magic, a length
-    that is not positive, or text that is not valid UTF-8, does not parse as XML or ends before
-    the element does. The text ends at the length field, at the end of the data or at a 0 byte,
-    whichever comes first. Only the element's start tag is read: anything nested in it is
-    ignored. */
+/** The element of a host block; null when the block is too short or larger than maxStateBytes,
+    has another magic, a length that is not positive, or text that is not valid UTF-8, declares a
+    document type or entities, does not parse as XML or ends before the element does. The text ends at the length field,
+   at the end of the data or at a 0 byte, whichever comes first. Only the element's start tag is read: anything nested
+   in it is ignored. */
 std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes);
 
 /** Writes an element as an XML document: UTF-8 declaration and an empty line, attributes wrapped
-    after 60 characters, CRLF line ends; written to a temporary file that then replaces the
-    target, so that a failed write leaves the previous file whole. On failure, the reason. */
+    after 60 characters, CRLF line ends; written to a temporary file beside the target that then
+    replaces it, so that a failed write leaves the previous file whole. A symbolic link is
+    written through: its target gets the new content and keeps its permissions. On failure,
+    the reason. */
 juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file);
 
 /** The root element of an XML document file; null when the file is missing, is not a regular
-    file, or its text does not parse or ends before the element does. Only the root's start tag
-    is read; external entities are not resolved. */
-std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file);
+    file, is larger than maxBytes, or its text declares a document type or entities, does not
+    parse or ends before the element does. Only the root's start tag is read. When given,
+    whyNot receives the reason of a null result. */
+std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes = maxStateBytes,
+                                                juce::String* whyNot = nullptr);
 } // namespace StateElement

@@ -54,8 +54,10 @@ std::string hostBlock (const std::string& text)
 
 TEST_F (InputTest, DeeplyNestedElementsDoNotOverflowTheStack)
 {
-    // Corrupt data may nest elements far deeper than any stack has room to walk.
-    constexpr int depth = 200000;
+    // Corrupt data may nest elements far deeper than any stack has room to walk, within the
+    // size of text that is read at all.
+    constexpr int depth = 140000;
+    static_assert (depth * 7 + 100 < StateElement::maxStateBytes);
     std::string nested;
     for (int i = 0; i < depth; ++i)
         nested += "<a>";

@@ -37,6 +37,16 @@ struct Editor : ::testing::Test
 
     juce::Component& mainPanel() { return *editor->getChildComponent (0); }
     juce::Component& grip() { return *editor->getChildComponent (1); }
+    /** The label that lies over the preset name field. */
+    juce::Label* presetNameLabel()
+    {
+        const auto& field = buttonWithId (*editor, "preset_select");
+        for (auto* child : mainPanel().getChildren())
+            if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->getBounds() == field.getBounds())
+                return l;
+        return nullptr;
+    }
+
     juce::Component& control (Param::Index index)
     {
         return *PanelControls::findControl (*editor, parameterRows[(size_t) index].id);
@@ -282,16 +292,33 @@ TEST_F (Editor, PresetBarButtonsChangeNoParameterAndComeBackUnpressed)
 TEST_F (Editor, ThePresetNameFieldShowsThePresetName)
 {
     auto& field = buttonWithId (*editor, "preset_select");
-    juce::Label* label = nullptr;
-    for (auto* child : mainPanel().getChildren())
-        if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->getBounds() == field.getBounds())
-            label = l;
+    auto* label = presetNameLabel();
     ASSERT_NE (label, nullptr);
     EXPECT_EQ (label->getText(), "Preset");
     processor.setPresetName ("init*");
     EXPECT_EQ (label->getText(), "init*");
     // Clicks on the name reach the field underneath.
     EXPECT_EQ (mainPanel().getComponentAt (field.getBounds().getCentre()), &field);
+}
+
+TEST_F (Editor, ThePresetNameFieldShowsOneLine)
+{
+    auto* label = presetNameLabel();
+    ASSERT_NE (label, nullptr);
+
+    // Control characters are drawn as the spaces they stand for.
+    processor.setPresetName ("two\nlines\tone\r\nfield");
+    const auto withBreaks = GuiHarness::snapshot (*label, "preset_name_with_breaks");
+    processor.setPresetName ("two lines one  field");
+    const auto withSpaces = GuiHarness::snapshot (*label);
+
+    ASSERT_EQ (withBreaks.getBounds(), withSpaces.getBounds());
+    int differing = 0;
+    for (int y = 0; y < withBreaks.getHeight(); ++y)
+        for (int x = 0; x < withBreaks.getWidth(); ++x)
+            differing += withBreaks.getPixelAt (x, y) != withSpaces.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    EXPECT_TRUE (GuiHarness::anyPixelDrawn (withSpaces));
 }
 
 //==============================================================================

@@ -75,6 +75,14 @@ TEST_F (MenuTest, PresetMenuOfTheExampleFolder)
     EXPECT_EQ (juce::StringArray (handler.getPresetPaths()), paths);
 }
 
+TEST_F (MenuTest, NamesWithControlCharactersAreShownOnOneLine)
+{
+    const PresetTestFolder folder ({ "Tab\tFolder/two\nlines.tvpreset", "cr\rlf\n.tvpreset" });
+    const juce::StringArray expected { "[Tab Folder]", "  1 two lines", "2 cr lf " };
+    EXPECT_EQ (describe (handler.createPresetMenu (folder.path())), expected);
+    EXPECT_EQ (handler.getPresetPaths()[0], folder.path ("Tab\tFolder/two\nlines.tvpreset"));
+}
+
 TEST_F (MenuTest, PresetListIsRebuiltFromScratchEachTime)
 {
     const PresetTestFolder folder ({ "A.tvpreset" });

@@ -230,6 +230,72 @@ TEST_P (DeliverableTest, RandomValuesRoundTripThroughTheHostStateExactly)
     }
 }
 
+/** The host's state with the plug-in's own block replaced: inside the base64 component state
+    of JUCE's VST3 host, or as the chunk of the VST 2 host's fxb bank (its size at offset 156,
+    the chunk from 160). */
+juce::MemoryBlock hostStateWithBlock (juce::AudioPluginInstance& plugin, const std::string& block)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+    {
+        auto* component = xml->getChildByName ("IComponent");
+        juce::MemoryBlock data;
+        data.fromBase64Encoding (component->getAllSubText());
+        auto bytes = StateFixtures::bytesOf (data);
+        const auto start = bytes.find ("VC2!");
+        const auto length = juce::ByteOrder::littleEndianInt (bytes.data() + start + 4);
+        bytes.replace (start, 8 + (size_t) length + 1, block);
+
+        component->deleteAllTextElements();
+        component->addTextElement (juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding());
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (*xml, result);
+        return result;
+    }
+
+    auto bank = StateFixtures::bytesOf (hostState).substr (0, 160) + block;
+    const auto putBigEndian = [&bank] (size_t at, size_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bank[at + (size_t) i] = (char) ((value >> (24 - 8 * i)) & 0xff);
+    };
+    putBigEndian (4, bank.size() - 8);
+    putBigEndian (156, block.size());
+    return { bank.data(), bank.size() };
+}
+
+TEST_P (DeliverableTest, DeclarationsAndOversizedStatesChangeNothing)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->getParameters()[Param::vcfCutoff]->setValue (0.25f);
+    const auto before = pluginBlockIn (*plugin);
+
+    // The same host state with the plug-in's own block: it is applied.
+    const auto applied = StateFixtures::hostBlock ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"Applied\"/>");
+    const auto accepted = hostStateWithBlock (*plugin, applied);
+
+    std::vector<std::pair<std::string, std::string>> hostile;
+    for (const auto& declaring : StateFixtures::declaringTexts ("KESMAR pluginVersion=\"1.5.51\" vcf_cf=\"0.75\""))
+        hostile.push_back ({ declaring.what, StateFixtures::hostBlock (declaring.text) });
+    hostile.push_back ({ "over the size limit",
+                         StateFixtures::hostBlock ("<KESMAR pluginVersion=\"1.5.51\" vcf_cf=\"0.75\" presetName=\""
+                                                   + std::string (1 << 20, 'n') + "\"/>") });
+
+    for (const auto& [label, block] : hostile)
+    {
+        const auto state = hostStateWithBlock (*plugin, block);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (pluginBlockIn (*plugin), before) << label;
+        EXPECT_EQ (plugin->getParameters()[Param::vcfCutoff]->getValue(), 0.25f) << label;
+    }
+
+    plugin->setStateInformation (accepted.getData(), (int) accepted.getSize());
+    EXPECT_EQ (plugin->getParameters()[Param::vcfCutoff]->getValue(), 0.0f) << "the block went through";
+}
+
 TEST_P (DeliverableTest, HeldNote69SoundsAt440HzUnderTheAmplifierEnvelope)
 {
     const double rate = 44100.0;

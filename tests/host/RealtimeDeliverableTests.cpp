@@ -251,14 +251,13 @@ TEST_P (RealtimeTest, ProcessingTouchesNoHeapWithTheEditorClosed)
     playEverywhere (*plugin);
 }
 
-// Off until the editor's controls follow host changes without posting messages from the
-// processing thread: JUCE's parameter attachments answer a change made there by posting one (a
-// lock each time, and a heap call whenever the message queue grows). Run it under Xvfb with
-// --gtest_also_run_disabled_tests --gtest_filter=*Window*.
-TEST_P (RealtimeTest, DISABLED_ProcessingTouchesNoHeapWithTheEditorOpenInAWindow)
+// The editor's controls follow host changes made on the processing thread without posting a
+// message from there (a lock each time, and a heap call whenever the message queue grows). Needs
+// an X display: ctest runs it under Xvfb (kesmar_realtime_window_tests).
+TEST_P (RealtimeTest, ProcessingTouchesNoHeapWithTheEditorOpenInAWindow)
 {
     if (! windowsCanOpen)
-        GTEST_SKIP() << "needs an X display (run under xvfb-run -a -s \"-noreset\")";
+        GTEST_SKIP() << "needs an X display (kesmar_realtime_window_tests has one)";
 
     ASSERT_TRUE (AllocationCounter::seesHeapCalls());
     auto plugin = load();

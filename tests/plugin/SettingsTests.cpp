@@ -1,10 +1,13 @@
 // The per-user settings file, run against temporary HOME folders.
 #include "MessagePump.h"
+#include "StateElement.h"
+#include "StateFixtures.h"
 #include "TemporaryHomeForAllTests.h"
 #include "TvPluginStateHandler.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace
@@ -207,6 +210,32 @@ TEST_F (SettingsTest, AnUnreadableFileReadsAsAbsentAndConstructionGoesOn)
     EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName());
     EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630));
     EXPECT_TRUE (home.getSettingsFile().getChildFile ("inside").existsAsFile());
+}
+
+TEST_F (SettingsTest, DeclarationsAndOversizedFilesReadAsAbsentAndAreReplaced)
+{
+    const auto chosen = makeFolder ("chosen").getFullPathName().toStdString();
+    const auto attributes = "KESMAR presetLocation=\"" + chosen + "\" window_width=\"1000\" window_height=\"700\"";
+
+    std::vector<std::pair<std::string, std::string>> hostile;
+    for (const auto& declaring : StateFixtures::declaringTexts (attributes))
+        hostile.push_back ({ declaring.what, declaring.text });
+    // Well formed, but far larger than any settings file: refused before it is read.
+    hostile.push_back ({ "a file over the size limit",
+                         "<" + attributes + " extra=\"" + std::string (StateElement::maxSettingsBytes, 'x') + "\"/>" });
+
+    const auto defaults = home.getDefaultPresetFolder().getFullPathName() + "|810|630";
+    for (const auto& [label, text] : hostile)
+    {
+        writeSettingsFile (text);
+        const auto start = std::chrono::steady_clock::now();
+        const auto handler = load();
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1)) << label;
+        EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName()) << label;
+        EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630)) << label;
+        // The next instance reads what this one holds.
+        EXPECT_EQ (storedSettings(), defaults) << label;
+    }
 }
 
 TEST_F (SettingsTest, ResizeWritesTheSizeAndKeepsTheStoredFolder)

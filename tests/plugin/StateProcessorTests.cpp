@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -98,6 +99,41 @@ TEST_F (StateTest, RejectedBlocksLeaveEverythingUnchanged)
         restore (bytes);
         EXPECT_EQ (values(), before) << label;
         EXPECT_EQ (processor.getPresetName(), "Before") << label;
+    }
+}
+
+TEST_F (StateTest, DeclarationsAndOversizedBlocksNeitherCrashNorHangAndChangeNothing)
+{
+    editEverything();
+    const auto before = values();
+
+    std::vector<std::pair<std::string, std::string>> hostile;
+    for (const auto& declaring : StateFixtures::declaringTexts ("KESMAR pluginVersion=\"1.5.51\" vco1_coarse=\"0.5\""))
+        hostile.push_back ({ declaring.what, hostBlock (declaring.text) });
+    // Well formed, but larger than any state: refused before it is parsed.
+    hostile.push_back (
+        { "a block over the size limit", hostBlock ("<KESMAR pluginVersion=\"1.5.51\" presetName=\""
+                                                    + std::string (StateElement::maxStateBytes, 'n') + "\"/>") });
+
+    for (const auto& [label, bytes] : hostile)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        restore (bytes);
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1)) << label;
+        EXPECT_EQ (values(), before) << label;
+        EXPECT_EQ (processor.getPresetName(), "Before") << label;
+    }
+}
+
+TEST_F (StateTest, APresetNameIsCutWhereItIsRead)
+{
+    const auto name = [] (int length) { return juce::String::repeatedString ("n", length).toStdString(); };
+    const std::pair<int, int> lengths[] { { 256, 256 }, { 257, 256 }, { 500000, 256 } };
+
+    for (const auto& [length, kept] : lengths)
+    {
+        restore (hostBlock ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"" + name (length) + "\"/>"));
+        EXPECT_EQ (processor.getPresetName(), juce::String (name (kept))) << length;
     }
 }
 

@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <map>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -155,26 +161,45 @@ TEST_F (PresetCommandsTest, SecondSaveAsStartsInTheFirstOnesFolder)
 }
 
 //==============================================================================
-/** A save that fails while a preset file exists: a name so long that the temporary file beside
-    it cannot be created (root may write anywhere, so permissions cannot make it fail). */
+/** A save that fails while a preset file exists: the process may write no more than a few
+    bytes into any file (root may write anywhere, so permissions cannot make it fail). */
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limit);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit saved {};
+    void (*previousHandler) (int) = nullptr;
+};
+
 TEST_F (PresetCommandsTest, FailedSaveKeepsTheOldFileAndChangesNothing)
 {
-    const auto file = folder.root.getChildFile (juce::String::repeatedString ("n", 244) + ".tvpreset");
+    const auto file = folder.root.getChildFile ("p.tvpreset");
     const juce::String before = "<KESMAR pluginVersion=\"1.5.51\" presetName=\"old\"/>";
-    {
-        // Written in place: the framework's own writers would need a temporary file as well.
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        out.writeText (before, false, false, nullptr);
-    }
-    ASSERT_EQ (file.loadFileAsString(), before);
+    ASSERT_TRUE (file.replaceWithText (before));
 
     setValues (0.6f);
     processor.setPresetName ("edited");
     processor.setCurrentPresetFile (folder.path ("elsewhere.tvpreset"));
     processor.setLastSaveFolder (folder.path ("Last"));
 
-    const auto result = commands.saveAs (file);
+    juce::Result result = juce::Result::ok();
+    {
+        const FileSizeLimit limit (100);
+        result = commands.saveAs (file);
+    }
     ASSERT_TRUE (result.failed());
     EXPECT_EQ (file.loadFileAsString(), before);
     EXPECT_EQ (processor.getPresetName(), "edited");
@@ -186,6 +211,57 @@ TEST_F (PresetCommandsTest, FailedSaveKeepsTheOldFileAndChangesNothing)
     EXPECT_TRUE (message.contains (file.getFullPathName()));
     EXPECT_TRUE (message.contains (result.getErrorMessage()));
     EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
+}
+
+TEST_F (PresetCommandsTest, NamesUpToTheFileSystemsLimitCanBeSaved)
+{
+    // ".tvpreset" and the name together fill up to the 255 bytes a name may have, in ASCII and
+    // in two-byte characters.
+    const juce::String o (juce::CharPointer_UTF8 ("\xc3\xb6"));
+    const juce::String names[] { juce::String::repeatedString ("n", 234), juce::String::repeatedString ("n", 240),
+                                 juce::String::repeatedString ("n", 246), juce::String::repeatedString (o, 123) };
+
+    for (const auto& name : names)
+    {
+        const auto file = folder.root.getChildFile (name + ".tvpreset");
+        const auto result = commands.saveAs (file);
+        EXPECT_TRUE (result.wasOk()) << name.length() << ": " << result.getErrorMessage();
+        EXPECT_EQ (storedName (file), name);
+        EXPECT_EQ (processor.getPresetName(), name);
+    }
+    EXPECT_EQ (countFiles (folder.root), (int) std::size (names));
+}
+
+TEST_F (PresetCommandsTest, SaveThroughASymbolicLinkWritesItsTargetAndKeepsItsPermissions)
+{
+    // Presets/Link.tvpreset -> ../Shared/Hop.tvpreset -> Real.tvpreset, both relative.
+    const auto shared = folder.home.getFolder().getChildFile ("Shared");
+    shared.createDirectory();
+    const auto real = shared.getChildFile ("Real.tvpreset");
+    ASSERT_TRUE (real.replaceWithText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"old\"/>"));
+    ASSERT_EQ (chmod (real.getFullPathName().toRawUTF8(), 0640), 0);
+    ASSERT_EQ (symlink ("Real.tvpreset", shared.getChildFile ("Hop.tvpreset").getFullPathName().toRawUTF8()), 0);
+    const auto link = folder.root.getChildFile ("Link.tvpreset");
+    ASSERT_EQ (symlink ("../Shared/Hop.tvpreset", link.getFullPathName().toRawUTF8()), 0);
+
+    setValues (0.35f);
+    ASSERT_TRUE (commands.saveAs (link).wasOk());
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (shared.getChildFile ("Hop.tvpreset").isSymbolicLink());
+    EXPECT_EQ (storedName (real), "Link");
+    struct stat status
+    {
+    };
+    ASSERT_EQ (stat (real.getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_EQ (status.st_mode & 07777, 0640u);
+    EXPECT_EQ (countFiles (shared), 2);
+    EXPECT_EQ (countFiles (folder.root), 1);
+
+    const auto saved = allValues();
+    setValues (0.9f);
+    ASSERT_EQ (commands.load (link), PresetCommands::LoadResult::loaded);
+    EXPECT_EQ (allValues(), saved);
 }
 
 TEST_F (PresetCommandsTest, FailedSavesReportAReason)
@@ -277,6 +353,32 @@ TEST_F (PresetCommandsTest, LoadTellsTheHostInsideGestures)
     }
 }
 
+TEST_F (PresetCommandsTest, PresetsThatCannotBeLoadedChangeNothingAndSayWhy)
+{
+    const auto good = folder.root.getChildFile ("a.tvpreset");
+    setValues (0.45f);
+    ASSERT_TRUE (commands.saveAs (good).wasOk());
+    const auto before = allValues();
+
+    for (const auto& preset : addUnloadablePresets (folder))
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE (commands.loadIfReadable (preset.file)) << preset.what;
+        EXPECT_EQ (commands.getStepOrigin(), good.getFullPathName()) << preset.what << ": the arrows step on from a";
+
+        juce::String whyNot;
+        EXPECT_NE (commands.load (preset.file, &whyNot), PresetCommands::LoadResult::loaded) << preset.what;
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1)) << preset.what;
+        EXPECT_TRUE (whyNot.contains (preset.reason)) << preset.what << ": " << whyNot;
+        EXPECT_EQ (allValues(), before) << preset.what;
+        EXPECT_EQ (processor.getPresetName(), "a") << preset.what;
+
+        const auto message = PresetCommands::describeLoadFailure (preset.file, whyNot);
+        EXPECT_TRUE (message.contains (preset.file.getFullPathName()) && message.contains (whyNot));
+        ASSERT_EQ (commands.load (good), PresetCommands::LoadResult::loaded);
+    }
+}
+
 //==============================================================================
 TEST (OpenPresetFolder, OnlyAnExistingFolderIsOpenedAndItsPathIsOneArgument)
 {
@@ -288,8 +390,11 @@ TEST (OpenPresetFolder, OnlyAnExistingFolderIsOpenedAndItsPathIsOneArgument)
     EXPECT_TRUE (PresetCommands::getFileManagerCommand (folder.path ("missing")).isEmpty());
     EXPECT_TRUE (PresetCommands::getFileManagerCommand ("").isEmpty());
 
-    juce::ChildProcess launcher;
-    EXPECT_FALSE (PresetCommands::openFolder (folder.path ("program.sh"), launcher));
-    EXPECT_FALSE (PresetCommands::openFolder ("", launcher));
+    // Neither a file nor nothing is opened, and neither is a failure to tell.
+    FolderOpener opener;
+    bool failed = false;
+    for (const auto& path : { folder.path ("program.sh"), juce::String() })
+        opener.open (path, [&] (const juce::String&) { failed = true; });
+    EXPECT_FALSE (failed);
 }
 } // namespace

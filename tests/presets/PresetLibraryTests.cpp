@@ -92,6 +92,50 @@ TEST (PresetScanSingle, SymbolicLinkCyclesEnd)
     EXPECT_GE (scan.getNumPresets(), 1);
 }
 
+/** Symbolic links (relative, as written) that lead to folders already listed or round loops. */
+struct LinkCase
+{
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links; // link, relative to the preset folder -> target
+    const char* expected;
+
+    friend void PrintTo (const LinkCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class PresetScanLinks : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P (PresetScanLinks, ListEveryRealFolderOnce)
+{
+    const PresetTestFolder folder ({ "s1/p1.tvpreset", "s2/p2.tvpreset", "top.tvpreset" });
+    const auto outside = folder.home.getFolder().getChildFile ("Outside");
+    outside.getChildFile ("Inner").createDirectory();
+    outside.getChildFile ("o.tvpreset").replaceWithText ("<KESMAR/>");
+    for (const auto& [link, target] : GetParam().links)
+        ASSERT_EQ (symlink (target, folder.path (link).toRawUTF8()), 0) << link;
+
+    EXPECT_EQ (describe (PresetLibrary::scan (folder.root)), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Loops, PresetScanLinks,
+    ::testing::Values (
+        LinkCase { "one relative link each way between siblings",
+                   { { "s1/l1", "../s2" }, { "s2/l1", "../s1" } },
+                   "s1(p1) s2(p2) | top" },
+        LinkCase { "two relative links each way between siblings",
+                   { { "s1/l1", "../s2" }, { "s1/l2", "../s2" }, { "s2/l1", "../s1" }, { "s2/l2", "../s1" } },
+                   "s1(p1) s2(p2) | top" },
+        LinkCase { "links to the preset folder, to the folder itself and to a sibling's link",
+                   { { "s1/up", ".." }, { "s1/self", "." }, { "s2/via", "../s1/up/s2" } },
+                   "s1(p1) s2(p2) | top" },
+        LinkCase {
+            "a folder outside, reached by two links, one of them round a loop",
+            { { "s1/out", "../../Outside" }, { "s2/out2", "../s1/out" }, { "../Outside/back", "../Presets/s2" } },
+            "s1(p1) out(o) Inner() s2(p2) | top" }),
+    [] (const auto& info) { return "case" + std::to_string (info.index); });
+
 TEST (PresetScanSingle, PathOrderIsTheSameWithEitherSeparator)
 {
     // The separator sorts as a backslash does on Windows, after 'Z' and before '_'.

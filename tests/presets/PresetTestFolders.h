@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 /** A preset folder made by the test inside a temporary HOME: relative paths ending in '/' are
     folders, others files (with a small text). */
 struct PresetTestFolder
@@ -34,3 +37,37 @@ struct PresetTestFolder
 
     juce::String path (const char* relative = "") const { return root.getChildFile (relative).getFullPathName(); }
 };
+
+/** A preset file that cannot be loaded, and a part of the reason the editor gives. */
+struct UnloadablePreset
+{
+    const char* what;
+    juce::File file;
+    const char* reason;
+};
+
+/** Adds one preset file per way of being unloadable, named "c-..." so that they sort together, just before a
+   "c.tvpreset": a dangling link, a FIFO, a file over the size limit (sparse), entity declarations, text that ends early
+   and another element. */
+inline std::vector<UnloadablePreset> addUnloadablePresets (const PresetTestFolder& folder)
+{
+    const auto file = [&] (const char* name) { return folder.root.getChildFile (name); };
+    std::vector<UnloadablePreset> presets {
+        { "dangling link", file ("c-dangling.tvpreset"), "does not exist" },
+        { "FIFO", file ("c-fifo.tvpreset"), "not a regular file" },
+        { "3 GB file", file ("c-huge.tvpreset"), "larger than 1.0 MB" },
+        { "self-referencing entity", file ("c-entity.tvpreset"), "document type" },
+        { "cut text", file ("c-cut.tvpreset"), "ends before" },
+        { "another element", file ("c-other.tvpreset"), "no Kesmar preset" },
+    };
+
+    symlink ("missing.tvpreset", presets[0].file.getFullPathName().toRawUTF8());
+    mkfifo (presets[1].file.getFullPathName().toRawUTF8(), 0600);
+    presets[2].file.create();
+    truncate (presets[2].file.getFullPathName().toRawUTF8(), 3LL << 30);
+    presets[3].file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE KESMAR [<!ENTITY a "
+                                     "\"&xa;\">]>\r\n<KESMAR pluginVersion=\"1.5.51\" presetName=\"&a;\"/>\r\n");
+    presets[4].file.replaceWithText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"cut");
+    presets[5].file.replaceWithText ("<OTHER pluginVersion=\"1.5.51\" presetName=\"x\"/>");
+    return presets;
+}

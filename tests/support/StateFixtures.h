@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <string>
+#include <vector>
 
 /** Host state fixtures written out by hand from the state element's definition: tag, version,
     preset name, then the 68 normalised values in table order, each the float widened to
@@ -86,6 +87,35 @@ inline std::string hostBlock (const std::string& text)
     for (int shift = 0; shift < 32; shift += 8)
         block += (char) ((length >> shift) & 0xff);
     return block + text + '\0';
+}
+
+/** An element text that declares a document type or entities, as outside data may: each would
+    make the framework's parser recurse until the stack overflows, expand to a huge text or
+    read another file. None may reach the parser. */
+struct Declaring
+{
+    const char* what;
+    std::string text;
+};
+
+/** The hostile declarations, each before an element whose tag and attributes are given. */
+inline std::vector<Declaring> declaringTexts (const std::string& tagAndAttributes)
+{
+    const auto element = "<" + tagAndAttributes + " presetName=\"&a;\"/>";
+    const std::string laughs = "<!ENTITY l0 \"ha\"><!ENTITY l1 \"&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;\">"
+                               "<!ENTITY l2 \"&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;\"><!ENTITY a \"&l2;&l2;\">";
+    return {
+        { "self-referencing entity", "<!DOCTYPE KESMAR [<!ENTITY a \"&xa;\">]>" + element },
+        { "entities referencing each other", "<!DOCTYPE KESMAR [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>" + element },
+        { "nested expansion", "<!DOCTYPE KESMAR [" + laughs + "]>" + element },
+        { "declaration inside a parameter entity",
+          "<!DOCTYPE KESMAR [<!ENTITY % p \"<!ENTITY a '&#38;a;'>\"> %p;]>" + element },
+        { "external entity", "<!DOCTYPE KESMAR [<!ENTITY a SYSTEM \"/etc/passwd\">]>" + element },
+        { "after the XML declaration, lower case",
+          "<?xml version=\"1.0\"?>\n<!doctype KESMAR [<!entity a \"&xa;\">]>" + element },
+        { "document type without entities", "<!DOCTYPE KESMAR>" + element },
+        { "entity declaration without a document type", "<!ENTITY a \"x\">" + element },
+    };
 }
 
 inline std::string bytesOf (const juce::MemoryBlock& block)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 namespace
 {
 using Handler = Pellor_PluginMenuPresetHandler;
@@ -281,6 +284,125 @@ TEST_F (PresetWindow, ArrowsStepAndLoad)
     EXPECT_EQ (processor->getPresetName(), "b");
 }
 
+TEST_F (PresetWindow, AnUnloadablePresetChosenFromTheMenuShowsWhyAndChangesNothing)
+{
+    processor->setParameterValue (Param::vcfCutoff, 0.05f);
+    bool first = true;
+
+    for (const auto& preset : addUnloadablePresets (folder))
+    {
+        editor->createPresetMenu (folder.path());
+        const int id = editor->getPresetPaths().indexOf (preset.file.getFullPathName()) + 1;
+        ASSERT_GT (id, 0) << preset.what;
+
+        editor->handleMenuResult (id);
+        auto* box = findBox ("could not be loaded");
+        ASSERT_NE (box, nullptr) << preset.what;
+        EXPECT_TRUE (box->getDescription().contains (preset.file.getFullPathName())) << preset.what;
+        EXPECT_TRUE (box->getDescription().contains (preset.reason)) << preset.what << ": " << box->getDescription();
+        if (std::exchange (first, false))
+            GuiHarness::snapshot (*box, "load_failure_box");
+
+        float cutoff = 0.0f;
+        processor->getParameterValue (cutoff, Param::vcfCutoff);
+        EXPECT_FLOAT_EQ (cutoff, 0.05f) << preset.what;
+        EXPECT_EQ (processor->getPresetName(), "Preset") << preset.what;
+        answer (*box, "OK");
+    }
+}
+
+TEST_F (PresetWindow, ArrowsStepOverPresetsThatCannotBeLoaded)
+{
+    // In menu order: [Bass] y, b, the unloadable c-..., c.
+    addUnloadablePresets (folder);
+    processor->setCurrentPresetFile (folder.path ("b.tvpreset"));
+
+    click ("preset_arrow_right");
+    EXPECT_EQ (processor->getPresetName(), "c");
+    EXPECT_EQ (processor->getCurrentPresetFile(), folder.path ("c.tvpreset"));
+    click ("preset_arrow_left");
+    EXPECT_EQ (processor->getPresetName(), "b");
+    EXPECT_EQ (findBox ("could not be loaded"), nullptr) << "the arrows step over silently";
+
+    // With nothing left that can be loaded, the arrows change nothing.
+    for (const char* name : { "Bass/y.tvpreset", "b.tvpreset", "c.tvpreset" })
+        folder.root.getChildFile (name).deleteFile();
+    processor->setParameterValue (Param::vcfCutoff, 0.05f);
+    for (const char* arrow : { "preset_arrow_right", "preset_arrow_left" })
+    {
+        click (arrow);
+        float cutoff = 0.0f;
+        processor->getParameterValue (cutoff, Param::vcfCutoff);
+        EXPECT_FLOAT_EQ (cutoff, 0.05f) << arrow;
+        EXPECT_EQ (processor->getPresetName(), "b") << arrow;
+        EXPECT_EQ (processor->getCurrentPresetFile(), folder.path ("b.tvpreset")) << arrow;
+    }
+}
+
+TEST_F (PresetWindow, OpenPresetFolderShowsWhereItIsWhenNoFileManagerOpensIt)
+{
+    // xdg-open is looked up in PATH: a folder with none, or with one that fails or works.
+    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+
+    const struct
+    {
+        const char* what;
+        const char* script;
+        bool box;
+    } cases[] { { "no xdg-open", nullptr, true },
+                { "xdg-open finds no file manager", "#!/bin/sh\nexit 3\n", true },
+                { "xdg-open opens the folder", "#!/bin/sh\nexit 0\n", false } };
+
+    for (const auto& c : cases)
+    {
+        const auto bin = folder.home.getFolder().getChildFile ("bin").getNonexistentSibling();
+        bin.createDirectory();
+        setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+        if (c.script != nullptr)
+        {
+            const auto xdgOpen = bin.getChildFile ("xdg-open");
+            xdgOpen.replaceWithText (c.script, false, false, "\n");
+            xdgOpen.setExecutePermission (true);
+        }
+
+        editor->handleMenuResult (Handler::openPresetFolderId);
+        const bool shown = GuiHarness::pumpUntil ([&] { return findBox ("No file manager") != nullptr; }, 1500);
+        EXPECT_EQ (shown, c.box) << c.what;
+        if (auto* box = findBox ("No file manager"))
+        {
+            EXPECT_TRUE (c.box) << box->getDescription();
+            EXPECT_TRUE (box->getDescription().contains (folder.path())) << c.what;
+            if (c.script == nullptr)
+                GuiHarness::snapshot (*box, "open_folder_box");
+            answer (*box, "OK");
+        }
+    }
+
+    setenv ("PATH", savedPath.toRawUTF8(), 1);
+}
+
+TEST_F (PresetWindow, TheSaveFailureBoxOfALongPathFitsTheScreen)
+{
+    // The longest name a file may have, in a "folder" that is a plain file.
+    const auto target = folder.root.getChildFile ("plainfile/" + juce::String::repeatedString ("n", 246) + ".tvpreset");
+    processor->setCurrentPresetFile (target.getFullPathName());
+    editor->handleMenuResult (Handler::saveId);
+
+    auto* box = findBox ("could not be saved");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->getDescription().contains (target.getFullPathName()));
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_TRUE (screen.contains (box->getScreenBounds())) << box->getScreenBounds().toString();
+
+    // Every line of the text lies between the box's sides: none is cut at its edges.
+    const auto drawn = GuiHarness::record (*box, "save_failure_box");
+    ASSERT_FALSE (drawn.texts.empty());
+    for (const auto& run : drawn.texts)
+        EXPECT_TRUE (run.bounds.getX() >= 0.0f && run.bounds.getRight() <= (float) box->getWidth())
+            << run.bounds.toString();
+    answer (*box, "OK");
+}
+
 TEST_F (PresetWindow, InitialiseAndResetWindowSize)
 {
     editor->setSize (1000, 500);
@@ -360,6 +482,14 @@ INSTANTIATE_TEST_SUITE_P (
                          t.processor->setCurrentPresetFile (t.folder.path ("plainfile/x.tvpreset"));
                          t.editor->handleMenuResult (Handler::saveId);
                          t.processor->setCurrentPresetFile ({});
+                     } },
+        OpenDialog { "load failure box",
+                     [] (PresetWindow& t)
+                     {
+                         t.folder.root.getChildFile ("b.tvpreset").replaceWithText ("broken");
+                         t.editor->createPresetMenu (t.folder.path());
+                         t.editor->handleMenuResult (t.editor->getPresetPaths().indexOf (t.folder.path ("b.tvpreset"))
+                                                     + 1);
                      } },
         OpenDialog { "preset folder chooser",
                      [] (PresetWindow& t) { t.editor->handleMenuResult (Handler::choosePresetFolderId); } }),
