@@ -34,7 +34,8 @@ void Kesmar_Gui_OutputPanel::resized()
     // Right of the title, at least 2 pixels away, 15 % taller.
     const auto t = title.label().getBounds();
     limiter.button().setBounds (t.getRight() + juce::jmax (SizeFraction::nearestEven (getWidth(), 0.03f), 2), t.getY(),
-                                SizeFraction::nearestEven (getWidth(), 0.24f), (int) (1.15f * (float) t.getHeight()));
+                                SizeFraction::nearestEven (getWidth(), 0.24f),
+                                SizeFraction::truncated (t.getHeight(), 1.15f));
 }
 
 void Kesmar_Gui_OutputPanel::paint (juce::Graphics& g) { paintFrame (g); }

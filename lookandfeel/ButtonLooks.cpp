@@ -179,7 +179,7 @@ void Kesmar_CLAF_FlatMenuButton::drawButtonText (Graphics& g, TextButton& b, boo
     // "preset select" (with a blank) is the one ID whose button draws no text.
     if (area.textWidth > 0 && b.getComponentID() != "preset select")
         g.drawFittedText (text, area.leftIndent, isArrowGlyph ? SizeFraction::truncated (h, 0.292f) : area.yIndent,
-                          area.textWidth, h - roundToInt (2.6f * (float) area.yIndent), Justification::centred, 1,
+                          area.textWidth, h - SizeFraction::nearestEven (area.yIndent, 2.6f), Justification::centred, 1,
                           0.5f);
 }
 
