@@ -1,18 +1,7 @@
 #include "Kesmar_Gui_BendRangePanel.h"
 
-namespace
-{
-juce::StringArray rangeTexts()
-{
-    juce::StringArray texts;
-    for (int semitones = 1; semitones <= 12; ++semitones)
-        texts.add ("+/- " + juce::String (semitones) + "st");
-    return texts;
-}
-} // namespace
-
 Kesmar_Gui_BendRangePanel::Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueTreeState& state)
-    : range (*this, state, Param::bendRange, rangeTexts(), &flatComboBoxLook)
+    : range (*this, state, Param::bendRange, ParameterTable::stepTextsOf (Param::bendRange), &flatComboBoxLook)
 {
     range.comboBox().setName ("new combo box");
     range.comboBox().setJustificationType (juce::Justification::centred);

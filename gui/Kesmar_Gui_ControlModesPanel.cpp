@@ -13,8 +13,9 @@ Kesmar_Gui_ControlModesPanel::~Kesmar_Gui_ControlModesPanel() = default;
 
 void Kesmar_Gui_ControlModesPanel::resized()
 {
-    const auto y = ofHeight (0.55f), w = ofWidth (0.2092f), h = ofHeight (0.33f), gap = ofWidth (0.1f);
-    auto x = ofWidth (0.0915f);
+    const auto y = SizeFraction::nearestEven (getHeight(), 0.55f), w = SizeFraction::nearestEven (getWidth(), 0.2092f),
+               h = SizeFraction::nearestEven (getHeight(), 0.33f), gap = SizeFraction::nearestEven (getWidth(), 0.1f);
+    auto x = SizeFraction::nearestEven (getWidth(), 0.0915f);
 
     for (auto* modeSwitch : { &reTrigger, &filterTrack, &lfoReset })
     {

@@ -13,8 +13,8 @@ Kesmar_Gui_DelayPanel::Kesmar_Gui_DelayPanel (juce::AudioProcessorValueTreeState
       lowpass (*this, state, Param::delayLowpass, "LP", knob1Look),
       modDepth (*this, state, Param::delayModDepth, "Mod", knob1Look),
       pan (*this, state, Param::delayPan, "sPan", knob1BipolarLook),
-      modSource (*this, state, Param::delayModSource, { "ENV1", "LFO" }, synthPanelFlatButtonLook, 1114,
-                 "Filter Mod Source", "Delay Mod Source", 200),
+      modSource (*this, state, Param::delayModSource, ParameterTable::stepTextsOf (Param::delayModSource),
+                 synthPanelFlatButtonLook, 1114, "Filter Mod Source", "Delay Mod Source", 200),
       sync (*this, state, Param::delaySync, "S", synthPanelFlatButtonLook),
       onOff (*this, state, Param::delayOn, {}, onOffSwitchLook),
       timeReadout (
@@ -52,7 +52,11 @@ juce::String Kesmar_Gui_DelayPanel::delayTimeText (float timeValue, bool sync)
 void Kesmar_Gui_DelayPanel::resized()
 {
     const auto square = [this] (float x, float y, float side, PanelControls::PanelKnob& knob)
-    { knob.slider().setBounds (ofWidth (x), ofHeight (y), ofWidth (side), ofWidth (side)); };
+    {
+        knob.slider().setBounds (SizeFraction::nearestEven (getWidth(), x), SizeFraction::nearestEven (getHeight(), y),
+                                 SizeFraction::nearestEven (getWidth(), side),
+                                 SizeFraction::nearestEven (getWidth(), side));
+    };
     square (0.018f, 0.36f, 0.18f, time);
     square (0.3921f, 0.36f, 0.18f, feedback);
     square (0.8f, 0.36f, 0.18f, mix);
@@ -61,17 +65,18 @@ void Kesmar_Gui_DelayPanel::resized()
     square (0.6875f, 0.5556f, 0.12f, lowpass);
     square (0.6236f, 0.14f, 0.12f, pan);
 
-    const int buttonWidth = ofWidth (0.0966f);
+    const int buttonWidth = SizeFraction::nearestEven (getWidth(), 0.0966f);
     const auto envButton = fractionOfSize (0.189f, 0.7778f, 0.0966f, 0.143f);
     modSource.button (0).setBounds (envButton);
-    modSource.button (1).setBounds (envButton.translated (buttonWidth + ofWidth (0.01f), 0));
-    modSource.slider().setBounds (envButton.withWidth (ofWidth (0.21f)));
+    modSource.button (1).setBounds (
+        envButton.translated (buttonWidth + SizeFraction::nearestEven (getWidth(), 0.01f), 0));
+    modSource.slider().setBounds (envButton.withWidth (SizeFraction::nearestEven (getWidth(), 0.21f)));
 
     sync.button().setBounds (fractionOfSize (0.165f, 0.28f, 0.04f, 0.14f));
     onOff.button().setBounds (fractionOfSize (0.018f, 0.07f, 0.11f, 0.16f));
     title.label().setBounds (fractionOfSize (0.34f, 0.06f, 0.2273f, 0.2222f));
 
-    timeReadout.placeOver (time.slider().getBounds(), 0.465f, 0.32f, ofHeight (0.062f));
+    timeReadout.placeOver (time.slider().getBounds(), 0.465f, 0.32f, SizeFraction::nearestEven (getHeight(), 0.062f));
 }
 
 void Kesmar_Gui_DelayPanel::paint (juce::Graphics& g) { paintFrame (g); }

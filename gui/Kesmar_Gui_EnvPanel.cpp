@@ -39,9 +39,10 @@ Kesmar_Gui_EnvPanel::~Kesmar_Gui_EnvPanel() = default;
 
 void Kesmar_Gui_EnvPanel::resized()
 {
-    const int side = ofWidth (0.3f);
-    const int gap = ofWidth (0.03f);
-    auto knob = juce::Rectangle<int> (ofWidth (0.02f), ofHeight (0.35f), side, side);
+    const int side = SizeFraction::nearestEven (getWidth(), 0.3f);
+    const int gap = SizeFraction::nearestEven (getWidth(), 0.03f);
+    auto knob = juce::Rectangle<int> (SizeFraction::nearestEven (getWidth(), 0.02f),
+                                      SizeFraction::nearestEven (getHeight(), 0.35f), side, side);
 
     for (auto* k : { &attack, &decay, &sustain })
     {

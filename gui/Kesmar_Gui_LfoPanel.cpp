@@ -26,15 +26,18 @@ juce::String Kesmar_Gui_LfoPanel::rateText (float rateValue)
 
 void Kesmar_Gui_LfoPanel::resized()
 {
-    const int side = ofWidth (0.43f);
-    const auto knob = juce::Rectangle<int> (ofWidth (0.05f), ofHeight (0.4f), side, side);
+    const int side = SizeFraction::nearestEven (getWidth(), 0.43f);
+    const auto knob = juce::Rectangle<int> (SizeFraction::nearestEven (getWidth(), 0.05f),
+                                            SizeFraction::nearestEven (getHeight(), 0.4f), side, side);
     rate.slider().setBounds (knob);
-    phase.slider().setBounds (knob.translated (side + ofWidth (0.03f), 0));
+    phase.slider().setBounds (knob.translated (side + SizeFraction::nearestEven (getWidth(), 0.03f), 0));
 
-    const int titleWidth = ofWidth (0.4f);
-    title.label().setBounds (ofWidth (0.5f) - titleWidth / 2, ofHeight (0.0725f), titleWidth, ofHeight (0.2202f));
+    const int titleWidth = SizeFraction::nearestEven (getWidth(), 0.4f);
+    title.label().setBounds (SizeFraction::nearestEven (getWidth(), 0.5f) - titleWidth / 2,
+                             SizeFraction::nearestEven (getHeight(), 0.0725f), titleWidth,
+                             SizeFraction::nearestEven (getHeight(), 0.2202f));
 
-    rateReadout.placeOver (knob, 0.465f, 0.28f, ofHeight (0.048f));
+    rateReadout.placeOver (knob, 0.465f, 0.28f, SizeFraction::nearestEven (getHeight(), 0.048f));
 }
 
 void Kesmar_Gui_LfoPanel::paint (juce::Graphics& g) { paintFrame (g); }

@@ -12,11 +12,11 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
         addAndMakeVisible (*panel);
         return panel;
     };
-    vcoPanel1 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, "LFO", sliderListener, "vco1"));
-    vcoPanel2 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, "LFO", sliderListener, "vco2"));
+    vcoPanel1 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, sliderListener, "vco1"));
+    vcoPanel2 = show (std::make_unique<Kesmar_Gui_VcoPanel> (state, sliderListener, "vco2"));
     envPanel1 = show (std::make_unique<Kesmar_Gui_EnvPanel> (state, "env1"));
     envPanel2 = show (std::make_unique<Kesmar_Gui_EnvPanel> (state, "env2"));
-    vcfPanel = show (std::make_unique<Kesmar_Gui_VcfPanel> (state, "ENV2", "LFO"));
+    vcfPanel = show (std::make_unique<Kesmar_Gui_VcfPanel> (state));
     lfoPanel = show (std::make_unique<Kesmar_Gui_LfoPanel> (state));
     outputPanel = show (std::make_unique<Kesmar_Gui_OutputPanel> (state));
     delayPanel = show (std::make_unique<Kesmar_Gui_DelayPanel> (state));
@@ -33,18 +33,15 @@ Kesmar_Gui_Main::Kesmar_Gui_Main (juce::AudioProcessorValueTreeState& state, juc
     // Step 0 of "subosc_waveform" is the triangle, step 1 the square; "SQU" sits above "TRI",
     // and the vertical slider gives 1 at its top.
     subWaveSelector = std::make_unique<ButtonSelector> (
-        *this, state, Param::subWaveform, juce::StringArray { juce::translate ("TRI"), juce::translate ("SQU") },
+        *this, state, Param::subWaveform, translated (ParameterTable::stepTextsOf (Param::subWaveform)),
         synthPanelFlatButtonLook, 1117, "new button", "Sub Osc Waveform");
     subWaveSelector->slider().setSliderStyle (juce::Slider::LinearVertical);
     subWaveSelector->slider().setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
 
-    juce::StringArray controllerNumbers;
-    for (int i = 0; i < 128; ++i)
-        controllerNumbers.add (juce::String (i));
     for (auto* box : { &cc1Box, &cc2Box })
     {
-        *box = std::make_unique<PanelComboBox> (*this, state, box == &cc1Box ? Param::cc1Number : Param::cc2Number,
-                                                controllerNumbers, nullptr);
+        const auto index = box == &cc1Box ? Param::cc1Number : Param::cc2Number;
+        *box = std::make_unique<PanelComboBox> (*this, state, index, ParameterTable::stepTextsOf (index), nullptr);
         auto& c = (*box)->comboBox();
         c.setName ("new combo box");
         c.setJustificationType (juce::Justification::centredLeft);
@@ -144,33 +141,37 @@ void Kesmar_Gui_Main::resized()
     place (cc2Box->comboBox(), 0.1568f, 0.9683f, 0.0593f, 0.023f);
 
     // Preset bar: four buttons in a row with a gap of at least 1.
-    const auto barY = juce::jmax (1, ofHeight (0.0129f));
-    const auto barHeight = ofHeight (0.0355f);
-    const auto gap = juce::jmax (1, ofWidth (0.004f));
+    const auto barY = juce::jmax (1, SizeFraction::nearestEven (getHeight(), 0.0129f));
+    const auto barHeight = SizeFraction::nearestEven (getHeight(), 0.0355f);
+    const auto gap = juce::jmax (1, SizeFraction::nearestEven (getWidth(), 0.004f));
     const float widths[] { 0.08f, 0.34f, 0.025f, 0.025f };
-    auto x = ofWidth (0.28f);
+    auto x = SizeFraction::nearestEven (getWidth(), 0.28f);
     for (size_t i = 0; i < presetBarButtons.size(); ++i)
     {
-        presetBarButtons[i].setBounds (x, barY, ofWidth (widths[i]), barHeight);
+        presetBarButtons[i].setBounds (x, barY, SizeFraction::nearestEven (getWidth(), widths[i]), barHeight);
         x += presetBarButtons[i].getWidth() + gap;
     }
     presetNameLabel.setBounds (presetBarButtons[1].getBounds());
 
     // Icon squares centred on a band 0.04 H high from the preset bar's top: undo, redo, random, reset.
-    const auto side = ofWidth (0.035f);
-    const auto iconY = ofHeight (0.0129f) + (ofHeight (0.04f) / 2 - side / 2);
-    const auto iconGap = juce::jmax (2, ofWidth (0.011f));
-    auto iconX = ofWidth (0.816f);
+    const auto side = SizeFraction::nearestEven (getWidth(), 0.035f);
+    const auto iconY = SizeFraction::nearestEven (getHeight(), 0.0129f)
+                       + (SizeFraction::nearestEven (getHeight(), 0.04f) / 2 - side / 2);
+    const auto iconGap = juce::jmax (2, SizeFraction::nearestEven (getWidth(), 0.011f));
+    auto iconX = SizeFraction::nearestEven (getWidth(), 0.816f);
     for (auto* button : { &undoRedoButtons[0], &undoRedoButtons[1], &randomResetButtons[0], &randomResetButtons[1] })
     {
         button->setBounds (iconX, iconY, side, side);
         iconX += side + iconGap;
     }
 
-    const auto switchWidth = ofWidth (0.045f), switchGap = ofWidth (0.008f);
+    const auto switchWidth = SizeFraction::nearestEven (getWidth(), 0.045f),
+               switchGap = SizeFraction::nearestEven (getWidth(), 0.008f);
     for (int i = 0; i < (int) rndGroupSwitches.size(); ++i)
-        rndGroupSwitches[(size_t) i]->button().setBounds (ofWidth (0.4f) + i * (switchWidth + switchGap),
-                                                          ofHeight (0.968f), switchWidth, ofHeight (0.025f));
+        rndGroupSwitches[(size_t) i]->button().setBounds (SizeFraction::nearestEven (getWidth(), 0.4f)
+                                                              + i * (switchWidth + switchGap),
+                                                          SizeFraction::nearestEven (getHeight(), 0.968f), switchWidth,
+                                                          SizeFraction::nearestEven (getHeight(), 0.025f));
 }
 
 void Kesmar_Gui_Main::paint (juce::Graphics& g)
@@ -190,12 +191,15 @@ void Kesmar_Gui_Main::paint (juce::Graphics& g)
 
     // The light area behind the section panels, between header and footer.
     g.setColour (panelFillColour);
-    g.fillRoundedRectangle (juce::Rectangle<int> (0, ofHeight (0.0635f), w, ofHeight (0.8968f)).toFloat(), 1.0f);
+    g.fillRoundedRectangle (juce::Rectangle<int> (0, SizeFraction::nearestEven (getHeight(), 0.0635f), w,
+                                                  SizeFraction::nearestEven (getHeight(), 0.8968f))
+                                .toFloat(),
+                            1.0f);
     g.setColour (Palette::Main::columnDivider);
     g.fillRect (fractionOfSize (0.2262f, 0.0635f, 0.0024f, 0.8968f));
 
     g.setColour (surfaceColour.brighter (0.1f));
-    g.setFont (juce::Font (Typefaces::bowlbyOne, (float) (int) (0.048f * (float) h), juce::Font::bold));
+    g.setFont (juce::Font (Typefaces::bowlbyOne, (float) SizeFraction::truncated (h, 0.048f), juce::Font::bold));
     fitted (juce::translate ("KES-MAR"), 0.01f, 0.0072f, 0.135f, 0.0492f);
     g.setFont (juce::Font (Typefaces::robotoMedium, ph / 48.0f * 0.9f, juce::Font::bold));
     fitted ("ver " + versionText, 0.9f, 0.963f, 0.066f, 0.029f, juce::Justification::bottomLeft);

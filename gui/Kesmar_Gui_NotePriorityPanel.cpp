@@ -1,9 +1,8 @@
 #include "Kesmar_Gui_NotePriorityPanel.h"
 
 Kesmar_Gui_NotePriorityPanel::Kesmar_Gui_NotePriorityPanel (juce::AudioProcessorValueTreeState& state)
-    : priority (*this, state, Param::notePriority,
-                { juce::translate ("LATEST"), juce::translate ("HIGH"), juce::translate ("LOW") }, flatButtonLook, 1116,
-                "new button", "Note Priority")
+    : priority (*this, state, Param::notePriority, translated (ParameterTable::stepTextsOf (Param::notePriority)),
+                flatButtonLook, 1116, "new button", "Note Priority")
 {
     setOpaque (true);
 }
@@ -18,8 +17,10 @@ void Kesmar_Gui_NotePriorityPanel::resized()
 
     // The panel less 0.4 of its height at the top and 0.1 at the bottom.
     const auto h = getHeight();
-    const auto y = juce::jmin (h, ofHeight (0.4f));
-    priority.slider().setBounds (ofWidth (0.05f), y, ofWidth (0.9f), (h - y) - juce::jmin (h - y, ofHeight (0.1f)));
+    const auto y = juce::jmin (h, SizeFraction::nearestEven (getHeight(), 0.4f));
+    priority.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.05f), y,
+                                 SizeFraction::nearestEven (getWidth(), 0.9f),
+                                 (h - y) - juce::jmin (h - y, SizeFraction::nearestEven (getHeight(), 0.1f)));
 }
 
 void Kesmar_Gui_NotePriorityPanel::paint (juce::Graphics& g)

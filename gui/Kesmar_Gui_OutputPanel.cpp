@@ -23,7 +23,8 @@ Kesmar_Gui_OutputPanel::~Kesmar_Gui_OutputPanel() = default;
 void Kesmar_Gui_OutputPanel::resized()
 {
     // Square knobs from the width, left to right pan, drive and volume, equal edge margins.
-    const auto s = ofWidth (0.29f), y = ofHeight (0.355f), margin = ofWidth (0.045f);
+    const auto s = SizeFraction::nearestEven (getWidth(), 0.29f), y = SizeFraction::nearestEven (getHeight(), 0.355f),
+               margin = SizeFraction::nearestEven (getWidth(), 0.045f);
     pan.slider().setBounds (margin, y, s, s);
     drive.slider().setBounds (getWidth() / 2 - s / 2, y, s, s);
     volume.slider().setBounds (getWidth() - margin - s, y, s, s);
@@ -32,8 +33,9 @@ void Kesmar_Gui_OutputPanel::resized()
 
     // Right of the title, at least 2 pixels away, 15 % taller.
     const auto t = title.label().getBounds();
-    limiter.button().setBounds (t.getRight() + juce::jmax (ofWidth (0.03f), 2), t.getY(), ofWidth (0.24f),
-                                (int) (1.15f * (float) t.getHeight()));
+    limiter.button().setBounds (t.getRight() + juce::jmax (SizeFraction::nearestEven (getWidth(), 0.03f), 2), t.getY(),
+                                SizeFraction::nearestEven (getWidth(), 0.24f),
+                                SizeFraction::truncated (t.getHeight(), 1.15f));
 }
 
 void Kesmar_Gui_OutputPanel::paint (juce::Graphics& g) { paintFrame (g); }

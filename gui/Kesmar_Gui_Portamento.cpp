@@ -18,8 +18,8 @@ void Kesmar_Gui_Portamento::resized()
 
     // A square of about 0.31 W, centred vertically on the switch.
     const auto b = onOff.button().getBounds();
-    const auto d = juce::jmax (getWidth() - 2 * ofWidth (0.345f), 0);
-    time.slider().setBounds (ofWidth (0.59f), b.getY() + b.getHeight() / 2 - d / 2, d, d);
+    const auto d = juce::jmax (getWidth() - 2 * SizeFraction::nearestEven (getWidth(), 0.345f), 0);
+    time.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.59f), b.getY() + b.getHeight() / 2 - d / 2, d, d);
 }
 
 void Kesmar_Gui_Portamento::paint (juce::Graphics& g)
@@ -27,7 +27,8 @@ void Kesmar_Gui_Portamento::paint (juce::Graphics& g)
     paintFrame (g);
     // The caption follows this panel's own height.
     g.setColour (captionColour);
-    g.setFont (juce::Font (Typefaces::robotoRegular, (float) ofHeight (0.2f), juce::Font::plain));
+    g.setFont (juce::Font (Typefaces::robotoRegular, (float) SizeFraction::nearestEven (getHeight(), 0.2f),
+                           juce::Font::plain));
     g.drawFittedText (juce::translate ("PORTAMENTO "), fractionOfSize (0.098f, 0.12f, 0.7908f, 0.1882f),
                       juce::Justification::centred, 1, 0.5f);
 }

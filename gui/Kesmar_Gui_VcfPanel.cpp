@@ -2,8 +2,7 @@
 
 using PanelControls::PanelKnob;
 
-Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& state,
-                                          const juce::String& firstSourceText, const juce::String& secondSourceText)
+Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& state)
     : title (*this, "VCF"),
       freq (*this, state, Param::vcfCutoff, "Freq", knob1Look),
       reso (*this, state, Param::vcfResonance, "Reso", knob1Look),
@@ -12,9 +11,8 @@ Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& st
       vco1 (*this, state, Param::vco1Level, "Vco1", knob1BipolarLook, PanelKnob::Detent::centre),
       vco2 (*this, state, Param::vco2Level, "Vco2", knob1BipolarLook, PanelKnob::Detent::centre),
       sub (*this, state, Param::subLevel, "Sub", knob1BipolarLook),
-      modSource (*this, state, Param::vcfModSource,
-                 { juce::translate (firstSourceText), juce::translate (secondSourceText) }, synthPanelFlatButtonLook,
-                 1113, "Filter Mod Source", "Vco Mod Source"),
+      modSource (*this, state, Param::vcfModSource, translated (ParameterTable::stepTextsOf (Param::vcfModSource)),
+                 synthPanelFlatButtonLook, 1113, "Filter Mod Source", "Vco Mod Source"),
       bandPass (*this, state, Param::vcfBandpass, juce::translate ("BP"), synthPanelFlatButtonLook)
 {
     // The knob looks draw scale-end texts for this tag; it is never shown as a value.
@@ -29,29 +27,40 @@ Kesmar_Gui_VcfPanel::~Kesmar_Gui_VcfPanel() = default;
 
 void Kesmar_Gui_VcfPanel::resized()
 {
-    const auto s = ofWidth (0.32f), k = ofWidth (0.21f), b = ofWidth (0.1453f);
+    const auto s = SizeFraction::nearestEven (getWidth(), 0.32f), k = SizeFraction::nearestEven (getWidth(), 0.21f),
+               b = SizeFraction::nearestEven (getWidth(), 0.1453f);
 
-    freq.slider().setBounds (ofWidth (0.08f), ofHeight (0.12f), s, s);
-    reso.slider().setBounds (ofWidth (0.57f), ofHeight (0.12f), s, s);
+    freq.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.08f),
+                             SizeFraction::nearestEven (getHeight(), 0.12f), s, s);
+    reso.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.57f),
+                             SizeFraction::nearestEven (getHeight(), 0.12f), s, s);
 
     // MOD under Freq, FILTER and the band-pass button under Reso.
     const auto centredUnder = [] (juce::Component& above, int width)
     { return above.getX() + above.getWidth() / 2 - width / 2; };
-    mod.slider().setBounds (centredUnder (freq.slider(), k), ofHeight (0.47f), k, k);
-    filter.slider().setBounds (centredUnder (reso.slider(), k), ofHeight (0.47f), k, k);
+    mod.slider().setBounds (centredUnder (freq.slider(), k), SizeFraction::nearestEven (getHeight(), 0.47f), k, k);
+    filter.slider().setBounds (centredUnder (reso.slider(), k), SizeFraction::nearestEven (getHeight(), 0.47f), k, k);
 
-    vco1.slider().setBounds (ofWidth (0.1f), ofHeight (0.77f), k, k);
-    vco2.slider().setBounds (ofWidth (0.5f) - k / 2, ofHeight (0.77f), k, k);
-    sub.slider().setBounds (ofWidth (0.7f), ofHeight (0.77f), k, k);
+    vco1.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.1f),
+                             SizeFraction::nearestEven (getHeight(), 0.77f), k, k);
+    vco2.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.5f) - k / 2,
+                             SizeFraction::nearestEven (getHeight(), 0.77f), k, k);
+    sub.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.7f),
+                            SizeFraction::nearestEven (getHeight(), 0.77f), k, k);
 
-    const auto rowY = ofHeight (0.7f), rowH = ofHeight (0.05f);
-    modSource.button (0).setBounds (ofWidth (0.09f), rowY, b, rowH);
-    modSource.button (1).setBounds (ofWidth (0.09f) + b + ofWidth (0.01f), rowY, b, rowH);
-    modSource.slider().setBounds (ofWidth (0.09f), rowY, ofWidth (0.3f), rowH);
+    const auto rowY = SizeFraction::nearestEven (getHeight(), 0.7f),
+               rowH = SizeFraction::nearestEven (getHeight(), 0.05f);
+    modSource.button (0).setBounds (SizeFraction::nearestEven (getWidth(), 0.09f), rowY, b, rowH);
+    modSource.button (1).setBounds (SizeFraction::nearestEven (getWidth(), 0.09f) + b
+                                        + SizeFraction::nearestEven (getWidth(), 0.01f),
+                                    rowY, b, rowH);
+    modSource.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.09f), rowY,
+                                  SizeFraction::nearestEven (getWidth(), 0.3f), rowH);
     bandPass.button().setBounds (centredUnder (filter.slider(), b), rowY, b, rowH);
 
-    const auto t = ofWidth (0.2703f);
-    title.label().setBounds (getWidth() / 2 - t / 2, ofHeight (0.025f), t, ofHeight (0.0805f));
+    const auto t = SizeFraction::nearestEven (getWidth(), 0.2703f);
+    title.label().setBounds (getWidth() / 2 - t / 2, SizeFraction::nearestEven (getHeight(), 0.025f), t,
+                             SizeFraction::nearestEven (getHeight(), 0.0805f));
 }
 
 void Kesmar_Gui_VcfPanel::paint (juce::Graphics& g) { paintFrame (g); }

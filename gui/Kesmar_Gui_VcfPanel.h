@@ -7,8 +7,7 @@
 class Kesmar_Gui_VcfPanel : public Kesmar_Gui_base
 {
 public:
-    Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState&, const juce::String& firstSourceText,
-                         const juce::String& secondSourceText);
+    explicit Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState&);
     ~Kesmar_Gui_VcfPanel() override;
 
     void resized() override;

@@ -16,14 +16,13 @@ using Detent = PanelControls::PanelKnob::Detent;
 }
 
 Kesmar_Gui_VcoPanel::Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState& state,
-                                          const juce::String& secondSourceText, juce::Slider::Listener* knobListener,
-                                          const juce::String& sectionName)
+                                          juce::Slider::Listener* knobListener, const juce::String& sectionName)
     : parameters (parametersOf (sectionName)),
       coarse (*this, state, parameters.coarse, "Coarse", knob1BipolarLook, Detent::centre, knobListener),
       fine (*this, state, parameters.fine, "Fine", knob1BipolarLook, Detent::centre, knobListener),
       modDepth (*this, state, parameters.modDepth, "Mod", knob1BipolarLook, Detent::centre, knobListener),
       pulseWidth (*this, state, parameters.pulseWidth, "PW", knob1BipolarLook, Detent::centre, knobListener),
-      modSource (*this, state, parameters.modSource, { sectionName == "vco1" ? "ENV1" : "ENV2", secondSourceText },
+      modSource (*this, state, parameters.modSource, ParameterTable::stepTextsOf (parameters.modSource),
                  synthPanelFlatButtonLook, 1111, "Vco Mod Buttons", "Vco Mod Source"),
       title (*this, sectionName == "vco1" ? "VCO1" : "VCO2"),
       semitones (*this, coarse.slider(), semitoneText, Palette::Readout::semitones, "0st")
@@ -45,27 +44,36 @@ juce::String Kesmar_Gui_VcoPanel::semitoneText (float coarseValue)
 
 void Kesmar_Gui_VcoPanel::resized()
 {
-    const int side = ofWidth (0.6f);
-    const auto coarseBounds = juce::Rectangle<int> (ofWidth (0.005f), ofHeight (0.16f), side, side);
+    const int side = SizeFraction::nearestEven (getWidth(), 0.6f);
+    const auto coarseBounds = juce::Rectangle<int> (SizeFraction::nearestEven (getWidth(), 0.005f),
+                                                    SizeFraction::nearestEven (getHeight(), 0.16f), side, side);
     coarse.slider().setBounds (coarseBounds);
 
-    const int fineSide = juce::jmax (0, side - 2 * ofWidth (0.1f));
-    fine.slider().setBounds (ofWidth (0.57f), ofHeight (0.232f), fineSide, fineSide);
+    const int fineSide = juce::jmax (0, side - 2 * SizeFraction::nearestEven (getWidth(), 0.1f));
+    fine.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.57f),
+                             SizeFraction::nearestEven (getHeight(), 0.232f), fineSide, fineSide);
 
-    const int titleWidth = ofWidth (0.65f);
-    title.label().setBounds (ofWidth (0.5f) - titleWidth / 2, ofHeight (0.025f), titleWidth, ofHeight (0.0805f));
+    const int titleWidth = SizeFraction::nearestEven (getWidth(), 0.65f);
+    title.label().setBounds (SizeFraction::nearestEven (getWidth(), 0.5f) - titleWidth / 2,
+                             SizeFraction::nearestEven (getHeight(), 0.025f), titleWidth,
+                             SizeFraction::nearestEven (getHeight(), 0.0805f));
 
-    semitones.placeOver (coarseBounds, 0.44f, 0.29f, ofHeight (0.023f));
+    semitones.placeOver (coarseBounds, 0.44f, 0.29f, SizeFraction::nearestEven (getHeight(), 0.023f));
 
-    const int smallSide = juce::jmax (0, getWidth() - 2 * ofWidth (0.2f));
-    modDepth.slider().setBounds (ofWidth (0.2f), ofHeight (0.42f), smallSide, smallSide);
-    pulseWidth.slider().setBounds (ofWidth (0.2f), ofHeight (0.753f), smallSide, smallSide);
+    const int smallSide = juce::jmax (0, getWidth() - 2 * SizeFraction::nearestEven (getWidth(), 0.2f));
+    modDepth.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.2f),
+                                 SizeFraction::nearestEven (getHeight(), 0.42f), smallSide, smallSide);
+    pulseWidth.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.2f),
+                                   SizeFraction::nearestEven (getHeight(), 0.753f), smallSide, smallSide);
 
-    const int buttonWidth = ofWidth (0.4167f);
-    const auto envButton = juce::Rectangle<int> (ofWidth (0.0707f), ofHeight (0.658f), buttonWidth, ofHeight (0.061f));
+    const int buttonWidth = SizeFraction::nearestEven (getWidth(), 0.4167f);
+    const auto envButton = juce::Rectangle<int> (SizeFraction::nearestEven (getWidth(), 0.0707f),
+                                                 SizeFraction::nearestEven (getHeight(), 0.658f), buttonWidth,
+                                                 SizeFraction::nearestEven (getHeight(), 0.061f));
     modSource.button (0).setBounds (envButton);
-    modSource.button (1).setBounds (envButton.translated (buttonWidth + ofWidth (0.02f), 0));
-    modSource.slider().setBounds (envButton.withWidth (ofWidth (0.85f)));
+    modSource.button (1).setBounds (
+        envButton.translated (buttonWidth + SizeFraction::nearestEven (getWidth(), 0.02f), 0));
+    modSource.slider().setBounds (envButton.withWidth (SizeFraction::nearestEven (getWidth(), 0.85f)));
 }
 
 void Kesmar_Gui_VcoPanel::paint (juce::Graphics& g) { paintFrame (g); }

@@ -7,9 +7,9 @@
 class Kesmar_Gui_VcoPanel : public Kesmar_Gui_base
 {
 public:
-    /** knobListener hears every knob (the editor); secondSourceText names the second source. */
-    Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState&, const juce::String& secondSourceText,
-                         juce::Slider::Listener* knobListener, const juce::String& sectionName);
+    /** knobListener hears every knob (the editor). */
+    Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState&, juce::Slider::Listener* knobListener,
+                         const juce::String& sectionName);
     ~Kesmar_Gui_VcoPanel() override;
 
     void resized() override;

@@ -2,10 +2,6 @@
 
 namespace
 {
-// Value = item index; the texts are the instrument's own abbreviations, not translated.
-const juce::StringArray sourceTexts { "----", "VELO", "MW", "AT", "CC1", "CC2" };
-const juce::StringArray targetTexts { "----", "VCO1", "VCO2", "VCF", "VCA", "PAN", "DLT" };
-
 void setUpBox (juce::ComboBox& box, const juce::String& textWhenNoChoices)
 {
     box.setName ("new combo box");
@@ -18,8 +14,9 @@ void setUpBox (juce::ComboBox& box, const juce::String& textWhenNoChoices)
 Kesmar_Gui_VeloToParamPanel::Slot::Slot (Kesmar_Gui_VeloToParamPanel& panel, juce::AudioProcessorValueTreeState& state,
                                          Param::Index depthIndex, Param::Index sourceIndex, Param::Index targetIndex)
     : depth (panel, state, depthIndex, "panType", panel.flatKnobLook, PanelControls::PanelKnob::Detent::centre),
-      source (panel, state, sourceIndex, sourceTexts, &panel.flatComboBoxLook),
-      target (panel, state, targetIndex, targetTexts, &panel.flatComboBoxLook)
+      // Value = item index; the texts are the instrument's own abbreviations, not translated.
+      source (panel, state, sourceIndex, ParameterTable::stepTextsOf (sourceIndex), &panel.flatComboBoxLook),
+      target (panel, state, targetIndex, ParameterTable::stepTextsOf (targetIndex), &panel.flatComboBoxLook)
 {
     // The flat knob draws its minus and plus scale texts for this tag.
     depth.slider().setTextValueSuffix ("circle2");

@@ -67,7 +67,15 @@ double Kesmar_Gui_base::SnapRules::fiveChoices (double v)
 
 juce::Rectangle<int> Kesmar_Gui_base::fractionOfSize (float x, float y, float width, float height) const
 {
-    return { ofWidth (x), ofHeight (y), ofWidth (width), ofHeight (height) };
+    return { SizeFraction::nearestEven (getWidth(), x), SizeFraction::nearestEven (getHeight(), y),
+             SizeFraction::nearestEven (getWidth(), width), SizeFraction::nearestEven (getHeight(), height) };
+}
+
+juce::StringArray Kesmar_Gui_base::translated (juce::StringArray texts)
+{
+    for (auto& text : texts)
+        text = juce::translate (text);
+    return texts;
 }
 
 float Kesmar_Gui_base::parentHeightForText() const { return (float) LookHelpers::parentHeight (*this); }

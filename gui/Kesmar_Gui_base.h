@@ -1,6 +1,7 @@
 #pragma once
 
 #include <KesmarLooks.h>
+#include <SizeFraction.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,11 +71,11 @@ public:
     TvCLAF_PresetNameLabel presetNameLabelLook;
 
 protected:
+    /** Each of texts passed through juce::translate. */
+    static juce::StringArray translated (juce::StringArray texts);
+
     /** A rectangle of fractions of this panel's size, each rounded like the layout. */
     juce::Rectangle<int> fractionOfSize (float x, float y, float width, float height) const;
-    /** r(f W) and r(f H): the size in single precision times f, rounded to nearest (ties to even). */
-    int ofWidth (float fraction) const { return juce::roundToInt ((float) getWidth() * fraction); }
-    int ofHeight (float fraction) const { return juce::roundToInt ((float) getHeight() * fraction); }
 
     /** The height that captions scale with: the parent's (the main panel's, or the editor's for
         the main panel), or the panel's own while it has no parent. */

@@ -1,7 +1,8 @@
 #include "Kesmar_Gui_transpPanel.h"
 
 Kesmar_Gui_transpPanel::Kesmar_Gui_transpPanel (juce::AudioProcessorValueTreeState& state)
-    : transpose (*this, state, Param::transpose, { "-2", "-1", "0", "+1", "+2" }, flatButtonLook, 1115, {}, "Transpose")
+    : transpose (*this, state, Param::transpose, ParameterTable::stepTextsOf (Param::transpose), flatButtonLook, 1115,
+                 {}, "Transpose")
 {
     for (int i = 0; i < transpose.numButtons(); ++i)
         transpose.button (i).setName ("Button " + juce::String (i));
@@ -18,7 +19,7 @@ void Kesmar_Gui_transpPanel::resized()
         transpose.button (i).setBounds (fractionOfSize (xs[i], 0.4923f, 0.1569f, 0.3384f));
 
     // The whole panel but a small margin at each side, caption included.
-    const auto margin = ofWidth (0.01f);
+    const auto margin = SizeFraction::nearestEven (getWidth(), 0.01f);
     transpose.slider().setBounds (margin, 0, juce::jmax (0, getWidth() - 2 * margin), getHeight());
 }
 

@@ -1,5 +1,7 @@
 #include "PanelControls.h"
 
+#include <SizeFraction.h>
+
 #include <algorithm>
 
 namespace PanelControls
@@ -272,8 +274,8 @@ void ValueReadout::alsoFollow (juce::Button& button)
 
 void ValueReadout::placeOver (juce::Rectangle<int> knobBounds, float widthFraction, float heightFraction, int raise)
 {
-    const int width = (int) (widthFraction * (float) knobBounds.getWidth());
-    const int height = (int) (heightFraction * (float) knobBounds.getHeight());
+    const int width = SizeFraction::truncated (knobBounds.getWidth(), widthFraction);
+    const int height = SizeFraction::truncated (knobBounds.getHeight(), heightFraction);
     text.setBounds (knobBounds.getX() + knobBounds.getWidth() / 2 - width / 2,
                     knobBounds.getY() + knobBounds.getHeight() / 2 - height / 2 - raise, width, height);
 }

@@ -1,6 +1,7 @@
 #include "Pellor_PluginMenuPresetHandler.h"
 
 #include "PresetLibrary.h"
+#include <SizeFraction.h>
 
 #include <LookHelpers.h>
 
@@ -13,9 +14,6 @@ juce::HyperlinkButton makeWebLink (const char* address)
     return juce::HyperlinkButton ({}, juce::URL (address));
 }
 
-/** A size of an editor side, as the menus take it: single precision, truncated. */
-int fractionOf (int size, float fraction) { return (int) ((float) size * fraction); }
-
 /** At the button's area on screen, items 0.038 of the editor's height high. */
 juce::PopupMenu::Options menuOptions (juce::Component& button, int minimumWidth, int maximumColumns, int editorHeight)
 {
@@ -23,7 +21,7 @@ juce::PopupMenu::Options menuOptions (juce::Component& button, int minimumWidth,
         .withTargetComponent (&button)
         .withMinimumWidth (minimumWidth)
         .withMaximumNumColumns (maximumColumns)
-        .withStandardItemHeight (fractionOf (editorHeight, 0.038f));
+        .withStandardItemHeight (SizeFraction::truncated (editorHeight, 0.038f));
 }
 } // namespace
 
@@ -72,13 +70,13 @@ juce::PopupMenu Pellor_PluginMenuPresetHandler::createPluginMenu()
 juce::PopupMenu::Options Pellor_PluginMenuPresetHandler::getPluginMenuOptions (int width, int height,
                                                                                juce::Component& button)
 {
-    return menuOptions (button, fractionOf (width, 0.25f), 16, height);
+    return menuOptions (button, SizeFraction::truncated (width, 0.25f), 16, height);
 }
 
 juce::PopupMenu::Options Pellor_PluginMenuPresetHandler::getPresetMenuOptions (int width, int height,
                                                                                juce::Component& button)
 {
-    return menuOptions (button, fractionOf (width, 0.18f), 8, height);
+    return menuOptions (button, SizeFraction::truncated (width, 0.18f), 8, height);
 }
 
 void Pellor_PluginMenuPresetHandler::showPluginMenu (int width, int height, juce::Component& button,

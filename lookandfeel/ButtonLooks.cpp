@@ -1,5 +1,6 @@
 #include "ButtonLooks.h"
 
+#include "SizeFraction.h"
 #include "EditorIds.h"
 #include "LookHelpers.h"
 #include "Palette.h"
@@ -20,16 +21,14 @@ TextArea standardTextArea (Graphics& g, const Button& button)
 {
     const auto w = button.getWidth();
     const auto h = button.getHeight();
-    const auto yIndent = jmin (4, roundToInt (0.3f * (float) h));
+    const auto yIndent = jmin (4, SizeFraction::nearestEven (h, 0.3f));
     const auto cornerSize = jmin (w, h) / 2;
-    const auto fontHeight = roundToInt (g.getCurrentFont().getHeight() * 0.6f);
+    const auto fontHeight = SizeFraction::nearestEven (g.getCurrentFont().getHeight(), 0.6f);
     const auto leftIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
     const auto rightIndent = jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
     const auto textWidth = w - leftIndent - rightIndent;
     return { leftIndent, yIndent, textWidth, { leftIndent, yIndent, textWidth, h - 2 * yIndent } };
 }
-
-int truncated (float factor, int size) { return (int) (factor * (float) size); }
 
 /** What tells the three flat button looks apart. */
 struct FlatStyle
@@ -52,7 +51,7 @@ void drawFlatBackground (Graphics& g, Button& b, const FlatStyle& style)
     const auto on = b.getToggleState();
 
     g.fillAll (Palette::Buttons::flatBackground);
-    const auto inset = jmax (2, truncated (style.insetFactor, w));
+    const auto inset = jmax (2, SizeFraction::truncated (w, style.insetFactor));
     g.setColour (b.findColour (on ? TextButton::buttonOnColourId : TextButton::buttonColourId));
     g.fillRect (inset, inset, jmax (0, w - 2 * inset), jmax (0, h - 2 * inset));
 
@@ -179,8 +178,9 @@ void Kesmar_CLAF_FlatMenuButton::drawButtonText (Graphics& g, TextButton& b, boo
 
     // "preset select" (with a blank) is the one ID whose button draws no text.
     if (area.textWidth > 0 && b.getComponentID() != "preset select")
-        g.drawFittedText (text, area.leftIndent, isArrowGlyph ? truncated (0.292f, h) : area.yIndent, area.textWidth,
-                          h - roundToInt (2.6f * (float) area.yIndent), Justification::centred, 1, 0.5f);
+        g.drawFittedText (text, area.leftIndent, isArrowGlyph ? SizeFraction::truncated (h, 0.292f) : area.yIndent,
+                          area.textWidth, h - SizeFraction::nearestEven (area.yIndent, 2.6f), Justification::centred, 1,
+                          0.5f);
 }
 
 void Kesmar_CLAF_OnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const Colour&, bool isMouseOver, bool)
@@ -202,14 +202,14 @@ void Kesmar_CLAF_OnOffSwitch::drawButtonBackground (Graphics& g, Button& b, cons
     g.fillPath (track);
 
     const auto on = b.getToggleState();
-    const auto d = truncated (0.31f, w);
-    const auto x = on ? truncated (0.635f, w) : truncated (0.103f, w);
+    const auto d = SizeFraction::truncated (w, 0.31f);
+    const auto x = on ? SizeFraction::truncated (w, 0.635f) : SizeFraction::truncated (w, 0.103f);
     drawSwitchKnob (g, Rectangle<int> (x, h / 2 - d / 2, d, d).toFloat(), w);
 
-    const auto xi = truncated (0.15f, w);
-    const auto yi = truncated (0.1f, h);
+    const auto xi = SizeFraction::truncated (w, 0.15f);
+    const auto yi = SizeFraction::truncated (h, 0.1f);
     const Rectangle<int> label (xi, yi, jmax (0, w - 2 * xi), jmax (0, h - 2 * yi));
-    drawSwitchWord (g, on, "ON", "OFF", label, (float) truncated (0.69f, label.getHeight()));
+    drawSwitchWord (g, on, "ON", "OFF", label, (float) SizeFraction::truncated (label.getHeight(), 0.69f));
 }
 
 Font Kesmar_CLAF_OnOffSwitch::getTextButtonFont (TextButton& b, int buttonHeight)
@@ -231,10 +231,10 @@ void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const
     if (w <= 0 || h <= 0)
         return;
 
-    const auto xi = truncated (0.15f, w);
+    const auto xi = SizeFraction::truncated (w, 0.15f);
     const auto trackW = jmax (0, w - 2 * xi);
-    const auto trackY = truncated (0.465f, h);
-    const auto trackH = jmax (0, truncated (0.5f, h));
+    const auto trackY = SizeFraction::truncated (h, 0.465f);
+    const auto trackH = jmax (0, SizeFraction::truncated (h, 0.5f));
     Path track;
     track.addRoundedRectangle ((float) xi, (float) trackY, (float) trackW, (float) trackH, 4.2f, 4.2f, true, true, true,
                                true);
@@ -245,27 +245,28 @@ void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const
 
     // The knob's x is measured from the button's left edge, not from the track.
     const auto on = b.getToggleState();
-    const auto d = truncated (0.31f, trackW);
-    const auto x = on ? truncated (0.836f, trackW) : truncated (0.28f, trackW);
+    const auto d = SizeFraction::truncated (trackW, 0.31f);
+    const auto x = on ? SizeFraction::truncated (trackW, 0.836f) : SizeFraction::truncated (trackW, 0.28f);
     const auto knob = Rectangle<int> (x, trackY + trackH / 2 - d / 2, d, d).toFloat();
 
     // Small switches have d / 2 = 0, which the shadow helper raises to 1.
     Path knobOutline;
     knobOutline.addEllipse (knob);
-    LookHelpers::dropShadow (Palette::Buttons::veloKnobShadow, d / 2, { truncated (0.08f, d), truncated (0.15f, d) })
+    LookHelpers::dropShadow (Palette::Buttons::veloKnobShadow, d / 2,
+                             { SizeFraction::truncated (d, 0.08f), SizeFraction::truncated (d, 0.15f) })
         .drawForPath (g, knobOutline);
     drawSwitchKnob (g, knob, w);
 
-    const auto captionH = h - truncated (0.5f, h);
+    const auto captionH = h - SizeFraction::truncated (h, 0.5f);
     g.setColour (Palette::Buttons::veloCaption);
-    g.setFont (Font (Typefaces::robotoMedium, "Bold", (float) truncated (0.8f, captionH)));
+    g.setFont (Font (Typefaces::robotoMedium, "Bold", (float) SizeFraction::truncated (captionH, 0.8f)));
     g.drawFittedText (b.getName(), 0, 0, w, captionH, Justification::centredTop, 1, 0.5f);
 
-    const auto xs = truncated (0.22f, w);
-    const Rectangle<int> wordArea (xs, truncated (0.45f, h), jmax (0, w - 2 * xs), jmax (0, captionH));
+    const auto xs = SizeFraction::truncated (w, 0.22f);
+    const Rectangle<int> wordArea (xs, SizeFraction::truncated (h, 0.45f), jmax (0, w - 2 * xs), jmax (0, captionH));
     const auto isSub = b.getName() == "Sub";
     drawSwitchWord (g, on, isSub ? "SQU" : "ON", isSub ? "TRI" : "OFF", wordArea,
-                    (float) truncated (0.7f, jmax (0, captionH)));
+                    (float) SizeFraction::truncated (jmax (0, captionH), 0.7f));
 }
 
 Font Kesmar_VeloOnOffSwitch::getTextButtonFont (TextButton& b, int buttonHeight)
@@ -290,7 +291,7 @@ void TvCLAF_RndOptionButton::drawButtonText (Graphics& g, TextButton& b, bool, b
 {
     const auto h = b.getHeight();
     const auto p = jmin (h, 1);
-    g.setFont (Font (Typefaces::robotoMedium, (float) truncated (0.78f, h - p), Font::plain));
+    g.setFont (Font (Typefaces::robotoMedium, (float) SizeFraction::truncated (h - p, 0.78f), Font::plain));
     g.setColour (b.getToggleState() ? Palette::Buttons::randomizerOn : Palette::Buttons::randomizerTextOff);
     g.drawFittedText (b.getButtonText(), 0, p, b.getWidth(), h - p, Justification::centred, 1, 0.5f);
 }
@@ -306,7 +307,7 @@ void TvCLAF_TickButton::drawToggleButton (Graphics& g, ToggleButton& b, bool isM
                  isButtonDown);
 
     g.setColour (b.findColour (ToggleButton::textColourId));
-    g.setFont (Font (Typefaces::robotoMedium, "Bold", (float) roundToInt (0.7f * (float) h)));
+    g.setFont (Font (Typefaces::robotoMedium, "Bold", (float) SizeFraction::nearestEven (h, 0.7f)));
     if (! enabled)
         g.setOpacity (0.5f);
     g.drawFittedText (b.getButtonText(), t + 5, 4, w - (t + 5) - 2, h - 8, Justification::centredLeft, 10);
@@ -317,8 +318,8 @@ void TvCLAF_TickButton::drawTickBox (Graphics& g, Component& component, float x,
 {
     // The frame follows the component's size, not the box it is given.
     g.setColour (Palette::Buttons::tick);
-    g.drawRect (Rectangle<float> ((float) truncated (0.25f, component.getWidth()),
-                                  (float) truncated (0.85f, component.getHeight())),
+    g.drawRect (Rectangle<float> ((float) SizeFraction::truncated (component.getWidth(), 0.25f),
+                                  (float) SizeFraction::truncated (component.getHeight(), 0.85f)),
                 1.0f);
 
     if (ticked)

@@ -1,5 +1,6 @@
 #include "ComboBoxLook.h"
 
+#include "SizeFraction.h"
 #include "LookHelpers.h"
 #include "Palette.h"
 #include "Typefaces.h"
@@ -106,8 +107,8 @@ void Kesmar_CLAF_FlatComboBox::drawPopupMenuItem (Graphics& g, const Rectangle<i
         g.fillPath (arrow);
     }
 
-    r.removeFromRight (jmin (r.getWidth(), (int) (0.05f * (float) area.getWidth())));
-    const auto textTop = (int) (0.1f * (float) r.getHeight());
+    r.removeFromRight (jmin (r.getWidth(), SizeFraction::truncated (area.getWidth(), 0.05f)));
+    const auto textTop = SizeFraction::truncated (r.getHeight(), 0.1f);
     const Rectangle<int> textArea (r.getX(), textTop, r.getWidth(), r.getHeight() - textTop);
 
     g.setFont (Font (Typefaces::robotoMedium, "Bold", 0.65f * itemHeight));

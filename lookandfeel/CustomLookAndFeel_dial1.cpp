@@ -1,5 +1,6 @@
 #include "CustomLookAndFeel_dial1.h"
 
+#include "SizeFraction.h"
 #include "EmbeddedFonts.h"
 #include "LookHelpers.h"
 #include "Palette.h"
@@ -74,9 +75,9 @@ void CustomLookAndFeel_dial1::drawButtonText (juce::Graphics& g, juce::TextButto
             .findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
             .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
-    const auto yIndent = juce::jmin (4, juce::roundToInt (0.3f * (float) h));
+    const auto yIndent = juce::jmin (4, SizeFraction::nearestEven (h, 0.3f));
     const auto cornerSize = juce::jmin (w, h) / 2;
-    const auto fontHeight = juce::roundToInt (0.7f * (float) h);
+    const auto fontHeight = SizeFraction::nearestEven (h, 0.7f);
     const auto leftIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
     const auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
     const auto textWidth = w - leftIndent - rightIndent;
@@ -105,8 +106,8 @@ void CustomLookAndFeel_dial1::drawAlertBox (juce::Graphics& g, juce::AlertWindow
     LookAndFeel_V2::drawAlertBox (g, alert, textArea, layout);
 
     juce::Path wedge;
-    wedge.addTriangle (0.0f, 0.0f, (float) (int) (0.45f * (float) alert.getWidth()), 0.0f, 0.0f,
-                       (float) (int) (0.9f * (float) alert.getHeight()));
+    wedge.addTriangle (0.0f, 0.0f, (float) SizeFraction::truncated (alert.getWidth(), 0.45f), 0.0f, 0.0f,
+                       (float) SizeFraction::truncated (alert.getHeight(), 0.9f));
     g.setColour (Palette::DefaultLook::alertWedge);
     g.fillPath (wedge);
 }
@@ -193,9 +194,9 @@ void CustomLookAndFeel_dial1::drawPopupMenuItem (juce::Graphics& g, const juce::
         g.fillPath (arrow);
     }
 
-    r.removeFromRight (juce::jmin (r.getWidth(), (int) (0.05f * (float) area.getWidth())));
+    r.removeFromRight (juce::jmin (r.getWidth(), SizeFraction::truncated (area.getWidth(), 0.05f)));
 
-    const auto top = (int) (0.1f * (float) r.getHeight());
+    const auto top = SizeFraction::truncated (r.getHeight(), 0.1f);
     const juce::Rectangle<int> textBox (r.getX(), area.getY() + top, r.getWidth(), r.getHeight() - top);
     g.drawFittedText (text, textBox, juce::Justification::centredLeft, 1, 0.1f);
 

@@ -1,5 +1,6 @@
 #include "KnobLooks.h"
 
+#include "SizeFraction.h"
 #include "Palette.h"
 #include "Typefaces.h"
 
@@ -125,7 +126,8 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
     const auto bodyW = bodyBounds.getWidth();
     const auto bodyH = bodyBounds.getHeight();
 
-    drawShadow (g, DropShadow (Palette::Knob::bodyShadow, 4, { (int) (0.1f * bodyW), (int) (0.15f * bodyH) }));
+    drawShadow (g, DropShadow (Palette::Knob::bodyShadow, 4,
+                               { SizeFraction::truncated (bodyW, 0.1f), SizeFraction::truncated (bodyH, 0.15f) }));
 
     g.setColour (bodyColour);
     g.fillEllipse (bodyBounds);
@@ -195,14 +197,14 @@ void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slid
     const auto h = (float) slider.getHeight();
     const auto name = slider.getName();
 
-    const auto captionInset = roundToInt (0.2f * ringSide);
-    const Rectangle<int> band (captionInset, roundToInt (0.799f * h), jmax (0, w - 2 * captionInset),
-                               roundToInt (0.2f * h));
+    const auto captionInset = SizeFraction::nearestEven (ringSide, 0.2f);
+    const Rectangle<int> band (captionInset, SizeFraction::nearestEven (h, 0.799f), jmax (0, w - 2 * captionInset),
+                               SizeFraction::nearestEven (h, 0.2f));
     g.setColour (Palette::Knob::captionBand);
     g.fillRect (band);
 
-    const auto captionFont =
-        Font (Typefaces::robotoMedium, "Bold", takesLargeCaption (name) ? (float) roundToInt (0.22f * h) : 0.17f * h);
+    const auto captionFont = Font (Typefaces::robotoMedium, "Bold",
+                                   takesLargeCaption (name) ? (float) SizeFraction::nearestEven (h, 0.22f) : 0.17f * h);
     g.setFont (captionFont);
     g.setColour (slider.findColour (Slider::textBoxTextColourId).withAlpha (0.95f));
     g.drawFittedText (captionFor (name), band, Justification::centred, 1, 0.5f);
@@ -211,8 +213,9 @@ void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slid
         return;
 
     const auto texts = scaleTextsFor (name);
-    const auto inset = roundToInt (texts.insetFactor * ringSide);
-    const Rectangle<int> area (inset, (int) (texts.topFactor * h), jmax (0, w - 2 * inset), (int) (0.2f * h));
+    const auto inset = SizeFraction::nearestEven (ringSide, texts.insetFactor);
+    const Rectangle<int> area (inset, SizeFraction::truncated (h, texts.topFactor), jmax (0, w - 2 * inset),
+                               SizeFraction::truncated (h, 0.2f));
 
     if (texts.fontHeightFactor > 0.0f)
         g.setFont (captionFont.withHeight (texts.fontHeightFactor * h));
@@ -241,8 +244,8 @@ void Kesmar_CLAF_Knob1_Bipolar::drawRingMark (Graphics& g, Slider& slider) const
     const auto w = (float) slider.getWidth();
     const auto h = (float) slider.getHeight();
     Path mark;
-    mark.addTriangle ((float) (int) (0.43f * w), 0.0f, (float) (int) (0.57f * w), 0.0f, centre.x,
-                      (float) (int) (0.095f * h));
+    mark.addTriangle ((float) SizeFraction::truncated (w, 0.43f), 0.0f, (float) SizeFraction::truncated (w, 0.57f),
+                      0.0f, centre.x, (float) SizeFraction::truncated (h, 0.095f));
     g.fillPath (mark);
 }
 
@@ -279,10 +282,10 @@ void Kesmar_CLAF_FlatKnob::drawRotarySlider (Graphics& g, int x, int y, int widt
     if (hasScaleTexts (slider))
     {
         auto area = slider.getLocalBounds();
-        area.removeFromTop (jmin (area.getHeight(), (int) (0.65f * (float) area.getHeight())));
-        area.removeFromBottom (jmin (area.getHeight(), (int) (0.03f * (float) area.getHeight())));
+        area.removeFromTop (jmin (area.getHeight(), SizeFraction::truncated (area.getHeight(), 0.65f)));
+        area.removeFromBottom (jmin (area.getHeight(), SizeFraction::truncated (area.getHeight(), 0.03f)));
         g.setColour (Palette::Knob::flatLegend);
-        g.setFont (Font (Typefaces::robotoBold, "Bold", (float) (int) (0.98f * (float) area.getHeight())));
+        g.setFont (Font (Typefaces::robotoBold, "Bold", (float) SizeFraction::truncated (area.getHeight(), 0.98f)));
         g.drawFittedText ("-   +", area, Justification::centred, 1, 0.5f);
     }
 }

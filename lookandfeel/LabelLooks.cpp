@@ -1,6 +1,7 @@
 #include "LabelLooks.h"
 
 #include "LookHelpers.h"
+#include "SizeFraction.h"
 #include "Palette.h"
 #include "Typefaces.h"
 
@@ -12,7 +13,7 @@ void drawPanelLabelText (juce::Graphics& g, juce::Label& label, const juce::Font
     const auto w = label.getWidth();
     const auto h = label.getHeight();
     g.setFont (font);
-    g.drawFittedText (label.getText(), 0, 0, w, h - juce::jmin (h, (int) (0.03f * (float) h)),
+    g.drawFittedText (label.getText(), 0, 0, w, h - juce::jmin (h, SizeFraction::truncated (h, 0.03f)),
                       label.getJustificationType(), 1, 0.5f);
 }
 } // namespace

@@ -66,6 +66,37 @@ enum class LegacyRule
     alwaysOn  // 1 whatever the state holds: legacy delays always ran in sync mode
 };
 
+/** The captions of a stepped parameter's steps, step 0 first, as the panels show them. */
+struct StepTexts
+{
+    const char* const* texts = nullptr;
+    int count = 0;
+    /** No list: each step shows its own number. */
+    bool numbered = false;
+};
+
+template <size_t count>
+constexpr StepTexts stepTexts (const char* const (&texts)[count])
+{
+    return { texts, (int) count };
+}
+
+inline constexpr StepTexts numberedSteps { nullptr, 0, true };
+
+/** The captions themselves; they are the instrument's own words. */
+namespace Captions
+{
+inline constexpr const char* env1OrLfo[] { "ENV1", "LFO" };
+inline constexpr const char* env2OrLfo[] { "ENV2", "LFO" };
+inline constexpr const char* subWaveform[] { "TRI", "SQU" };
+inline constexpr const char* bendRange[] { "+/- 1st", "+/- 2st", "+/- 3st", "+/- 4st",  "+/- 5st",  "+/- 6st",
+                                           "+/- 7st", "+/- 8st", "+/- 9st", "+/- 10st", "+/- 11st", "+/- 12st" };
+inline constexpr const char* notePriority[] { "LATEST", "HIGH", "LOW" };
+inline constexpr const char* midiModSource[] { "----", "VELO", "MW", "AT", "CC1", "CC2" };
+inline constexpr const char* midiModTarget[] { "----", "VCO1", "VCO2", "VCF", "VCA", "PAN", "DLT" };
+inline constexpr const char* transpose[] { "-2", "-1", "0", "+1", "+2" };
+} // namespace Captions
+
 /** Everything about one parameter. Every range starts at 0; interval 0 means continuous. */
 struct ParameterRow
 {
@@ -85,6 +116,9 @@ struct ParameterRow
 
     /** What a double-click on the parameter's knob sets, where that is not the default. */
     std::optional<float> doubleClickValue {};
+
+    /** What the panels write for the steps; empty for a continuous parameter or a switch. */
+    StepTexts steps {};
 };
 
 /** The one place where a parameter is described. */
@@ -94,19 +128,19 @@ inline constexpr std::array<ParameterRow, Param::count> parameterRows { {
     { "vco1_fine", "VCO1 Fine", 1, 0, 0.5f, {}, {}, RandomGroup::vco1 },
     { "vco1_modDep", "VCO1 Mod Depth", 1, 0, 0.5f, "vco1_moddepth", LegacyRule::value, RandomGroup::vco1 },
     { "vco1_pw", "VCO1 Pulse Width", 1, 0, 0.5f, {}, {}, RandomGroup::vco1 },
-    { "vco1_modSource", "VCO1 Mod Source", 1, 0, 0.0f, "vco1_modsource", LegacyRule::value, RandomGroup::vco1, 0.5f },
+    { "vco1_modSource", "VCO1 Mod Source", 1, 0, 0.0f, "vco1_modsource", LegacyRule::value, RandomGroup::vco1, 0.5f, {}, stepTexts (Captions::env1OrLfo) },
     { "vco2_coarse", "VCO2 Coarse", 1, 0, 0.5f, {}, {}, RandomGroup::vco2 },
     { "vco2_fine", "VCO2 Fine", 1, 0, 0.5f, {}, {}, RandomGroup::vco2 },
     { "vco2_modDep", "VCO2 Mod Depth", 1, 0, 0.5f, "vco2_moddepth", LegacyRule::value, RandomGroup::vco2 },
     { "vco2_pw", "VCO2 Pulse Width", 1, 0, 0.5f, {}, {}, RandomGroup::vco2 },
-    { "vco2_modSource", "VCO2 Mod Source", 1, 0, 0.0f, "vco2_modsource", LegacyRule::value, RandomGroup::vco2, 0.5f },
+    { "vco2_modSource", "VCO2 Mod Source", 1, 0, 0.0f, "vco2_modsource", LegacyRule::value, RandomGroup::vco2, 0.5f, {}, stepTexts (Captions::env2OrLfo) },
     { "osc_sync", "Osc Sync", 1, 0, 0.0f, "vco_sync", LegacyRule::value },
-    { "subosc_waveform", "Sub Osc Waveform", 1, 0, 1.0f, "subosc_waveform", LegacyRule::inverted },
+    { "subosc_waveform", "Sub Osc Waveform", 1, 0, 1.0f, "subosc_waveform", LegacyRule::inverted, {}, {}, {}, stepTexts (Captions::subWaveform) },
     { "vcf_cf", "VCF Cutoff", 1, 0, 1.0f, {}, {}, RandomGroup::vcf },
     { "vcf_reso", "VCF Resonance", 1, 0, 0.0f, {}, {}, RandomGroup::vcf },
     { "vcf_mod", "VCF Mod Depth", 1, 0, 0.5f, "vcf_moddepth", LegacyRule::value, RandomGroup::vcf },
     { "vcf_lphp", "VCF Filter Output", 1, 0, 0.0f, {}, {}, RandomGroup::vcf },
-    { "vcf_modSource", "VCF Mod Source", 1, 1, 0.0f, {}, {}, RandomGroup::vcf, 0.5f },
+    { "vcf_modSource", "VCF Mod Source", 1, 1, 0.0f, {}, {}, RandomGroup::vcf, 0.5f, {}, stepTexts (Captions::env2OrLfo) },
     { "vcf_bpSwitch", "VCF Bandpass Switch", 1, 0, 0.0f, "vcf_bp", LegacyRule::value, RandomGroup::vcf, 0.7f },
     { "vcf_vco1", "VCO1 Level", 1, 0, 1.0f, "vco1_vol", LegacyRule::value, {}, 0.0f, 0.5f },
     { "vcf_vco2", "VCO2 Level", 1, 0, 0.5f, "vco2_vol", LegacyRule::value },
@@ -129,23 +163,23 @@ inline constexpr std::array<ParameterRow, Param::count> parameterRows { {
     { "delay_mix", "Delay Mix", 1, 0, 0.5f, {}, {}, RandomGroup::delay },
     { "delay_sync", "Delay Sync", 1, 0, 0.0f, nullptr, LegacyRule::alwaysOn, RandomGroup::delay, 0.6f },
     { "delay_onoff", "Delay On/Off", 1, 0, 0.0f, {}, {}, RandomGroup::delay },
-    { "delay_modSource", "Delay Mod Source", 1, 0, 0.0f, "delay_modsource", LegacyRule::value, RandomGroup::delay, 0.5f },
+    { "delay_modSource", "Delay Mod Source", 1, 0, 0.0f, "delay_modsource", LegacyRule::value, RandomGroup::delay, 0.5f, {}, stepTexts (Captions::env1OrLfo) },
     { "out_pan", "Pan", 1, 0, 0.5f },
     { "out_vol", "Master Volume", 1, 0, 0.91f, {}, {}, {}, 0.0f, 0.5f },
-    { "bendrange", "PitchBend Range", 11, 0, 11.0f, "pitchbend_range", LegacyRule::value },
-    { "notepriority", "Note Priority", 2, 0, 0.0f },
+    { "bendrange", "PitchBend Range", 11, 0, 11.0f, "pitchbend_range", LegacyRule::value, {}, {}, {}, stepTexts (Captions::bendRange) },
+    { "notepriority", "Note Priority", 2, 0, 0.0f, {}, {}, {}, {}, {}, stepTexts (Captions::notePriority) },
     { "cmode_reTrig", "Mode ReTrig", 1, 0, 0.0f, "controlmode_retrigger", LegacyRule::value },
     { "cmode_filtTrk", "Mode Filter Track", 1, 0, 1.0f, "controlmode_filtertrack", LegacyRule::value },
     { "cmode_lfoReset", "Mode LFO Reset", 1, 0, 0.0f, "controlmode_lforeset", LegacyRule::value },
-    { "midiMod_source1", "Mod Source1", 5, 0, 0.0f, "miditoparams_source1", LegacyRule::value },
-    { "midiMod_source2", "Mod Source2", 5, 0, 0.0f, "miditoparams_source2", LegacyRule::value },
-    { "midiMod_target1", "Mod Target1", 6, 0, 0.0f, "miditoparams_target1", LegacyRule::value },
-    { "midiMod_target2", "Mod Target2", 6, 0, 0.0f, "miditoparams_target2", LegacyRule::value },
-    { "cc1_menu", "CC1 Menu", 127, 0, 0.0f, "miditoparams_cc1", LegacyRule::value },
-    { "cc2_menu", "CC2 Menu", 127, 0, 0.0f, "miditoparams_cc2", LegacyRule::value },
+    { "midiMod_source1", "Mod Source1", 5, 0, 0.0f, "miditoparams_source1", LegacyRule::value, {}, {}, {}, stepTexts (Captions::midiModSource) },
+    { "midiMod_source2", "Mod Source2", 5, 0, 0.0f, "miditoparams_source2", LegacyRule::value, {}, {}, {}, stepTexts (Captions::midiModSource) },
+    { "midiMod_target1", "Mod Target1", 6, 0, 0.0f, "miditoparams_target1", LegacyRule::value, {}, {}, {}, stepTexts (Captions::midiModTarget) },
+    { "midiMod_target2", "Mod Target2", 6, 0, 0.0f, "miditoparams_target2", LegacyRule::value, {}, {}, {}, stepTexts (Captions::midiModTarget) },
+    { "cc1_menu", "CC1 Menu", 127, 0, 0.0f, "miditoparams_cc1", LegacyRule::value, {}, {}, {}, numberedSteps },
+    { "cc2_menu", "CC2 Menu", 127, 0, 0.0f, "miditoparams_cc2", LegacyRule::value, {}, {}, {}, numberedSteps },
     { "midiMod_dep1", "Mod Depth1", 1, 0, 0.5f, "miditoparams_depth1", LegacyRule::value },
     { "midiMod_dep2", "Mod Depth2", 1, 0, 0.5f, "miditoparams_depth2", LegacyRule::value },
-    { "transp", "Transpose", 4, 0, 2.0f, "transpose", LegacyRule::value },
+    { "transp", "Transpose", 4, 0, 2.0f, "transpose", LegacyRule::value, {}, {}, {}, stepTexts (Captions::transpose) },
     { "porta_onoff", "Portament Switch", 1, 0, 0.0f, "portamento_onoff", LegacyRule::value },
     { "porta_time", "Portament Time", 1, 0, 0.0f, "portamento_time", LegacyRule::value },
     { "delay_pan", "Delay Pan", 1, 0, 0.5f },
@@ -179,6 +213,20 @@ inline const juce::StringArray& ids()
 
 /** The table index of an ID, or -1. */
 inline int indexOf (const juce::String& id) { return ids().indexOf (id); }
+
+/** The captions of a stepped parameter's steps, step 0 first. */
+inline juce::StringArray stepTextsOf (Param::Index index)
+{
+    const auto& row = parameterRows[(size_t) index];
+    if (row.steps.numbered)
+    {
+        juce::StringArray numbers;
+        for (int step = 0; step <= (int) row.end; ++step)
+            numbers.add (juce::String (step));
+        return numbers;
+    }
+    return juce::StringArray (row.steps.texts, row.steps.count);
+}
 
 inline juce::NormalisableRange<float> rangeOf (Param::Index index)
 {

@@ -140,4 +140,19 @@ TEST (StepRules, TheEngineSoundsTheStepTheEditorLights)
         EXPECT_EQ (StepRules::stepOf (index, std::numeric_limits<float>::quiet_NaN()), -1) << id;
     }
 }
+
+// A panel shows one caption per step: a row whose list is one short leaves a step unnamed.
+TEST (StepRules, EachCaptionedParameterNamesEveryStep)
+{
+    for (size_t index = 0; index < parameterRows.size(); ++index)
+    {
+        const auto& row = parameterRows[index];
+        const auto texts = ParameterTable::stepTextsOf ((Param::Index) index);
+        if (row.steps.texts != nullptr || row.steps.numbered)
+            EXPECT_EQ (texts.size(), (int) row.end + 1) << row.id;
+        else
+            EXPECT_TRUE (texts.isEmpty()) << row.id;
+        EXPECT_FALSE (texts.contains ({})) << row.id;
+    }
+}
 } // namespace

@@ -216,8 +216,7 @@ TEST (SectionPanelLayout, MorePanelsAtSizesWithListedPixels)
           100,
           { { Param::portamentoOn, Child::control, "", { 20, 48, 73, 38 } },
             { Param::portamentoTime, Child::control, "", { 118, 36, 62, 62 } } } },
-        { [] (juce::AudioProcessorValueTreeState& state)
-          { return std::make_unique<Kesmar_Gui_VcfPanel> (state, "ENV2", "LFO"); },
+        { [] (juce::AudioProcessorValueTreeState& state) { return std::make_unique<Kesmar_Gui_VcfPanel> (state); },
           300,
           400,
           { { Param::vcfCutoff, Child::control, "", { 24, 48, 96, 96 } },
