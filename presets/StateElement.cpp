@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <locale>
 #include <optional>
+#include <random>
 #include <sstream>
 
 namespace StateElement
@@ -106,10 +107,11 @@ std::optional<juce::File> writeTarget (const juce::File& file)
     bytes a name can have. Hidden, and not a preset's name. */
 juce::File temporaryFileBeside (const juce::File& target)
 {
+    // One generator per thread: instances save their settings from several threads at once.
+    thread_local std::mt19937_64 generator { std::random_device {}() };
     juce::File temporary;
     do
-        temporary = target.getSiblingFile (
-            ".kesmar-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+        temporary = target.getSiblingFile (".kesmar-" + juce::String::toHexString ((juce::int64) generator()) + ".tmp");
     while (temporary.exists());
     return temporary;
 }
