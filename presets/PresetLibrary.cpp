@@ -76,14 +76,28 @@ private:
         return sorted;
     }
 
+    /** Depth first, in path order. A stack of its own: the depth of a folder tree must not decide
+        how deep this thread's stack runs. */
     void walk (const juce::File& folder, bool throughLinks)
     {
-        for (const auto& sub : subFoldersOf (folder))
+        std::vector<juce::File> pending;
+        const auto pushSubFolders = [&pending] (const juce::File& parent)
+        {
+            const auto subs = subFoldersOf (parent);
+            pending.insert (pending.end(), subs.rbegin(), subs.rend());
+        };
+
+        pushSubFolders (folder);
+        while (! pending.empty())
+        {
+            const auto sub = pending.back();
+            pending.pop_back();
             if ((throughLinks || ! sub.isSymbolicLink()) && visit (sub))
             {
                 folders.push_back (sub);
-                walk (sub, throughLinks);
+                pushSubFolders (sub);
             }
+        }
     }
 
     void followLinksIn (const juce::File& folder)
