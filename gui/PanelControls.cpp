@@ -285,9 +285,15 @@ void ValueReadout::buttonClicked (juce::Button*) { refresh(); }
 
 void ValueReadout::refresh()
 {
-    // Several changes between two turns of the message loop give one update.
     cancelPendingUpdate();
-    triggerAsyncUpdate();
+
+    // A host's changes are shown at a display refresh, in the pass that repaints them: an update
+    // left for later would take a pass of its own. Otherwise several changes between two turns
+    // of the message loop give one update.
+    if (ParameterLink::isShowingChanges())
+        show();
+    else
+        triggerAsyncUpdate();
 }
 
 void ValueReadout::handleAsyncUpdate() { show(); }

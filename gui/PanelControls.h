@@ -20,7 +20,8 @@
                    Nothing is lit before the first tick.
     PanelComboBox  one item per step, item ID = step + 1; shows the step that sounds.
     ValueReadout   a label over a knob, refreshed by an asynchronous update from the knob's
-                   value (and, with alsoFollow, on a button's clicks).
+                   value (and, with alsoFollow, on a button's clicks); at once while a
+                   ParameterLink shows a host's changes.
     PanelTitle     a section's title label in the panel-label look.
 
     Each helper adds its components to the panel given to it, is a member of that panel (so the

@@ -5,16 +5,19 @@
 #include <memory>
 #include <vector>
 
-/** The timer of the links on one state; it goes with the last of them, so with the editor. */
+/** Shows the changes of the links on one state; it goes with the last of them, so with the
+    editor. A link that another thread changed raises its own flag and this one's, so that a
+    refresh with nothing changed costs one atomic read. */
 class ParameterLink::Follower : private juce::Timer
 {
 public:
-    static void add (const State& state, ParameterLink& link)
+    static Follower& add (const State& state, ParameterLink& link)
     {
         auto& follower = all()[&state];
         if (follower == nullptr)
             follower.reset (new Follower());
         follower->links.push_back (&link);
+        return *follower;
     }
 
     static void remove (const State& state, ParameterLink& link)
@@ -27,13 +30,53 @@ public:
             all().erase (found);
     }
 
+    static Follower* find (const State& state)
+    {
+        const auto found = all().find (&state);
+        return found != all().end() ? found->second.get() : nullptr;
+    }
+
     ~Follower() override { stopTimer(); }
 
-private:
-    Follower() { startTimer (periodMs); }
+    static inline bool showing = false;
 
-    void timerCallback() override
+    /** Any thread. */
+    void flag() noexcept { pending.store (true, std::memory_order_release); }
+
+    void refreshed()
     {
+        const auto now = juce::Time::getMillisecondCounter();
+
+        // The timer stands in only when refreshes stop. Restarting it at every refresh would
+        // wake the timers' thread each time; every half period keeps it from ever firing.
+        if (now - lastRestart >= (juce::uint32) periodMs / 2)
+        {
+            startTimer (periodMs);
+            lastRestart = now;
+        }
+
+        if (now - lastShown >= (juce::uint32) refreshSpacingMs)
+            showPending (now);
+    }
+
+private:
+    Follower()
+    {
+        startTimer (periodMs);
+        lastRestart = juce::Time::getMillisecondCounter();
+    }
+
+    void timerCallback() override { showPending (juce::Time::getMillisecondCounter()); }
+
+    void showPending (juce::uint32 now)
+    {
+        // Cleared before the links are read: a change made meanwhile raises it again and shows
+        // next time.
+        if (! pending.exchange (false, std::memory_order_acquire))
+            return;
+
+        lastShown = now;
+        const juce::ScopedValueSetter<bool> during (showing, true);
         for (size_t i = 0; i < links.size(); ++i)
             links[i]->showIfChanged();
     }
@@ -45,12 +88,13 @@ private:
     }
 
     std::vector<ParameterLink*> links;
+    std::atomic<bool> pending { false };
+    juce::uint32 lastShown = 0, lastRestart = 0;
 };
 
 ParameterLink::ParameterLink (State& owner, juce::RangedAudioParameter& bound, std::function<void (float)> showValue)
-    : state (owner), parameter (bound), show (std::move (showValue))
+    : state (owner), parameter (bound), show (std::move (showValue)), follower (Follower::add (owner, *this))
 {
-    Follower::add (state, *this);
     parameter.addListener (this);
 }
 
@@ -93,6 +137,14 @@ bool ParameterLink::writes (float plainValue) const
     return parameter.getValue() != parameter.convertTo0to1 (plainValue);
 }
 
+void ParameterLink::showChanges (const State& state)
+{
+    if (auto* follower = Follower::find (state))
+        follower->refreshed();
+}
+
+bool ParameterLink::isShowingChanges() noexcept { return Follower::showing; }
+
 void ParameterLink::showIfChanged()
 {
     if (changed.exchange (false, std::memory_order_acquire))
@@ -105,6 +157,7 @@ void ParameterLink::parameterValueChanged (int, float normalisedValue)
     if (juce::Thread::getCurrentThreadId() != messageThread)
     {
         changed.store (true, std::memory_order_release);
+        follower.flag();
         return;
     }
 
@@ -115,6 +168,29 @@ void ParameterLink::parameterValueChanged (int, float normalisedValue)
 //==============================================================================
 namespace
 {
+/** A slider's value whose listeners hear a change at once. A slider listens to its own value
+    object, and the framework's value tells its listeners through a posted message: one message
+    for every value shown, which the slider then finds unchanged. */
+class ValueToldAtOnce final : public juce::Value::ValueSource
+{
+public:
+    explicit ValueToldAtOnce (const juce::var& initial) : value (initial) {}
+
+    juce::var getValue() const override { return value; }
+
+    void setValue (const juce::var& newValue) override
+    {
+        if (newValue.equalsWithSameType (value))
+            return;
+
+        value = newValue;
+        sendChangeMessage (true);
+    }
+
+private:
+    juce::var value;
+};
+
 /** A slider range function that applies a parameter range's own, on the slider's start and end. */
 template <typename Conversion>
 auto onRange (juce::NormalisableRange<float> range, Conversion conversion)
@@ -131,6 +207,8 @@ auto onRange (juce::NormalisableRange<float> range, Conversion conversion)
 SliderLink::SliderLink (ParameterLink::State& state, const juce::String& parameterId, juce::Slider& boundSlider)
     : slider (boundSlider), link (state, *state.getParameter (parameterId), [this] (float v) { show (v); })
 {
+    slider.getValueObject().referTo (juce::Value (new ValueToldAtOnce (slider.getValue())));
+
     auto& parameter = *state.getParameter (parameterId);
     slider.valueFromTextFunction = [&parameter] (const juce::String& text)
     { return (double) parameter.convertFrom0to1 (parameter.getValueForText (text)); };

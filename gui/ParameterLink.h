@@ -7,10 +7,11 @@
 
 /*  Binds a control to a parameter as the framework's ParameterAttachment does for the user's side
     (gestures, an undo transaction at each gesture, setValueNotifyingHost), but a change made on
-    another thread only sets a flag: the framework's attachment posts a message, which locks and
-    may allocate on the audio thread. One timer per state shows the flagged changes on the message
-    thread; a change made on the message thread shows at once, as with the framework's. Message
-    thread only, apart from the listener. */
+    another thread only sets flags: the framework's attachment posts a message, which locks and
+    may allocate on the audio thread. The flagged changes of a state's links are shown on the
+    message thread at a display refresh (showChanges), so that a change and its repaint take one
+    turn of the message loop, or by a timer while no refreshes come; a change made on the message
+    thread shows at once, as with the framework's. Message thread only, apart from the listener. */
 class ParameterLink : private juce::AudioProcessorParameter::Listener
 {
 public:
@@ -31,8 +32,20 @@ public:
     /** Shows the value if another thread changed it since the last call. */
     void showIfChanged();
 
-    /** How often a change from another thread is picked up. */
+    /** Called at each refresh of the display that shows the controls of a state: shows the changes
+        that other threads made, at most once per period. */
+    static void showChanges (const State&);
+
+    /** True while changes from other threads are being shown: what follows a control can then
+        update at once, to be repainted in the same pass as the control. */
+    static bool isShowingChanges() noexcept;
+
+    /** How often a change from another thread is picked up: the longest wait with no refreshes. */
     static constexpr int periodMs = 30;
+    /** The least time between two showings at refreshes, a few milliseconds under the period for
+        the refreshes' jitter: every third refresh at 100 Hz, every second at 60 Hz, so that a
+        parameter that moves all the time is drawn about as often as the period asks. */
+    static constexpr int refreshSpacingMs = 27;
 
 private:
     class Follower;
@@ -46,6 +59,7 @@ private:
     std::function<void (float)> show;
     const juce::Thread::ThreadID messageThread = juce::Thread::getCurrentThreadId();
     std::atomic<bool> changed { false };
+    Follower& follower;
 
     JUCE_DECLARE_NON_COPYABLE (ParameterLink)
 };

@@ -1,6 +1,7 @@
 #include "KesmarAudioProcessorEditor.h"
 
 #include <EditorIds.h>
+#include <ParameterLink.h>
 #include <PresetLibrary.h>
 
 KesmarAudioProcessorEditor::KesmarAudioProcessorEditor (KesmarAudioProcessor& p)
@@ -10,6 +11,8 @@ KesmarAudioProcessorEditor::KesmarAudioProcessorEditor (KesmarAudioProcessor& p)
     mainPanel = std::make_unique<Kesmar_Gui_Main> (p.getValueTreeState(), p.getPluginVersion(), this, this,
                                                    juce::Value (p.getPresetNameValue()));
     addAndMakeVisible (*mainPanel);
+    displayRefreshes =
+        juce::VBlankAttachment (this, [&state = p.getValueTreeState()] { ParameterLink::showChanges (state); });
 
     cornerResizer = std::make_unique<juce::ResizableCornerComponent> (this, &sizeConstrainer);
     addAndMakeVisible (*cornerResizer);

@@ -58,6 +58,8 @@ private:
     std::unique_ptr<juce::ResizableCornerComponent> cornerResizer;
     juce::ComponentBoundsConstrainer sizeConstrainer;
     KesmarAudioProcessor& processor;
+    // Shows the host's changes at the display's refresh, in the pass that repaints them.
+    juce::VBlankAttachment displayRefreshes;
 
     PresetCommands presetCommands { processor, processor };
     EditorDialogs dialogs { *this };
