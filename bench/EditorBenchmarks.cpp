@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -37,6 +38,23 @@ double threadCpuSeconds()
     timespec now {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
     return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+}
+
+/** The seconds that the framework's timer thread has run, from the kernel's scheduler statistics
+    (the thread is the process's only one of that name); 0 where there are none. The window cases
+    report it as timer_thread_cpu_percent: that thread posts the timers' messages, a cost of the
+    timers that the message thread's own figure leaves out. */
+double timerThreadCpuSeconds()
+{
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == "JUCE Timer")
+        {
+            std::ifstream schedstat (task.getChildFile ("schedstat").getFullPathName().toStdString());
+            double nanoseconds = 0.0;
+            schedstat >> nanoseconds;
+            return 1.0e-9 * nanoseconds;
+        }
+    return 0.0;
 }
 
 /** Runs the message loop for a while, sleeping in the loop's own wait while there is nothing
@@ -229,21 +247,25 @@ void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor
         automation = std::make_unique<Automation> (processor.getValueTreeState(), automated);
     runMessageLoop (200);
 
-    double cpu = 0.0, wall = 0.0, wakeups = 0.0;
+    double cpu = 0.0, timerCpu = 0.0, wall = 0.0, wakeups = 0.0;
     for (auto _ : state)
     {
         if (window != nullptr)
             window->resetCounts();
+        // Read outside the message thread's own measure, which it would add to.
+        const auto timerCpuStart = timerThreadCpuSeconds();
         const auto cpuStart = threadCpuSeconds();
         const auto wallStart = juce::Time::getMillisecondCounterHiRes();
         wakeups += runMessageLoop (1000);
         cpu += threadCpuSeconds() - cpuStart - (window != nullptr ? window->probeSeconds : 0.0);
+        timerCpu += timerThreadCpuSeconds() - timerCpuStart;
         const auto seconds = 1.0e-3 * (juce::Time::getMillisecondCounterHiRes() - wallStart);
         wall += seconds;
         state.SetIterationTime (seconds);
     }
 
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["timer_thread_cpu_percent"] = 100.0 * timerCpu / wall;
     state.counters["wakeups_per_s"] = wakeups / wall;
     if (window != nullptr)
     {

@@ -79,8 +79,7 @@ TEST (HostChangesInAWindow, AKnobsChangeIsDrawnInOnePassOverThatKnobAlone)
             EXPECT_NE (readout->getText(), textBefore) << id;
         ASSERT_EQ (window.passes.size(), 1u) << id;
         EXPECT_TRUE (knobArea.contains (window.passes.front()))
-            << id << ": the pass covers " << window.passes.front().toString() << ", the knob "
-            << knobArea.toString();
+            << id << ": the pass covers " << window.passes.front().toString() << ", the knob " << knobArea.toString();
     }
 }
 
@@ -118,8 +117,8 @@ TEST (HostChangesInAWindow, EverySliderEndsOnTheLastOfABurstOfChangesToAllParame
 
         std::vector<std::pair<Param::Index, juce::Slider*>> sliders;
         for (int i = 0; i < Param::count; ++i)
-            if (auto* slider = dynamic_cast<juce::Slider*> (
-                    PanelControls::findControl (*editor, parameterRows[(size_t) i].id)))
+            if (auto* slider =
+                    dynamic_cast<juce::Slider*> (PanelControls::findControl (*editor, parameterRows[(size_t) i].id)))
                 sliders.emplace_back ((Param::Index) i, slider);
         ASSERT_FALSE (sliders.empty());
 
