@@ -38,6 +38,7 @@ public:
 
     ~Follower() override { stopTimer(); }
 
+    /** While showPending runs (message thread only); read by the links' owner class. */
     static inline bool showing = false;
 
     /** Any thread. */
