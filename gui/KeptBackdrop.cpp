@@ -122,7 +122,10 @@ void KeptBackdrop::setKeeps (bool shouldKeep)
 
 size_t KeptBackdrop::keptBytes() const
 {
-    return image.isValid() ? (size_t) image.getHeight() * (size_t) juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).lineStride : 0;
+    return image.isValid()
+               ? (size_t) image.getHeight()
+                     * (size_t) juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).lineStride
+               : 0;
 }
 
 void KeptBackdrop::componentMovedOrResized (juce::Component& c, bool, bool wasResized)

@@ -50,7 +50,8 @@ TEST (KeptBackdrop, TheEditorPaintedOverItsKeptImageEqualsItPaintedAfresh)
           [] (KesmarAudioProcessor& p, juce::Component&) { setEveryParameter (p, [] (int) { return 1.0f; }); } },
         { "values spread over the ranges", [] (KesmarAudioProcessor& p, juce::Component&)
           { setEveryParameter (p, [] (int i) { return std::fmod (0.37f * (float) i, 1.0f); }); } },
-        { "painted at the other size before", [] (KesmarAudioProcessor&, juce::Component& editor)
+        { "painted at the other size before",
+          [] (KesmarAudioProcessor&, juce::Component& editor)
           {
               const auto w = editor.getWidth(), h = editor.getHeight();
               editor.setSize (w == 810 ? 1620 : 810, h == 630 ? 1260 : 630);
