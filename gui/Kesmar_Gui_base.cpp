@@ -54,16 +54,27 @@ KeptBackdrop* Kesmar_Gui_base::findBackdrop()
 void Kesmar_Gui_base::paint (juce::Graphics& g)
 {
     using KeptLayers::Layer;
+    const auto paintStillAroundPanels = [this, &g]
+    {
+        // A section panel fills its bounds; it is not opaque only so that the kept image is
+        // drawn in one piece.
+        const juce::Graphics::ScopedSaveState state (g);
+        for (auto* child : getChildren())
+            if (child->isVisible() && dynamic_cast<Kesmar_Gui_base*> (child) != nullptr)
+                g.excludeClipRegion (child->getBounds());
+        paintStill (g);
+    };
+
     if (KeptLayers::current() == Layer::still)
     {
-        paintStill (g);
+        paintStillAroundPanels();
         return;
     }
 
     auto* backdrop = findBackdrop();
     const bool kept = backdrop != nullptr && backdrop->paintUnder (g, *this);
     if (! kept)
-        paintStill (g);
+        paintStillAroundPanels();
     layerBeforePaint = KeptLayers::set (kept ? Layer::moving : Layer::whole);
     restoresLayer = true;
 }

@@ -85,7 +85,8 @@ TEST (KeptBackdropWindow, AKnobUnderTheMouseOrDraggedIsDrawnAsAfresh)
 
             window.mouse ({}, centre);
             ASSERT_TRUE (knob.isMouseOverOrDragging());
-            expectKeptEqualsLive (*editor, "kept-window-hover-" + juce::String (width) + "-" + parameterRows[(size_t) index].id);
+            expectKeptEqualsLive (*editor,
+                                  "kept-window-hover-" + juce::String (width) + "-" + parameterRows[(size_t) index].id);
 
             const juce::ModifierKeys button (juce::ModifierKeys::leftButtonModifier);
             window.mouse (button, centre);
@@ -94,12 +95,14 @@ TEST (KeptBackdropWindow, AKnobUnderTheMouseOrDraggedIsDrawnAsAfresh)
             ASSERT_TRUE (knob.isMouseOverOrDragging());
             ASSERT_FALSE (knob.isMouseOver());
             EXPECT_NE (plainValueOf (instance.processor, index), valueBefore);
-            expectKeptEqualsLive (*editor, "kept-window-drag-" + juce::String (width) + "-" + parameterRows[(size_t) index].id);
+            expectKeptEqualsLive (*editor,
+                                  "kept-window-drag-" + juce::String (width) + "-" + parameterRows[(size_t) index].id);
 
             window.mouse ({}, centre + juce::Point<int> (0, knob.getHeight()));
             window.mouse ({}, { 1, 1 });
             ASSERT_FALSE (knob.isMouseOverOrDragging());
-            expectKeptEqualsLive (*editor, "kept-window-after-" + juce::String (width) + "-" + parameterRows[(size_t) index].id);
+            expectKeptEqualsLive (*editor,
+                                  "kept-window-after-" + juce::String (width) + "-" + parameterRows[(size_t) index].id);
         }
     }
 }
