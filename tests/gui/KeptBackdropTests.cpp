@@ -88,6 +88,26 @@ TEST (KeptBackdrop, TheEditorPaintedOverItsKeptImageEqualsItPaintedAfresh)
         }
 }
 
+TEST (KeptBackdrop, AtOtherSizesTheKnobsAtTheEndsOfTheirTravelEqualThemPaintedAfresh)
+{
+    // Where a pointer comes closest to the texts drawn after it, from the smallest size up.
+    for (const auto& [width, height] :
+         { std::pair { 324, 252 }, std::pair { 567, 441 }, std::pair { 999, 777 }, std::pair { 2025, 1575 } })
+        for (const auto end : { 0.0f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (width) + " x " + juce::String (height) + " at " + juce::String (end));
+            ProcessorInTemporaryHome instance;
+            Editor editor (instance.processor.createEditorIfNeeded());
+            editor->setSize (width, height);
+            setEveryParameter (instance.processor, [end] (int) { return end; });
+
+            const auto kept = KeptImages::painted (*editor, juce::Image::ARGB);
+            ASSERT_GT (KeptImages::backdropBytes (*editor), 0u);
+            const auto d = GuiHarness::compare (kept, KeptImages::paintedLive (*editor, juce::Image::ARGB));
+            EXPECT_EQ (d.pixels, 0) << "largest difference " << d.largest;
+        }
+}
+
 TEST (KeptBackdrop, AKnobChangeRepaintedOverTheKeptImageEqualsTheEditorPaintedAfresh)
 {
     for (const auto& [width, height] : sizes)
