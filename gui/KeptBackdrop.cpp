@@ -1,7 +1,5 @@
 #include "KeptBackdrop.h"
 
-#include "Kesmar_Gui_base.h"
-
 using KeptLayers::Layer;
 
 namespace
@@ -19,7 +17,7 @@ KeptBackdrop::~KeptBackdrop() { drop(); }
 
 bool KeptBackdrop::isStill (juce::Component& c)
 {
-    return layeredKnob (c) != nullptr || dynamic_cast<Kesmar_Gui_base*> (&c) != nullptr;
+    return layeredKnob (c) != nullptr || dynamic_cast<StillPainter*> (&c) != nullptr;
 }
 
 bool KeptBackdrop::paintUnder (juce::Graphics& g, juce::Component& panel)

@@ -43,8 +43,16 @@ public:
     /** The memory the image holds, in bytes. */
     size_t keptBytes() const;
 
+    /** A component whose paint draws what no value changes while KeptLayers::Layer::still is in
+        force, and whose children may be in the kept image too. */
+    class StillPainter
+    {
+    public:
+        virtual ~StillPainter() = default;
+    };
+
     /** True for a component whose paint belongs to the kept image: a knob with a layered look
-        or a component whose paint draws its still part under KeptLayers::Layer::still. */
+        or a StillPainter. */
     static bool isStill (juce::Component&);
 
 private:
