@@ -1,7 +1,5 @@
 #include "KeptBackdrop.h"
 
-#include "Kesmar_Gui_base.h"
-
 using KeptLayers::Layer;
 
 namespace
@@ -19,7 +17,7 @@ KeptBackdrop::~KeptBackdrop() { drop(); }
 
 bool KeptBackdrop::isStill (juce::Component& c)
 {
-    return layeredKnob (c) != nullptr || dynamic_cast<Kesmar_Gui_base*> (&c) != nullptr;
+    return layeredKnob (c) != nullptr || dynamic_cast<StillPainter*> (&c) != nullptr;
 }
 
 bool KeptBackdrop::paintUnder (juce::Graphics& g, juce::Component& panel)
@@ -27,7 +25,7 @@ bool KeptBackdrop::paintUnder (juce::Graphics& g, juce::Component& panel)
     if (! keeps || ! KeptLayers::keepsExactPixels (g))
         return false;
 
-    if (image.getBounds() != root.getLocalBounds())
+    if (image.getBounds() != root.getLocalBounds() && ! refused)
         build();
     if (! image.isValid())
         return false;
@@ -66,12 +64,36 @@ void KeptBackdrop::build()
     if (root.getWidth() <= 0 || root.getHeight() <= 0)
         return;
 
+    listenTo (root);
+    // A control under a still component would paint over the still pixels instead of under
+    // them. (A knob's pointer under another knob would too; the panels place none there.)
+    refused = ! stillLiesOverNoControl (root);
+    if (refused)
+        return;
+
     image = juce::Image (juce::Image::RGB, root.getWidth(), root.getHeight(), true, juce::SoftwareImageType());
     {
         juce::Graphics g (image);
         paintStill (g, root, nullptr);
     }
-    listenTo (root);
+}
+
+bool KeptBackdrop::stillLiesOverNoControl (juce::Component& c)
+{
+    const auto& children = c.getChildren();
+    for (int i = 0; i < children.size(); ++i)
+    {
+        auto* still = children[i];
+        if (! still->isVisible() || ! isStill (*still))
+            continue;
+        for (int j = 0; j < i; ++j)
+            if (children[j]->isVisible() && ! isStill (*children[j])
+                && children[j]->getBounds().intersects (still->getBounds()))
+                return false;
+        if (! stillLiesOverNoControl (*still))
+            return false;
+    }
+    return true;
 }
 
 void KeptBackdrop::paintStill (juce::Graphics& g, juce::Component& c, juce::Component* wholeKnob) const
@@ -108,6 +130,7 @@ void KeptBackdrop::listenTo (juce::Component& c)
 void KeptBackdrop::drop()
 {
     image = {};
+    refused = false;
     for (auto& c : listened)
         if (c != nullptr)
             c->removeComponentListener (this);

@@ -19,8 +19,9 @@
     over its area of the same walk, with itself whole in its place.
 
     The image is made at the first paint that can use it and dropped when the root is resized
-    or a component it shows changes its bounds, visibility, name, children or order. Message
-    thread only. */
+    or a component it shows changes its bounds, visibility, name, children or order. A layout
+    where a control that paints live lies under a still component it overlaps keeps nothing and
+    is drawn afresh. Message thread only. */
 class KeptBackdrop : private juce::ComponentListener
 {
 public:
@@ -43,12 +44,21 @@ public:
     /** The memory the image holds, in bytes. */
     size_t keptBytes() const;
 
+    /** A component whose paint draws what no value changes while KeptLayers::Layer::still is in
+        force, and whose children may be in the kept image too. */
+    class StillPainter
+    {
+    public:
+        virtual ~StillPainter() = default;
+    };
+
     /** True for a component whose paint belongs to the kept image: a knob with a layered look
-        or a component whose paint draws its still part under KeptLayers::Layer::still. */
+        or a StillPainter. */
     static bool isStill (juce::Component&);
 
 private:
     void build();
+    static bool stillLiesOverNoControl (juce::Component&);
     void paintStill (juce::Graphics&, juce::Component&, juce::Component* wholeKnob) const;
     void listenTo (juce::Component&);
 
@@ -62,6 +72,7 @@ private:
     juce::Component& root;
     juce::Image image;
     bool keeps = true;
+    bool refused = false; // by the layout, until something changes
     std::vector<juce::Component::SafePointer<juce::Component>> listened;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeptBackdrop)

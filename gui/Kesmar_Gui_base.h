@@ -18,6 +18,7 @@
     main panel's paint covers them and draws the image in one piece (opaque panels would cut
     its clip into many rectangles, which costs more to fill than the image itself). */
 class Kesmar_Gui_base : public juce::Component,
+                        public KeptBackdrop::StillPainter,
                         private juce::ComponentListener
 {
 public:

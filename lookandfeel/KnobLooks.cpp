@@ -121,7 +121,9 @@ void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int 
         }
     }
 
-    if (still)
+    // The labels are drawn after the pointer: where it can reach them, they move with it.
+    const bool labelsMove = layer != KeptLayers::Layer::whole && labelsMoveWithPointer (slider);
+    if (labelsMove ? moving : still)
         drawKnobLabels (g, 2.0f * radius, slider);
 }
 
@@ -231,6 +233,51 @@ void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slid
     g.setColour (Palette::Knob::scaleText);
     g.drawFittedText (texts.first, area, Justification::left, 1, 0.5f);
     g.drawFittedText (texts.second, area, Justification::right, 1, 0.5f);
+}
+
+bool Kesmar_CLAF_MainKnobBase::labelsMoveWithPointer (Slider& slider)
+{
+    const auto w = slider.getWidth(), h = slider.getHeight();
+    const auto rotary = slider.getRotaryParameters();
+    const auto name = slider.getName();
+    const bool scale = hasScaleTexts (slider);
+    for (const auto& known : labelReaches)
+        if (known.width == w && known.height == h && known.name == name && known.scaleTexts == scale
+            && known.startAngle == rotary.startAngleRadians && known.endAngle == rotary.endAngleRadians)
+            return known.reaches;
+
+    // Where the pointer can be over its whole travel (its arc of the ring, widened by a pixel and
+    // a half, as a glyph drawn into another image may round to a neighbouring row) against the
+    // labels drawn into a mask.
+    const auto r = (float) h * 0.74f * 0.5f;
+    const Point<float> c (0.5f * (float) w, 0.4f * (float) h);
+    const auto halfWidth = 0.107f * r, margin = 1.5f;
+    const auto inner = jmax (0.0f, 0.64f * r - margin), outer = std::hypot (0.8f * r, halfWidth) + margin;
+    const auto spread = std::atan2 (halfWidth + margin, jmax (1.0f, inner));
+    Path travel;
+    travel.addPieSegment (c.x - outer, c.y - outer, 2.0f * outer, 2.0f * outer, rotary.startAngleRadians - spread,
+                          rotary.endAngleRadians + spread, inner / outer);
+
+    Image pointerMask (Image::SingleChannel, jmax (1, w), jmax (1, h), true);
+    Image labelMask (Image::SingleChannel, jmax (1, w), jmax (1, h), true);
+    {
+        Graphics g (pointerMask);
+        g.setColour (Colours::white);
+        g.fillPath (travel);
+    }
+    {
+        Graphics g (labelMask);
+        drawKnobLabels (g, 2.0f * r, slider);
+    }
+    bool reaches = false;
+    const Image::BitmapData pointerPixels (pointerMask, Image::BitmapData::readOnly);
+    const Image::BitmapData labelPixels (labelMask, Image::BitmapData::readOnly);
+    for (int y = 0; y < pointerMask.getHeight() && ! reaches; ++y)
+        for (int x = 0; x < pointerMask.getWidth() && ! reaches; ++x)
+            reaches = *pointerPixels.getPixelPointer (x, y) != 0 && *labelPixels.getPixelPointer (x, y) != 0;
+
+    labelReaches.push_back ({ w, h, name, scale, rotary.startAngleRadians, rotary.endAngleRadians, reaches });
+    return reaches;
 }
 
 void Kesmar_CLAF_Knob1::addRing (Path& ring, Rectangle<float> box) const

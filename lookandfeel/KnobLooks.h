@@ -12,9 +12,9 @@
     image holds the shadow as it would be drawn over a transparent area, so that drawing it is
     the same blend, pixel for pixel, as drawing the shadow afresh.
 
-    The pointer is the moving layer; everything else, the still layer. The pointer stays clear
-    of the captions drawn after it at every value (the editor's tests compare the layers drawn
-    over a kept image with the knob drawn whole). */
+    The pointer is the moving layer; everything else, the still layer, except the caption band,
+    caption and scale texts of a knob whose pointer can reach them: they are drawn over it, so
+    they move with it. */
 class Kesmar_CLAF_MainKnobBase : public TvCLAF_Base,
                                  public KeptLayers::LayeredKnobLook
 {
@@ -26,11 +26,19 @@ public:
 
     void drawKnobBody (juce::Graphics&, const juce::Path& body, juce::Colour bodyColour);
     void drawKnobLabels (juce::Graphics&, float ringSide, juce::Slider&);
+    /** True when the pointer reaches a pixel of the caption band, caption or scale texts
+        somewhere in its travel: they are drawn after it, so they then move with it. Depends
+        on the slider's size, name, scale texts and rotary range, not on its value. */
+    bool labelsMoveWithPointer (juce::Slider&);
 
     /** Off draws the shadow afresh on every paint (on by default). */
     void setKeepsImages (bool shouldKeep);
     /** Frees the kept images; the panel that owns the look calls it when its knobs change size. */
-    void dropKeptImages() { keptShadows.clear(); }
+    void dropKeptImages()
+    {
+        keptShadows.clear();
+        labelReaches.clear();
+    }
     /** The memory the kept images hold, in bytes. */
     size_t keptImageBytes() const;
 
@@ -53,6 +61,15 @@ protected:
     juce::Rectangle<float> face, rim, bodyBounds, cap;
 
 private:
+    struct LabelReach
+    {
+        int width, height;
+        juce::String name;
+        bool scaleTexts;
+        float startAngle, endAngle;
+        bool reaches;
+    };
+
     struct KeptShadow
     {
         float ringRadius;
@@ -68,6 +85,7 @@ private:
     bool keepsImages = true;
     juce::Rectangle<int> paintArea;
     std::vector<KeptShadow> keptShadows;
+    std::vector<LabelReach> labelReaches;
 };
 
 /** Main rotary knob with its caption band. */

@@ -88,6 +88,26 @@ TEST (KeptBackdrop, TheEditorPaintedOverItsKeptImageEqualsItPaintedAfresh)
         }
 }
 
+TEST (KeptBackdrop, AtOtherSizesTheKnobsAtTheEndsOfTheirTravelEqualThemPaintedAfresh)
+{
+    // Where a pointer comes closest to the texts drawn after it, from the smallest size up.
+    for (const auto& [width, height] :
+         { std::pair { 324, 252 }, std::pair { 567, 441 }, std::pair { 999, 777 }, std::pair { 2025, 1575 } })
+        for (const auto end : { 0.0f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (width) + " x " + juce::String (height) + " at " + juce::String (end));
+            ProcessorInTemporaryHome instance;
+            Editor editor (instance.processor.createEditorIfNeeded());
+            editor->setSize (width, height);
+            setEveryParameter (instance.processor, [end] (int) { return end; });
+
+            const auto kept = KeptImages::painted (*editor, juce::Image::ARGB);
+            ASSERT_GT (KeptImages::backdropBytes (*editor), 0u);
+            const auto d = GuiHarness::compare (kept, KeptImages::paintedLive (*editor, juce::Image::ARGB));
+            EXPECT_EQ (d.pixels, 0) << "largest difference " << d.largest;
+        }
+}
+
 TEST (KeptBackdrop, AKnobChangeRepaintedOverTheKeptImageEqualsTheEditorPaintedAfresh)
 {
     for (const auto& [width, height] : sizes)
@@ -111,6 +131,48 @@ TEST (KeptBackdrop, AKnobChangeRepaintedOverTheKeptImageEqualsTheEditorPaintedAf
 
         EXPECT_NE (GuiHarness::compare (window, before).pixels, 0) << "the knobs show no change";
         const auto d = GuiHarness::compare (window, KeptImages::paintedLive (*editor, juce::Image::ARGB));
+        EXPECT_EQ (d.pixels, 0) << "largest difference " << d.largest;
+    }
+}
+
+TEST (KeptBackdrop, AChangeToWhatTheKeptImageShowsMakesItAgain)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void (juce::Component& editor)> apply;
+    };
+    const auto knob = [] (juce::Component& editor) -> juce::Component& { return knobOf (editor, Param::vcfResonance); };
+    const Case cases[] = {
+        { "a knob disabled", [&] (juce::Component& e) { knob (e).setEnabled (false); } },
+        { "a knob's caption", [&] (juce::Component& e) { knob (e).setName ("Emph"); } },
+        { "a knob moved", [&] (juce::Component& e)
+          { knob (e).setTopLeftPosition (knob (e).getPosition() + juce::Point<int> (9, 5)); } },
+        { "a knob hidden", [&] (juce::Component& e) { knob (e).setVisible (false); } },
+        { "a section panel hidden", [&] (juce::Component& e) { knob (e).getParentComponent()->setVisible (false); } },
+        { "a switch put under a knob",
+          [&] (juce::Component& e)
+          {
+              // Drawn over the kept image, the switch would cover the knob.
+              auto& button = *PanelControls::findControl (e, parameterRows[(size_t) Param::vcfBandpass].id);
+              button.setTopLeftPosition (knob (e).getPosition());
+              button.toBack();
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        ProcessorInTemporaryHome instance;
+        Editor editor (instance.processor.createEditorIfNeeded());
+        editor->setSize (810, 630);
+        GuiHarness::pumpMessages (300);
+        const auto before = KeptImages::painted (*editor, juce::Image::ARGB);
+
+        c.apply (*editor);
+        const auto kept = KeptImages::painted (*editor, juce::Image::ARGB);
+        EXPECT_NE (GuiHarness::compare (before, kept).pixels, 0) << "the change shows nothing";
+        const auto d = GuiHarness::compare (kept, KeptImages::paintedLive (*editor, juce::Image::ARGB));
         EXPECT_EQ (d.pixels, 0) << "largest difference " << d.largest;
     }
 }
