@@ -111,9 +111,25 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
     VcfCore::Coefficients coefficients[chunk];
     auto& filter = vcf.getCore();
 
+    // Whether the samples of the chunk about to be prepared all come out as the first, but for
+    // the LFO's phase: envelopes that hold and a pitch at rest stay so until the next gate.
+    const auto holdsStill = [this]
+    { return env1.isHolding() && env2.isHolding() && (! portamentoOn || glide.restsOn (note)); };
+
     // Forced inline, like the oscillators' step: a call would put the filter state in memory.
-    const auto prepare = [&] (int half, int i) KESMAR_ALWAYS_INLINE_NOEXCEPT
+    const auto prepare = [&] (int half, int i, bool still) KESMAR_ALWAYS_INLINE_NOEXCEPT
     {
+        // A still sample repeats the one before it until the held LFO value changes.
+        if (still && i > 0 && lfoHoldCounter > 1)
+        {
+            lfo.advance();
+            --lfoHoldCounter;
+            controls[half][i] = controls[half][i - 1];
+            cutoffInputs[half][i] = cutoffInputs[half][i - 1];
+            envelope1[half][i] = envelope1[half][i - 1];
+            return;
+        }
+
         const float e1 = env1.process();
         const float e2 = env2.process();
 
@@ -137,8 +153,9 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
 
     const int first = juce::jmin (chunk, numSamples);
     auto updates = osc.getFrequencyUpdates();
+    const bool firstStill = holdsStill();
     for (int i = 0; i < first; ++i)
-        prepare (0, i);
+        prepare (0, i, firstStill);
     bool pitchesStay = osc.getFrequencyUpdates() == updates;
 
     for (int start = 0, half = 0; start < numSamples; start += chunk, half ^= 1)
@@ -151,6 +168,7 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
         filter.followCutoff (cutoffInputs[half], coefficients, n);
 
         updates = osc.getFrequencyUpdates();
+        const bool nextStill = holdsStill();
         const int fused = pitchesStay ? nextN : 0;
         float* out = dry + start;
         filter.filterRun (
@@ -158,7 +176,7 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
             [&] (int i)
             {
                 if (i < fused)
-                    prepare (half ^ 1, i);
+                    prepare (half ^ 1, i, nextStill);
                 return osc.step (c[i]);
             },
             [&] (int i, float s)
@@ -168,7 +186,7 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
             });
 
         for (int i = fused; i < nextN; ++i)
-            prepare (half ^ 1, i);
+            prepare (half ^ 1, i, nextStill);
         pitchesStay = osc.getFrequencyUpdates() == updates;
     }
 }

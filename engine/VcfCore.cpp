@@ -95,7 +95,13 @@ void VcfCore::followCutoff (const float* cutoffInputs, Coefficients* coefficient
         Coefficients* out = coefficients + start;
         int numChanged = 0;
 
-        for (int i = 0; i < n; ++i)
+        // A settled cutoff that its inputs keep in place: nothing to update until one moves it.
+        int i = 0;
+        if (! updating)
+            for (; i < n && (inputs[i] == smoothed || inputs[i] == settledInput); ++i)
+                out[i].damping = R;
+
+        for (; i < n; ++i)
         {
             const float input = inputs[i];
 
