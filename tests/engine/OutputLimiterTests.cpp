@@ -192,6 +192,32 @@ TEST (OutputLimiter, GainRecoversWithTheReleaseAtAnyRate)
     }
 }
 
+TEST (OutputLimiter, ANearPeakTakenLateInTheHoldLeavesWithTheReleasedGain)
+{
+    // The hold lets go of a peak one look-ahead after taking it, while a sample just below it,
+    // taken later, is still in the delay; the envelope then releases towards the quiet that
+    // follows for up to one look-ahead before that sample leaves. This is the worst the limiter
+    // lets through: above the threshold over 0.99, below it over 0.99 and the release factor.
+    const double releaseFactor = std::pow (0.01, 10.0 / 500.0);
+    for (double rate : { 44100.0, 96000.0 })
+        for (double peak : { 1.5, 4.0 })
+        {
+            auto limiter = makeSettledLimiter (rate);
+            const int hold = limiter->getLatencySamples();
+            const int first = 5, late = first + hold - 1;
+            auto level = [&] (int n) { return n == first ? peak : (n == late ? 0.999 * peak : 0.0); };
+            auto s = makeSignal (late + 2 * hold, level, level);
+            process (*limiter, s);
+
+            const double envelope = threshold + 0.99 * (peak - threshold);
+            const double released = threshold + (envelope - threshold) * std::pow (0.01, (hold - 1) / (0.5 * rate));
+            const double out = s.left[(size_t) (late + hold)];
+            EXPECT_NEAR (out, 0.999 * peak * threshold / released, 2.0e-3) << rate << " " << peak;
+            EXPECT_GT (out, threshold / 0.99) << rate << " " << peak;
+            EXPECT_LT (out, threshold / (0.99 * releaseFactor)) << rate << " " << peak;
+        }
+}
+
 TEST (OutputLimiter, StartsBelowUnitGainUntilARateIsGiven)
 {
     // Built at rest on 0 dB, then given -0.5 dB: the output starts 0.5 dB down and the release

@@ -15,9 +15,14 @@ namespace Sweep
 // In an order that changes the rate both up and down between prepares.
 inline constexpr double rates[] { 44100.0, 8000.0, 384000.0, 22050.0, 192000.0, 48000.0, 176400.0, 88200.0, 96000.0 };
 
-/** The limiter covers 99 % of a rise within its look-ahead, so its output stays below its
-    -0.5 dB threshold over 0.99; the master gain after it is at most 1. */
-inline const float limiterCeiling = juce::Decibels::decibelsToGain (-0.5f) / 0.99f;
+/** The limiter covers 99 % of a rise within its look-ahead (10 ms). But its hold lets go of a
+    peak once the look-ahead has passed since the peak was taken, so a sample just below that
+    peak, taken later, can still be in the delay while the envelope releases (500 ms) towards
+    the lower peaks after it, for at most one look-ahead: its gain can be higher by up to
+    1 / 0.01^(10 / 500). So the output stays below the -0.5 dB threshold times both factors
+    (the master gain after the limiter is at most 1); the last factor is room for rounding. */
+inline const float limiterCeiling =
+    juce::Decibels::decibelsToGain (-0.5f) / (0.99f * std::pow (0.01f, 10.0f / 500.0f)) * 1.0001f;
 
 // What prepare announces as the largest block. The changing pattern goes beyond it, as some
 // hosts do, and has the empty blocks with which hosts flush parameter changes.
