@@ -95,18 +95,11 @@ void VcfCore::followCutoff (const float* cutoffInputs, Coefficients* coefficient
         Coefficients* out = coefficients + start;
         int numChanged = 0;
 
-        // A settled cutoff that its inputs keep in place: nothing to update until one moves it.
-        int i = 0;
-        if (! updating)
-            for (; i < n && (inputs[i] == smoothed || inputs[i] == settledInput); ++i)
-                out[i].damping = R;
-
-        for (; i < n; ++i)
+        for (int i = 0; i < n; ++i)
         {
             const float input = inputs[i];
 
-            // A NaN settledInput never equals the input.
-            if (updating || (smoothed != input && input != settledInput))
+            if (! holdsCutoff (input))
             {
                 const float previous = smoothed;
                 smoothed = kesmar::withDenormalGuard (smoothed + smoothingStep * (input - smoothed));
