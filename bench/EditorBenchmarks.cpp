@@ -1,6 +1,10 @@
 // kesmar_editor_bench: the cost of the editor on the message thread.
 //   editor/full_repaint/<W>x<H>   one full repaint of the editor into an image, as a window's
-//                                 repaint draws it (no display needed)
+//                                 repaint draws it (no display needed), with the kept images made
+//   editor/first_repaint/<W>x<H>  the same right after a resize, which drops the kept images:
+//                                 the repaint makes them again
+//   When KESMAR_BENCH_PNG_DIR names a folder, each full repaint's image is written there as
+//   full_repaint-<W>x<H>.png.
 //   editor/closed, editor/empty_window, editor/at_rest
 //                                 message-thread CPU per second: no window, a window of the
 //                                 editor's size showing nothing (the framework's own cost), the
@@ -8,13 +12,14 @@
 //   editor/automating/all|one     the same while another thread changes every parameter (or one
 //                                 knob's) each 10 ms, as a host automates them per block
 // The window cases need an X display: run under xvfb-run -a -s "-noreset" (ctest does).
-// Counters: kept_images_mib, the memory of the images the knob looks keep after full repaints; cpu_percent of one core;
-// wakeups_per_s, the times the message loop woke per second; repainted_kpx_per_s, the thousands of pixels repainted per
-// second; repainted_share, the part of the editor's area that one repaint pass covers on average, beside
-// controls_share, the part that the controls bound to parameters cover.
+// Counters: kept_images_mib, the memory of the images the editor and its knob looks keep after full repaints;
+// cpu_percent of one core; wakeups_per_s, the times the message loop woke per second; repainted_kpx_per_s, the
+// thousands of pixels repainted per second; repainted_share, the part of the editor's area that one repaint pass covers
+// on average, beside controls_share, the part that the controls bound to parameters cover.
 #include "EditorSnapshot.h"
 
 #include <KesmarAudioProcessor.h>
+#include <Kesmar_Gui_Main.h>
 #include <PanelControls.h>
 
 #include <benchmark/benchmark.h>
@@ -131,21 +136,48 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (KesmarAudioProcessor& pr
     return editor;
 }
 
-void fullRepaint (benchmark::State& state, KesmarAudioProcessor& processor, int width, int height)
+double keptBytes (juce::Component& editor)
+{
+    double bytes = 0.0;
+    for (auto* look : PanelControls::findKnobLooks (editor))
+        bytes += (double) look->keptImageBytes();
+    for (auto* child : editor.getChildren())
+        if (auto* main = dynamic_cast<Kesmar_Gui_Main*> (child))
+            bytes += (double) main->keptBackdrop().keptBytes();
+    return bytes;
+}
+
+/** A full repaint per iteration; afterResize first resizes the editor to another size and back
+    (not timed), which drops what it keeps. */
+void fullRepaint (benchmark::State& state, KesmarAudioProcessor& processor, int width, int height, bool afterResize)
 {
     auto editor = openEditor (processor, width, height);
     juce::Image image (juce::Image::ARGB, width, height, true);
 
     for (auto _ : state)
     {
+        if (afterResize)
+        {
+            state.PauseTiming();
+            editor->setSize (width + 90, height + 70);
+            editor->setSize (width, height);
+            state.ResumeTiming();
+        }
         juce::Graphics g (image);
         editor->paintEntireComponent (g, true);
     }
 
-    double keptBytes = 0.0;
-    for (auto* look : PanelControls::findKnobLooks (*editor))
-        keptBytes += (double) look->keptImageBytes();
-    state.counters["kept_images_mib"] = keptBytes / (1024.0 * 1024.0);
+    state.counters["kept_images_mib"] = keptBytes (*editor) / (1024.0 * 1024.0);
+
+    const auto pngDir = juce::SystemStats::getEnvironmentVariable ("KESMAR_BENCH_PNG_DIR", {});
+    if (pngDir.isNotEmpty() && ! afterResize)
+    {
+        const auto file = juce::File (pngDir).getChildFile ("full_repaint-" + juce::String (width) + "x"
+                                                            + juce::String (height) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
 
     editor.reset();
 }
@@ -275,12 +307,15 @@ int main (int argc, char** argv)
         juce::ScopedJuceInitialiser_GUI gui;
         KesmarAudioProcessor processor;
 
-        for (const auto size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
-            benchmark::RegisterBenchmark (
-                ("editor/full_repaint/" + std::to_string (size.first) + "x" + std::to_string (size.second)).c_str(),
-                [&processor, size] (benchmark::State& state)
-                { fullRepaint (state, processor, size.first, size.second); })
-                ->Unit (benchmark::kMillisecond);
+        for (const auto afterResize : { false, true })
+            for (const auto size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+                benchmark::RegisterBenchmark (
+                    (std::string (afterResize ? "editor/first_repaint/" : "editor/full_repaint/")
+                     + std::to_string (size.first) + "x" + std::to_string (size.second))
+                        .c_str(),
+                    [&processor, size, afterResize] (benchmark::State& state)
+                    { fullRepaint (state, processor, size.first, size.second, afterResize); })
+                    ->Unit (benchmark::kMillisecond);
 
         if (haveDisplay)
         {

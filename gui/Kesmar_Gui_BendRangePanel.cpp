@@ -5,7 +5,6 @@ Kesmar_Gui_BendRangePanel::Kesmar_Gui_BendRangePanel (juce::AudioProcessorValueT
 {
     range.comboBox().setName ("new combo box");
     range.comboBox().setJustificationType (juce::Justification::centred);
-    setOpaque (true);
 }
 
 Kesmar_Gui_BendRangePanel::~Kesmar_Gui_BendRangePanel() = default;
@@ -15,7 +14,7 @@ void Kesmar_Gui_BendRangePanel::resized()
     range.comboBox().setBounds (fractionOfSize (0.4641f, 0.247f, 0.4575f, 0.48f));
 }
 
-void Kesmar_Gui_BendRangePanel::paint (juce::Graphics& g)
+void Kesmar_Gui_BendRangePanel::paintStill (juce::Graphics& g)
 {
     paintFrame (g);
     paintCaption (g, "BEND", 44.0f, { 0.0458f, 0.15f, 0.3726f, 0.375f });

@@ -10,9 +10,10 @@ public:
     ~Kesmar_Gui_BendRangePanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     PanelControls::PanelComboBox range;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_BendRangePanel)

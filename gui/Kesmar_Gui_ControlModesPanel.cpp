@@ -6,7 +6,6 @@ Kesmar_Gui_ControlModesPanel::Kesmar_Gui_ControlModesPanel (juce::AudioProcessor
       filterTrack (*this, state, Param::filterTrack, juce::translate ("OFF"), flatOnOffButtonLook, "new button"),
       lfoReset (*this, state, Param::lfoReset, juce::translate ("OFF"), flatOnOffButtonLook, "new button")
 {
-    setOpaque (true);
 }
 
 Kesmar_Gui_ControlModesPanel::~Kesmar_Gui_ControlModesPanel() = default;
@@ -24,7 +23,7 @@ void Kesmar_Gui_ControlModesPanel::resized()
     }
 }
 
-void Kesmar_Gui_ControlModesPanel::paint (juce::Graphics& g)
+void Kesmar_Gui_ControlModesPanel::paintStill (juce::Graphics& g)
 {
     paintFrame (g);
     paintCaption (g, "RE-", 51.0f, { 0.0458f, 0.115f, 0.3137f, 0.1857f });

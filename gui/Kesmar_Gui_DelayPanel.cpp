@@ -24,8 +24,6 @@ Kesmar_Gui_DelayPanel::Kesmar_Gui_DelayPanel (juce::AudioProcessorValueTreeState
     time.slider().setComponentID ("timeknob");
     sync.button().setComponentID ("sync");
     timeReadout.alsoFollow (sync.button());
-
-    setOpaque (true);
 }
 
 Kesmar_Gui_DelayPanel::~Kesmar_Gui_DelayPanel() = default;
@@ -79,4 +77,4 @@ void Kesmar_Gui_DelayPanel::resized()
     timeReadout.placeOver (time.slider().getBounds(), 0.465f, 0.32f, SizeFraction::nearestEven (getHeight(), 0.062f));
 }
 
-void Kesmar_Gui_DelayPanel::paint (juce::Graphics& g) { paintFrame (g); }
+void Kesmar_Gui_DelayPanel::paintStill (juce::Graphics& g) { paintFrame (g); }

@@ -11,7 +11,6 @@ public:
     ~Kesmar_Gui_DelayPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
     /** The note-value name that sync mode shows for a time value, "1Bar" (1) .. "1/32" (0);
         "none" outside the range. */
@@ -20,6 +19,8 @@ public:
     static juce::String delayTimeText (float timeValue, bool sync);
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     PanelControls::PanelTitle title;
     PanelControls::PanelKnob time, feedback, mix, highpass, lowpass, modDepth, pan;
     PanelControls::ButtonSelector modSource;

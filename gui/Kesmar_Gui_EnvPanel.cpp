@@ -31,8 +31,6 @@ Kesmar_Gui_EnvPanel::Kesmar_Gui_EnvPanel (juce::AudioProcessorValueTreeState& st
     // The switch look draws its text with the text-button colours; this one matters only to a
     // look that reads it.
     velo.button().setColour (juce::ToggleButton::textColourId, switchTextColour);
-
-    setOpaque (true);
 }
 
 Kesmar_Gui_EnvPanel::~Kesmar_Gui_EnvPanel() = default;
@@ -54,4 +52,4 @@ void Kesmar_Gui_EnvPanel::resized()
     velo.button().setBounds (fractionOfSize (0.72f, 0.07f, 0.24f, 0.24f));
 }
 
-void Kesmar_Gui_EnvPanel::paint (juce::Graphics& g) { paintFrame (g); }
+void Kesmar_Gui_EnvPanel::paintStill (juce::Graphics& g) { paintFrame (g); }

@@ -11,9 +11,10 @@ public:
     ~Kesmar_Gui_EnvPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     struct Parameters
     {
         Param::Index attack, decay, sustain, velo;

@@ -11,7 +11,6 @@ Kesmar_Gui_LfoPanel::Kesmar_Gui_LfoPanel (juce::AudioProcessorValueTreeState& st
       rateReadout (*this, rate.slider(), rateText, Palette::Readout::lfoRate, "0.12Hz")
 {
     rate.slider().setComponentID ("lforate");
-    setOpaque (true);
 }
 
 Kesmar_Gui_LfoPanel::~Kesmar_Gui_LfoPanel() = default;
@@ -40,4 +39,4 @@ void Kesmar_Gui_LfoPanel::resized()
     rateReadout.placeOver (knob, 0.465f, 0.28f, SizeFraction::nearestEven (getHeight(), 0.048f));
 }
 
-void Kesmar_Gui_LfoPanel::paint (juce::Graphics& g) { paintFrame (g); }
+void Kesmar_Gui_LfoPanel::paintStill (juce::Graphics& g) { paintFrame (g); }

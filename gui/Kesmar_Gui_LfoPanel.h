@@ -10,12 +10,13 @@ public:
     ~Kesmar_Gui_LfoPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
     /** The read-out of a rate value: the rate the LFO plays, cut down to a tenth of a hertz. */
     static juce::String rateText (float rateValue);
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     PanelControls::PanelTitle title;
     PanelControls::PanelKnob rate, phase;
     PanelControls::ValueReadout rateReadout;

@@ -112,6 +112,7 @@ Kesmar_Gui_Main::~Kesmar_Gui_Main() = default;
 
 void Kesmar_Gui_Main::resized()
 {
+    backdrop.drop();
     const auto place = [this] (juce::Component& c, float x, float y, float w, float h)
     { c.setBounds (fractionOfSize (x, y, w, h)); };
     place (*vcoPanel1, 0.25f, 0.073f, 0.1368f, 0.486f);
@@ -174,7 +175,7 @@ void Kesmar_Gui_Main::resized()
                                                           SizeFraction::nearestEven (getHeight(), 0.025f));
 }
 
-void Kesmar_Gui_Main::paint (juce::Graphics& g)
+void Kesmar_Gui_Main::paintStill (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
     const auto ph = parentHeightForText();

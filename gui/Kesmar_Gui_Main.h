@@ -27,10 +27,15 @@ public:
                      juce::Button::Listener*, juce::Value presetName);
     ~Kesmar_Gui_Main() override;
 
-    void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The kept image of the editor's still part. */
+    KeptBackdrop& keptBackdrop() noexcept { return backdrop; }
+
 private:
+    void paintStill (juce::Graphics&) override;
+    KeptBackdrop* ownBackdrop() override { return &backdrop; }
+
     juce::String versionText;
 
     std::unique_ptr<Kesmar_Gui_VcoPanel> vcoPanel1, vcoPanel2;
@@ -57,6 +62,9 @@ private:
     std::vector<std::unique_ptr<PanelControls::PanelSwitch>> rndGroupSwitches;
     // random, reset; undo, redo.
     std::array<juce::TextButton, 2> randomResetButtons, undoRedoButtons;
+
+    // Last: it stops listening to the panels before they go.
+    KeptBackdrop backdrop { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_Main)
 };

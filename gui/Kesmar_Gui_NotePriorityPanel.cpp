@@ -4,7 +4,6 @@ Kesmar_Gui_NotePriorityPanel::Kesmar_Gui_NotePriorityPanel (juce::AudioProcessor
     : priority (*this, state, Param::notePriority, translated (ParameterTable::stepTextsOf (Param::notePriority)),
                 flatButtonLook, 1116, "new button", "Note Priority")
 {
-    setOpaque (true);
 }
 
 Kesmar_Gui_NotePriorityPanel::~Kesmar_Gui_NotePriorityPanel() = default;
@@ -23,7 +22,7 @@ void Kesmar_Gui_NotePriorityPanel::resized()
                                  (h - y) - juce::jmin (h - y, SizeFraction::nearestEven (getHeight(), 0.1f)));
 }
 
-void Kesmar_Gui_NotePriorityPanel::paint (juce::Graphics& g)
+void Kesmar_Gui_NotePriorityPanel::paintStill (juce::Graphics& g)
 {
     paintFrame (g);
     paintCaption (g, "NOTE PRIORITY", 38.0f, { 0.0458f, 0.12f, 0.8954f, 0.2727f });

@@ -10,9 +10,10 @@ public:
     ~Kesmar_Gui_NotePriorityPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     PanelControls::ButtonSelector priority;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_NotePriorityPanel)

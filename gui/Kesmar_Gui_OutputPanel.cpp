@@ -14,8 +14,6 @@ Kesmar_Gui_OutputPanel::Kesmar_Gui_OutputPanel (juce::AudioProcessorValueTreeSta
     title.label().setFont (juce::Font ("Arial", 18.0f, juce::Font::bold));
     // The switch look keeps its own text colour; this one is set for any other look.
     limiter.button().setColour (juce::ToggleButton::textColourId, switchTextColour);
-
-    setOpaque (true);
 }
 
 Kesmar_Gui_OutputPanel::~Kesmar_Gui_OutputPanel() = default;
@@ -38,4 +36,4 @@ void Kesmar_Gui_OutputPanel::resized()
                                 SizeFraction::truncated (t.getHeight(), 1.15f));
 }
 
-void Kesmar_Gui_OutputPanel::paint (juce::Graphics& g) { paintFrame (g); }
+void Kesmar_Gui_OutputPanel::paintStill (juce::Graphics& g) { paintFrame (g); }

@@ -10,9 +10,10 @@ public:
     ~Kesmar_Gui_OutputPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     PanelControls::PanelKnob pan, volume, drive;
     PanelControls::PanelTitle title;
     PanelControls::PanelSwitch limiter;

@@ -7,7 +7,6 @@ Kesmar_Gui_Portamento::Kesmar_Gui_Portamento (juce::AudioProcessorValueTreeState
 {
     time.slider().setRotaryParameters (1.3f * juce::MathConstants<float>::pi, 2.7f * juce::MathConstants<float>::pi,
                                        false);
-    setOpaque (true);
 }
 
 Kesmar_Gui_Portamento::~Kesmar_Gui_Portamento() = default;
@@ -22,7 +21,7 @@ void Kesmar_Gui_Portamento::resized()
     time.slider().setBounds (SizeFraction::nearestEven (getWidth(), 0.59f), b.getY() + b.getHeight() / 2 - d / 2, d, d);
 }
 
-void Kesmar_Gui_Portamento::paint (juce::Graphics& g)
+void Kesmar_Gui_Portamento::paintStill (juce::Graphics& g)
 {
     paintFrame (g);
     // The caption follows this panel's own height.

@@ -10,9 +10,10 @@ public:
     ~Kesmar_Gui_Portamento() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     PanelControls::PanelSwitch onOff;
     PanelControls::PanelKnob time;
 

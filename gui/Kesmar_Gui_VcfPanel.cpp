@@ -20,7 +20,6 @@ Kesmar_Gui_VcfPanel::Kesmar_Gui_VcfPanel (juce::AudioProcessorValueTreeState& st
         knob->slider().setTextValueSuffix ("circle2");
 
     bandPass.button().setComponentID ("vcf_bpSwitch");
-    setOpaque (true);
 }
 
 Kesmar_Gui_VcfPanel::~Kesmar_Gui_VcfPanel() = default;
@@ -63,4 +62,4 @@ void Kesmar_Gui_VcfPanel::resized()
                              SizeFraction::nearestEven (getHeight(), 0.0805f));
 }
 
-void Kesmar_Gui_VcfPanel::paint (juce::Graphics& g) { paintFrame (g); }
+void Kesmar_Gui_VcfPanel::paintStill (juce::Graphics& g) { paintFrame (g); }

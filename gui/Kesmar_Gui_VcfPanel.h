@@ -11,9 +11,10 @@ public:
     ~Kesmar_Gui_VcfPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     PanelControls::PanelTitle title;
     PanelControls::PanelKnob freq, reso, mod, filter, vco1, vco2, sub;
     PanelControls::ButtonSelector modSource;

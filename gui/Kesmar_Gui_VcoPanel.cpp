@@ -32,7 +32,6 @@ Kesmar_Gui_VcoPanel::Kesmar_Gui_VcoPanel (juce::AudioProcessorValueTreeState& st
         knob->slider().setTextValueSuffix ("circle2");
 
     coarse.slider().setComponentID (parameterRows[(size_t) parameters.coarse].id);
-    setOpaque (true);
 }
 
 Kesmar_Gui_VcoPanel::~Kesmar_Gui_VcoPanel() = default;
@@ -76,4 +75,4 @@ void Kesmar_Gui_VcoPanel::resized()
     modSource.slider().setBounds (envButton.withWidth (SizeFraction::nearestEven (getWidth(), 0.85f)));
 }
 
-void Kesmar_Gui_VcoPanel::paint (juce::Graphics& g) { paintFrame (g); }
+void Kesmar_Gui_VcoPanel::paintStill (juce::Graphics& g) { paintFrame (g); }

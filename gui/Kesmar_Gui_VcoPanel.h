@@ -13,12 +13,13 @@ public:
     ~Kesmar_Gui_VcoPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
     /** The read-out of a coarse value: the interval that sounds, "-24st" .. "24st". */
     static juce::String semitoneText (float coarseValue);
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     struct Parameters
     {
         Param::Index coarse, fine, modDepth, pulseWidth, modSource;

@@ -35,7 +35,6 @@ Kesmar_Gui_VeloToParamPanel::Kesmar_Gui_VeloToParamPanel (juce::AudioProcessorVa
     : slot1 (*this, state, Param::midiModDepth1, Param::midiModSource1, Param::midiModTarget1),
       slot2 (*this, state, Param::midiModDepth2, Param::midiModSource2, Param::midiModTarget2)
 {
-    setOpaque (true);
 }
 
 Kesmar_Gui_VeloToParamPanel::~Kesmar_Gui_VeloToParamPanel() = default;
@@ -47,7 +46,7 @@ void Kesmar_Gui_VeloToParamPanel::resized()
     slot2.setBounds (*this, 0.6078f, 0.5229f);
 }
 
-void Kesmar_Gui_VeloToParamPanel::paint (juce::Graphics& g)
+void Kesmar_Gui_VeloToParamPanel::paintStill (juce::Graphics& g)
 {
     paintFrame (g);
     for (const auto x : { 0.0784f, 0.5229f })

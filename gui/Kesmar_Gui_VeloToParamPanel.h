@@ -10,9 +10,10 @@ public:
     ~Kesmar_Gui_VeloToParamPanel() override;
 
     void resized() override;
-    void paint (juce::Graphics&) override;
 
 private:
+    void paintStill (juce::Graphics&) override;
+
     struct Slot
     {
         Slot (Kesmar_Gui_VeloToParamPanel&, juce::AudioProcessorValueTreeState&, Param::Index depthIndex,

@@ -42,6 +42,49 @@ void Kesmar_Gui_base::componentMovedOrResized (juce::Component&, bool, bool wasR
     }
 }
 
+KeptBackdrop* Kesmar_Gui_base::findBackdrop()
+{
+    for (auto* c = static_cast<juce::Component*> (this); c != nullptr; c = c->getParentComponent())
+        if (auto* panel = dynamic_cast<Kesmar_Gui_base*> (c))
+            if (auto* backdrop = panel->ownBackdrop())
+                return backdrop;
+    return nullptr;
+}
+
+void Kesmar_Gui_base::paint (juce::Graphics& g)
+{
+    using KeptLayers::Layer;
+    const auto paintStillAroundPanels = [this, &g]
+    {
+        // A section panel fills its bounds; it is not opaque only so that the kept image is
+        // drawn in one piece.
+        const juce::Graphics::ScopedSaveState state (g);
+        for (auto* child : getChildren())
+            if (child->isVisible() && dynamic_cast<Kesmar_Gui_base*> (child) != nullptr)
+                g.excludeClipRegion (child->getBounds());
+        paintStill (g);
+    };
+
+    if (KeptLayers::current() == Layer::still)
+    {
+        paintStillAroundPanels();
+        return;
+    }
+
+    auto* backdrop = findBackdrop();
+    const bool kept = backdrop != nullptr && backdrop->paintUnder (g, *this);
+    if (! kept)
+        paintStillAroundPanels();
+    layerBeforePaint = KeptLayers::set (kept ? Layer::moving : Layer::whole);
+    restoresLayer = true;
+}
+
+void Kesmar_Gui_base::paintOverChildren (juce::Graphics&)
+{
+    if (std::exchange (restoresLayer, false))
+        KeptLayers::set (layerBeforePaint);
+}
+
 double Kesmar_Gui_base::SnapRules::centreDetent (double v)
 {
     return (v > (double) 0.49f && v < (double) 0.51f) ? 0.5 : v;

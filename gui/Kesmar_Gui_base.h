@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeptBackdrop.h"
+
 #include <KesmarLooks.h>
 #include <SizeFraction.h>
 
@@ -7,7 +9,14 @@
 
 /** Base of the main panel and of every section panel: the theme colours, one instance of each
     kit look for the panel's controls, and the sliders that snap values while the user drags.
-    The looks are members, so they outlive every control of the derived panel that points at them. */
+    The looks are members, so they outlive every control of the derived panel that points at them.
+
+    A panel paints its still part (paintStill) into the kept image of the tree it belongs to
+    (KeptBackdrop); in a window's paint the image is drawn instead and the panel's knobs draw
+    their moving layer over it, until paintOverChildren. Where no image can be used the panel
+    paints its still part and its knobs draw whole. Section panels are not opaque, so that the
+    main panel's paint covers them and draws the image in one piece (opaque panels would cut
+    its clip into many rectangles, which costs more to fill than the image itself). */
 class Kesmar_Gui_base : public juce::Component,
                         private juce::ComponentListener
 {
@@ -15,7 +24,8 @@ public:
     Kesmar_Gui_base();
     ~Kesmar_Gui_base() override;
 
-    void paint (juce::Graphics&) override {}
+    void paint (juce::Graphics&) final;
+    void paintOverChildren (juce::Graphics&) override;
 
     /** The values a mouse gesture may give (clicks, drags, wheel steps; not values set by the
         program). The thresholds are single-precision constants compared with the double. */
@@ -71,6 +81,11 @@ public:
     TvCLAF_PresetNameLabel presetNameLabelLook;
 
 protected:
+    /** What the panel draws under its children that no value changes. */
+    virtual void paintStill (juce::Graphics&) {}
+    /** The kept image this panel owns for itself and the panels below it, or null. */
+    virtual KeptBackdrop* ownBackdrop() { return nullptr; }
+
     /** Each of texts passed through juce::translate. */
     static juce::StringArray translated (juce::StringArray texts);
 
@@ -91,6 +106,11 @@ protected:
 private:
     /** The knobs' kept images of the old size no longer fit. */
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    KeptBackdrop* findBackdrop();
+
+    // The layer in force before this panel's paint, put back after its children.
+    KeptLayers::Layer layerBeforePaint = KeptLayers::Layer::whole;
+    bool restoresLayer = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kesmar_Gui_base)
 };

@@ -6,8 +6,6 @@ Kesmar_Gui_transpPanel::Kesmar_Gui_transpPanel (juce::AudioProcessorValueTreeSta
 {
     for (int i = 0; i < transpose.numButtons(); ++i)
         transpose.button (i).setName ("Button " + juce::String (i));
-
-    setOpaque (true);
 }
 
 Kesmar_Gui_transpPanel::~Kesmar_Gui_transpPanel() = default;
@@ -23,7 +21,7 @@ void Kesmar_Gui_transpPanel::resized()
     transpose.slider().setBounds (margin, 0, juce::jmax (0, getWidth() - 2 * margin), getHeight());
 }
 
-void Kesmar_Gui_transpPanel::paint (juce::Graphics& g)
+void Kesmar_Gui_transpPanel::paintStill (juce::Graphics& g)
 {
     paintFrame (g);
     paintCaption (g, "TRANSPOSE", 36.0f, { 0.058f, 0.105f, 0.8889f, 0.2769f });

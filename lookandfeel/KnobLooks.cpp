@@ -5,7 +5,6 @@
 #include "Typefaces.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 using namespace juce;
 
@@ -89,33 +88,46 @@ void Kesmar_CLAF_MainKnobBase::drawRotarySlider (Graphics& g, int x, int y, int 
         updateGeometry (x, y, width, height);
 
     const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
+    const auto layer = KeptLayers::current();
+    if (layer == KeptLayers::Layer::moving && drawsWhole (slider))
+        return; // drawn whole with what lies under it, by whoever drew the kept layer
+    const bool still = layer != KeptLayers::Layer::moving, moving = layer != KeptLayers::Layer::still;
 
-    if (slider.isEnabled() && slider.isMouseOverOrDragging())
+    if (layer == KeptLayers::Layer::whole && drawsWhole (slider))
         g.fillAll (Palette::Knob::hover);
 
     paintArea = slider.getLocalBounds();
 
     if (hasArea)
     {
-        g.setColour (Palette::Knob::ring);
-        g.fillPath (ringOutline);
-        drawRingMark (g, slider);
+        if (still)
+        {
+            g.setColour (Palette::Knob::ring);
+            g.fillPath (ringOutline);
+            drawRingMark (g, slider);
 
-        g.setColour (Palette::Knob::face);
-        g.fillEllipse (face);
-        g.setColour (Palette::Knob::rim);
-        g.fillEllipse (rim);
+            g.setColour (Palette::Knob::face);
+            g.fillEllipse (face);
+            g.setColour (Palette::Knob::rim);
+            g.fillEllipse (rim);
 
-        drawKnobBody (g, bodyPath, Palette::Knob::body);
+            drawKnobBody (g, bodyPath, Palette::Knob::body);
+        }
 
-        if (slider.isEnabled())
+        if (moving && slider.isEnabled())
         {
             g.setColour (Palette::Knob::pointer);
             fillPointer (g, { -pointerLength / 2.0f, -0.8f * radius, pointerLength, pointerThickness }, angle, centre);
         }
     }
 
-    drawKnobLabels (g, 2.0f * radius, slider);
+    if (still)
+        drawKnobLabels (g, 2.0f * radius, slider);
+}
+
+bool Kesmar_CLAF_MainKnobBase::drawsWhole (Slider& slider) const
+{
+    return slider.isEnabled() && slider.isMouseOverOrDragging();
 }
 
 void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colour bodyColour)
@@ -145,11 +157,7 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
 
 void Kesmar_CLAF_MainKnobBase::drawShadow (Graphics& g, const DropShadow& shadow)
 {
-    // The kept image is made by the software renderer and blends like it only where a
-    // component pixel is one screen pixel; any other context draws the shadow afresh.
-    auto& context = g.getInternalContext();
-    if (! keepsImages || paintArea.isEmpty() || typeid (context) != typeid (LowLevelGraphicsSoftwareRenderer)
-        || context.getPhysicalPixelScaleFactor() != 1.0f)
+    if (! keepsImages || paintArea.isEmpty() || ! KeptLayers::keepsExactPixels (g))
     {
         shadow.drawForPath (g, shadowPath);
         return;
@@ -260,18 +268,24 @@ void Kesmar_CLAF_FlatKnob::drawRotarySlider (Graphics& g, int x, int y, int widt
                                              float rotaryStartAngle, float rotaryEndAngle, Slider& slider)
 {
     const auto ringRadius = (float) (jmin (width / 2, height / 2) - 2);
+    const auto layer = KeptLayers::current();
+    const bool still = layer != KeptLayers::Layer::moving, moving = layer != KeptLayers::Layer::still;
 
     if (ringRadius > 0.0f) // smaller knobs have no ring to draw
     {
         const Point<float> centre ((float) x + 0.5f * (float) width, (float) y + 0.5f * (float) height);
         const auto side = 2.0f * ringRadius;
 
-        Path ring;
-        ring.addPieSegment (centre.x - ringRadius, centre.y - ringRadius, side, side, 1.3f * pi, 2.7f * pi, 0.89f);
+        // The pointer takes the ring's colour.
         g.setColour (Palette::Knob::flatRing);
-        g.fillPath (ring);
+        if (still)
+        {
+            Path ring;
+            ring.addPieSegment (centre.x - ringRadius, centre.y - ringRadius, side, side, 1.3f * pi, 2.7f * pi, 0.89f);
+            g.fillPath (ring);
+        }
 
-        if (slider.isEnabled())
+        if (moving && slider.isEnabled())
         {
             const auto angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
             fillPointer (g, { -0.08f * ringRadius, -0.75f * ringRadius, 0.16f * ringRadius, 0.5f * ringRadius }, angle,
@@ -279,7 +293,8 @@ void Kesmar_CLAF_FlatKnob::drawRotarySlider (Graphics& g, int x, int y, int widt
         }
     }
 
-    if (hasScaleTexts (slider))
+    // The legend is drawn after the pointer, which may reach into it: it moves with the pointer.
+    if (moving && hasScaleTexts (slider))
     {
         auto area = slider.getLocalBounds();
         area.removeFromTop (jmin (area.getHeight(), SizeFraction::truncated (area.getHeight(), 0.65f)));

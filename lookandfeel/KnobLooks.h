@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptLayers.h"
 #include "TvCLAF_Base.h"
 
 /** What the two main knob looks share: the geometry cache, keyed by the width of the last paint
@@ -9,12 +10,19 @@
     The blurred drop shadow costs more than the rest of a knob together, and only the geometry
     moves it: it is kept as an image per geometry and slider size and drawn from there. The
     image holds the shadow as it would be drawn over a transparent area, so that drawing it is
-    the same blend, pixel for pixel, as drawing the shadow afresh. */
-class Kesmar_CLAF_MainKnobBase : public TvCLAF_Base
+    the same blend, pixel for pixel, as drawing the shadow afresh.
+
+    The pointer is the moving layer; everything else, the still layer. The pointer stays clear
+    of the captions drawn after it at every value (the editor's tests compare the layers drawn
+    over a kept image with the knob drawn whole). */
+class Kesmar_CLAF_MainKnobBase : public TvCLAF_Base,
+                                 public KeptLayers::LayeredKnobLook
 {
 public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    /** An enabled knob under the mouse or being dragged lies on the hover fill. */
+    bool drawsWhole (juce::Slider&) const override;
 
     void drawKnobBody (juce::Graphics&, const juce::Path& body, juce::Colour bodyColour);
     void drawKnobLabels (juce::Graphics&, float ringSide, juce::Slider&);
@@ -80,10 +88,13 @@ protected:
     juce::String captionFor (const juce::String& name) const override;
 };
 
-/** Small flat knob: ring and pointer, optional "-   +" legend. */
-class Kesmar_CLAF_FlatKnob : public TvCLAF_Base
+/** Small flat knob: ring and pointer, optional "-   +" legend. The ring is the still layer; the
+    pointer and the legend, which is drawn over the pointer, the moving one. */
+class Kesmar_CLAF_FlatKnob : public TvCLAF_Base,
+                             public KeptLayers::LayeredKnobLook
 {
 public:
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    bool drawsWhole (juce::Slider&) const override { return false; }
 };

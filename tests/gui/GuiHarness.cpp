@@ -25,6 +25,25 @@ juce::Image snapshot (juce::Component& component, const juce::String& pngName)
     return image;
 }
 
+Difference compare (const juce::Image& a, const juce::Image& b)
+{
+    Difference d;
+    if (a.getBounds() != b.getBounds())
+        return { 255, -1 };
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
+            const auto largest =
+                juce::jmax (std::abs (ca.getRed() - cb.getRed()), std::abs (ca.getGreen() - cb.getGreen()),
+                            std::abs (ca.getBlue() - cb.getBlue()), std::abs (ca.getAlpha() - cb.getAlpha()));
+            d.largest = juce::jmax (d.largest, largest);
+            d.pixels += largest > 0 ? 1 : 0;
+        }
+    return d;
+}
+
 juce::Image draw (int width, int height, const std::function<void (juce::Graphics&)>& paint,
                   const juce::String& pngName)
 {

@@ -61,6 +61,16 @@ Recording record (int width, int height, const std::function<void (juce::Graphic
 /** Paints the component (and its children) like snapshot(), and records every glyph drawn. */
 Recording record (juce::Component& component, const juce::String& pngName = {});
 
+/** The largest difference of one channel between two images of the same size, and how many
+    pixels differ at all (255 and -1 for images of different sizes). */
+struct Difference
+{
+    int largest = 0;
+    int pixels = 0;
+};
+
+Difference compare (const juce::Image& a, const juce::Image& b);
+
 /** True when some pixel of the area has an alpha above zero. */
 bool anyPixelDrawn (const juce::Image& image, juce::Rectangle<int> area);
 bool anyPixelDrawn (const juce::Image& image);

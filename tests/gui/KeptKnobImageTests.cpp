@@ -1,6 +1,7 @@
 // The main knob looks draw what does not move with the value from kept images: the pixels must
 // be those of a knob drawn afresh, and a change to what a kept image shows must redraw it.
 #include "EditorTestSupport.h"
+#include "KeptImages.h"
 #include "KitLooks.h"
 
 #include <functional>
@@ -8,33 +9,7 @@
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-
-/** The largest difference of one channel between two images of the same size, and how many
-    pixels differ at all. */
-struct Difference
-{
-    int largest = 0;
-    int pixels = 0;
-};
-
-Difference compare (const juce::Image& a, const juce::Image& b)
-{
-    Difference d;
-    if (a.getBounds() != b.getBounds())
-        return { 255, -1 };
-    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
-            const auto largest =
-                juce::jmax (std::abs (ca.getRed() - cb.getRed()), std::abs (ca.getGreen() - cb.getGreen()),
-                            std::abs (ca.getBlue() - cb.getBlue()), std::abs (ca.getAlpha() - cb.getAlpha()));
-            d.largest = juce::jmax (d.largest, largest);
-            d.pixels += largest > 0 ? 1 : 0;
-        }
-    return d;
-}
+using GuiHarness::compare;
 
 /** A knob over a background of stripes and a gradient, so that a kept image composited
     differently from the layers it holds would show. */
@@ -174,10 +149,10 @@ TEST (KeptKnobImages, TheEditorFromKeptImagesMatchesItDrawnAfreshAtBothSizes)
     {
         SCOPED_TRACE (juce::String (size.first) + " x " + juce::String (size.second));
         editor->setSize (size.first, size.second);
-        forEachKnobLook (*editor, [] (Kesmar_CLAF_MainKnobBase& look) { look.setKeepsImages (true); });
+        KeptImages::keep (*editor, true);
         GuiHarness::snapshot (*editor); // fills the kept images
         const auto kept = GuiHarness::snapshot (*editor);
-        forEachKnobLook (*editor, [] (Kesmar_CLAF_MainKnobBase& look) { look.setKeepsImages (false); });
+        KeptImages::keep (*editor, false);
         const auto fresh = GuiHarness::snapshot (*editor);
         const auto d = compare (kept, fresh);
         EXPECT_LE (d.largest, 1) << d.pixels << " pixels differ";

@@ -1,0 +1,142 @@
+#include "KeptBackdrop.h"
+
+#include "Kesmar_Gui_base.h"
+
+using KeptLayers::Layer;
+
+namespace
+{
+juce::Slider* layeredKnob (juce::Component& c)
+{
+    auto* slider = dynamic_cast<juce::Slider*> (&c);
+    return slider != nullptr && KeptLayers::layeredLookOf (*slider) != nullptr ? slider : nullptr;
+}
+} // namespace
+
+KeptBackdrop::KeptBackdrop (juce::Component& rootComponent) : root (rootComponent) {}
+
+KeptBackdrop::~KeptBackdrop() { drop(); }
+
+bool KeptBackdrop::isStill (juce::Component& c)
+{
+    return layeredKnob (c) != nullptr || dynamic_cast<Kesmar_Gui_base*> (&c) != nullptr;
+}
+
+bool KeptBackdrop::paintUnder (juce::Graphics& g, juce::Component& panel)
+{
+    if (! keeps || ! KeptLayers::keepsExactPixels (g))
+        return false;
+
+    if (image.getBounds() != root.getLocalBounds())
+        build();
+    if (! image.isValid())
+        return false;
+
+    // Under a panel that is not opaque, the paint of a panel above it that drew the image in
+    // this pass drew it here too.
+    const auto offset = root.getLocalPoint (&panel, juce::Point<int>());
+    if (panel.isOpaque() || KeptLayers::current() != Layer::moving)
+    {
+        const juce::Graphics::ScopedSaveState state (g);
+        g.setOpacity (1.0f);
+        g.drawImageAt (image, -offset.x, -offset.y);
+    }
+
+    for (auto* child : panel.getChildren())
+    {
+        auto* knob = layeredKnob (*child);
+        if (knob == nullptr || ! knob->isVisible() || ! KeptLayers::layeredLookOf (*knob)->drawsWhole (*knob)
+            || ! g.clipRegionIntersects (knob->getBounds()))
+            continue;
+
+        const juce::Graphics::ScopedSaveState state (g);
+        if (g.reduceClipRegion (knob->getBounds()))
+        {
+            g.setOrigin (-offset);
+            paintStill (g, root, knob);
+        }
+    }
+    return true;
+}
+
+void KeptBackdrop::build()
+{
+    // The old image goes before the new one is made.
+    drop();
+    if (root.getWidth() <= 0 || root.getHeight() <= 0)
+        return;
+
+    image = juce::Image (juce::Image::RGB, root.getWidth(), root.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        paintStill (g, root, nullptr);
+    }
+    listenTo (root);
+}
+
+void KeptBackdrop::paintStill (juce::Graphics& g, juce::Component& c, juce::Component* wholeKnob) const
+{
+    {
+        const KeptLayers::Scope layer (&c == wholeKnob ? Layer::whole : Layer::still);
+        const juce::Graphics::ScopedSaveState state (g);
+        c.paint (g);
+    }
+
+    for (auto* child : c.getChildren())
+    {
+        if (! child->isVisible() || ! isStill (*child) || ! g.clipRegionIntersects (child->getBounds()))
+            continue;
+
+        const juce::Graphics::ScopedSaveState state (g);
+        if (g.reduceClipRegion (child->getBounds()))
+        {
+            g.setOrigin (child->getPosition());
+            paintStill (g, *child, wholeKnob);
+        }
+    }
+}
+
+void KeptBackdrop::listenTo (juce::Component& c)
+{
+    c.addComponentListener (this);
+    listened.emplace_back (&c);
+    for (auto* child : c.getChildren())
+        if (isStill (*child))
+            listenTo (*child);
+}
+
+void KeptBackdrop::drop()
+{
+    image = {};
+    for (auto& c : listened)
+        if (c != nullptr)
+            c->removeComponentListener (this);
+    listened.clear();
+}
+
+void KeptBackdrop::setKeeps (bool shouldKeep)
+{
+    keeps = shouldKeep;
+    drop();
+}
+
+size_t KeptBackdrop::keptBytes() const
+{
+    return image.isValid()
+               ? (size_t) image.getHeight()
+                     * (size_t) juce::Image::BitmapData (image, juce::Image::BitmapData::readOnly).lineStride
+               : 0;
+}
+
+void KeptBackdrop::componentMovedOrResized (juce::Component& c, bool, bool wasResized)
+{
+    // Moving the root moves nothing inside the image.
+    if (&c != &root || wasResized)
+        drop();
+}
+
+void KeptBackdrop::componentVisibilityChanged (juce::Component&) { drop(); }
+void KeptBackdrop::componentNameChanged (juce::Component&) { drop(); }
+void KeptBackdrop::componentChildrenChanged (juce::Component&) { drop(); }
+void KeptBackdrop::componentBroughtToFront (juce::Component&) { drop(); }
+void KeptBackdrop::componentBeingDeleted (juce::Component&) { drop(); }
