@@ -50,6 +50,9 @@ public:
     float process() noexcept;
 
     State getState() const noexcept { return state; }
+
+    /** Whether process keeps returning the same output until the next gate (sustain or idle). */
+    bool isHolding() const noexcept { return state == sustain || state == idle; }
     float getOutput() const noexcept { return output; }
 
     /** Per-sample multiplier of a one-pole segment that covers its course, from the start to

@@ -28,6 +28,10 @@ public:
 
     float getValue() const noexcept { return value; }
 
+    /** Whether process toward target returns the value as it stands, bit for bit: at the target
+        and away from the denormal guard's range. */
+    bool restsOn (float target) const noexcept { return value == target && std::abs (value) >= 1.0e-8f; }
+
 private:
     void updateSteps() noexcept;
 

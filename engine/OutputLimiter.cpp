@@ -62,8 +62,86 @@ void OutputLimiter::reset() noexcept
     lookahead.clear();
 }
 
+bool OutputLimiter::restsThrough (const float* left, const float* right, int numSamples) const noexcept
+{
+    // The held peak must stay on the threshold for the whole block: no input above it, and a
+    // hold that runs out picks up the threshold again.
+    if (maxPeak != threshold || peakHold < 0)
+        return false;
+
+    // The envelope must stand still on its first step, as it then does on every step.
+    const float coefficient = maxPeak > envelope ? attack.getCoefficient() : release.getCoefficient();
+    if ((envelope - maxPeak) * coefficient + maxPeak != envelope)
+        return false;
+
+    // A NaN passes, as it does the key of the full loop. Eight samples at a time, which the
+    // compiler turns into vector compares.
+    int i = 0;
+    for (; i + 8 <= numSamples; i += 8)
+    {
+        int above = 0;
+        for (int k = 0; k < 8; ++k)
+            above |= (std::abs (left[i + k]) > threshold) | (std::abs (right[i + k]) > threshold);
+        if (above != 0)
+            return false;
+    }
+
+    int above = 0;
+    for (; i < numSamples; ++i)
+        above |= (std::abs (left[i]) > threshold) | (std::abs (right[i]) > threshold);
+    return above == 0;
+}
+
+void OutputLimiter::delayOnly (float* left, float* right, int numSamples) noexcept
+{
+    const float gain = threshold / envelope;
+    const int capacity = mask + 1;
+
+    // Each piece writes its inputs into the look-ahead memory before it reads the delayed
+    // samples, as the full loop does sample by sample; a piece short enough that its writes
+    // never reach what it still has to read.
+    for (int done = 0; done < numSamples;)
+    {
+        const int n = juce::jmin (numSamples - done, capacity - peakHold);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto* memory = lookahead.getWritePointer (channel);
+            float* io = (channel == 0 ? left : right) + done;
+
+            const int firstWrite = juce::jmin (n, capacity - cursor);
+            juce::FloatVectorOperations::copy (memory + cursor, io, firstWrite);
+            juce::FloatVectorOperations::copy (memory, io + firstWrite, n - firstWrite);
+
+            const int read = (cursor - peakHold) & mask;
+            const int firstRead = juce::jmin (n, capacity - read);
+            juce::FloatVectorOperations::copyWithMultiply (io, memory + read, gain, firstRead);
+            juce::FloatVectorOperations::copyWithMultiply (io + firstRead, memory, gain, n - firstRead);
+        }
+        cursor = (cursor + n) & mask;
+        done += n;
+    }
+
+    // The hold timer counts up to the hold time and restarts from 0, from wherever it stood.
+    if (numSamples > 0)
+    {
+        if (peakHold == 0)
+            holdTimer = 0;
+        else if (holdTimer >= peakHold)
+            holdTimer = (numSamples - 1) % peakHold;
+        else
+            holdTimer = (holdTimer + numSamples) % peakHold;
+    }
+}
+
 void OutputLimiter::process (float* left, float* right, int numSamples) noexcept
 {
+    // At rest below the threshold the limiter only delays the signal.
+    if (restsThrough (left, right, numSamples))
+    {
+        delayOnly (left, right, numSamples);
+        return;
+    }
+
     auto* delayedLeft = lookahead.getWritePointer (0);
     auto* delayedRight = lookahead.getWritePointer (1);
     const float attackCoefficient = attack.getCoefficient();

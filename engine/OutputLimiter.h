@@ -59,6 +59,11 @@ public:
 private:
     void allocateLookahead();
     int lookaheadSamplesFor (float milliseconds) const noexcept;
+    /** Whether the held peak and the envelope rest on the threshold throughout these inputs, so
+        that the gain stays as it stands. */
+    bool restsThrough (const float* left, const float* right, int numSamples) const noexcept;
+    /** process for a block through which the limiter rests: the delay and the standing gain. */
+    void delayOnly (float* left, float* right, int numSamples) noexcept;
 
     float sampleRate;
     float threshold = 1.0f;

@@ -2,6 +2,8 @@
 
 #include "DspHelpers.h"
 
+#include <cstring>
+
 SynthVoice::SynthVoice (float rate)
     : sampleRate (rate), env1 (rate), env2 (rate), osc (rate), vcf (rate), vca (rate), glide (rate, 0.0f), delay (rate)
 {
@@ -111,9 +113,41 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
     VcfCore::Coefficients coefficients[chunk];
     auto& filter = vcf.getCore();
 
-    // Forced inline, like the oscillators' step: a call would put the filter state in memory.
-    const auto prepare = [&] (int half, int i) KESMAR_ALWAYS_INLINE_NOEXCEPT
+    // Whether the samples of the chunk about to be prepared all come out as the first, but for
+    // the LFO's phase: envelopes that hold and a pitch at rest stay so until the next gate. A
+    // still chunk stores a sample only where it differs from the last one stored (stored[half]);
+    // those in between repeat it.
+    const auto holdsStill = [this]
+    { return env1.isHolding() && env2.isHolding() && (! portamentoOn || glide.restsOn (note)); };
+    bool still[2] {};
+    int stored[2] {};
+
+    const auto repeatStored = [&] (int half, int end) noexcept
     {
+        const int from = stored[half];
+        for (int j = from + 1; j < end; ++j)
+        {
+            controls[half][j] = controls[half][from];
+            cutoffInputs[half][j] = cutoffInputs[half][from];
+            envelope1[half][j] = envelope1[half][from];
+        }
+    };
+
+    const auto sameBits = [] (const auto& a, const auto& b) noexcept { return std::memcmp (&a, &b, sizeof a) == 0; };
+
+    // Forced inline, like the oscillators' step: a call would put the filter state in memory.
+    const auto prepare = [&] (int half, int i, bool isStill) KESMAR_ALWAYS_INLINE_NOEXCEPT
+    {
+        const bool repeats = isStill && i > 0;
+
+        // Until the held LFO value changes, only the LFO's phase moves.
+        if (repeats && lfoHoldCounter > 1)
+        {
+            lfo.advance();
+            --lfoHoldCounter;
+            return;
+        }
+
         const float e1 = env1.process();
         const float e2 = env2.process();
 
@@ -128,47 +162,87 @@ void SynthVoice::renderSamples (float* __restrict dry, int numSamples) noexcept
         glide.processIfEnabled (pitch, note, portamentoOn);
 
         osc.setNote (pitch);
-        controls[half][i] = osc.controls (e1, e2, lfoHeld, pitchBend, mod[Target::vco1], mod[Target::vco2]);
+        const auto c = osc.controls (e1, e2, lfoHeld, pitchBend, mod[Target::vco1], mod[Target::vco2]);
 
         const float filterEnv = env2Velo ? e2 * velocity : e2;
-        cutoffInputs[half][i] = vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[Target::cutoff]);
+        const float cutoffInput = vcf.getCutoffInput (filterEnv, lfoHeld, pitch, mod[Target::cutoff]);
+
+        if (repeats)
+        {
+            const int last = stored[half];
+            if (sameBits (c, controls[half][last]) && sameBits (cutoffInput, cutoffInputs[half][last])
+                && sameBits (e1, envelope1[half][last]))
+                return;
+            repeatStored (half, i);
+        }
+
+        controls[half][i] = c;
+        cutoffInputs[half][i] = cutoffInput;
         envelope1[half][i] = e1;
+        stored[half] = i;
     };
 
     const int first = juce::jmin (chunk, numSamples);
     auto updates = osc.getFrequencyUpdates();
+    still[0] = holdsStill();
     for (int i = 0; i < first; ++i)
-        prepare (0, i);
+        prepare (0, i, still[0]);
     bool pitchesStay = osc.getFrequencyUpdates() == updates;
 
     for (int start = 0, half = 0; start < numSamples; start += chunk, half ^= 1)
     {
         const int n = juce::jmin (chunk, numSamples - start);
         const int nextN = juce::jlimit (0, chunk, numSamples - start - chunk);
-        const auto* c = controls[half];
-        const auto* e = envelope1[half];
-
-        filter.followCutoff (cutoffInputs[half], coefficients, n);
 
         updates = osc.getFrequencyUpdates();
+        const bool nextStill = still[half ^ 1] = holdsStill();
         const int fused = pitchesStay ? nextN : 0;
         float* out = dry + start;
-        filter.filterRun (
-            coefficients, n,
-            [&] (int i)
-            {
-                if (i < fused)
-                    prepare (half ^ 1, i);
-                return osc.step (c[i]);
-            },
-            [&] (int i, float s)
-            {
-                vca.process (s, e[i], mod[Target::amplifier], velocity, env1Velo);
-                out[i] = s;
-            });
+
+        // The filter and the amplifier over the chunk, with the next chunk's first half inside.
+        const auto run = [&] (auto coefficientAt, auto controlsAt, auto envelopeAt) KESMAR_ALWAYS_INLINE_NOEXCEPT
+        {
+            filter.filterRun (
+                n, coefficientAt,
+                [&] (int i) KESMAR_ALWAYS_INLINE_NOEXCEPT
+                {
+                    if (i < fused)
+                        prepare (half ^ 1, i, nextStill);
+                    return osc.step (controlsAt (i));
+                },
+                [&] (int i, float s) KESMAR_ALWAYS_INLINE_NOEXCEPT
+                {
+                    vca.process (s, envelopeAt (i), mod[Target::amplifier], velocity, env1Velo);
+                    out[i] = s;
+                });
+        };
+
+        // A chunk that repeats its first sample on a settled cutoff runs on constants, which
+        // spares the filter the coefficients' arithmetic on every sample.
+        if (still[half] && stored[half] == 0 && filter.holdsCutoff (cutoffInputs[half][0]))
+        {
+            const auto k = filter.getHeldCoefficients();
+            const auto c = controls[half][0];
+            const float e = envelope1[half][0];
+            run ([k] (int) KESMAR_ALWAYS_INLINE_NOEXCEPT { return k; },
+                 [&c](int) KESMAR_ALWAYS_INLINE_NOEXCEPT -> const auto& { return c; },
+                 [e] (int) KESMAR_ALWAYS_INLINE_NOEXCEPT { return e; });
+        }
+        else
+        {
+            if (still[half])
+                repeatStored (half, n);
+
+            filter.followCutoff (cutoffInputs[half], coefficients, n);
+            const auto* c = controls[half];
+            const auto* e = envelope1[half];
+            run ([&] (int i) KESMAR_ALWAYS_INLINE_NOEXCEPT { return coefficients[i]; },
+                 [c](int i) KESMAR_ALWAYS_INLINE_NOEXCEPT -> const auto& { return c[i]; },
+                 [e] (int i) KESMAR_ALWAYS_INLINE_NOEXCEPT { return e[i]; });
+        }
 
         for (int i = fused; i < nextN; ++i)
-            prepare (half ^ 1, i);
+            prepare (half ^ 1, i, nextStill);
         pitchesStay = osc.getFrequencyUpdates() == updates;
     }
 }

@@ -99,8 +99,7 @@ void VcfCore::followCutoff (const float* cutoffInputs, Coefficients* coefficient
         {
             const float input = inputs[i];
 
-            // A NaN settledInput never equals the input.
-            if (updating || (smoothed != input && input != settledInput))
+            if (! holdsCutoff (input))
             {
                 const float previous = smoothed;
                 smoothed = kesmar::withDenormalGuard (smoothed + smoothingStep * (input - smoothed));

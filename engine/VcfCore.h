@@ -2,6 +2,8 @@
 
 #include "DspHelpers.h"
 
+#include <juce_core/juce_core.h>
+
 #include <limits>
 
 /** Two-pole state-variable filter in the trapezoidal (zero-delay-feedback) form, with a
@@ -50,11 +52,22 @@ public:
         return step (x, c.gain, c.damping, lpGain, hpGain, bandpass, s1, s2);
     }
 
-    /** The filter over a run: sample i is source (i) filtered with coefficients[i] and handed to
-        sink (i, y). The state stays in locals for the run, off memory, whatever source and
-        sink write. */
-    template <typename Source, typename Sink>
-    void filterRun (const Coefficients* coefficients, int numSamples, Source&& source, Sink&& sink) noexcept
+    /** Whether followCutoff would leave the smoothed cutoff, and with it the coefficients, where
+        they stand for any number of samples of this input. */
+    bool holdsCutoff (float input) const noexcept
+    {
+        // A NaN settledInput never equals the input.
+        return ! updating && (input == smoothed || input == settledInput);
+    }
+
+    /** The coefficients that followCutoff gives while holdsCutoff. */
+    Coefficients getHeldCoefficients() const noexcept { return { g, R }; }
+
+    /** The filter over a run: sample i is source (i) filtered with coefficientAt (i) and handed
+        to sink (i, y). The state stays in locals for the run, off memory, whatever source and
+        sink write. Forced inline, so that what the callables capture stays in registers too. */
+    template <typename CoefficientAt, typename Source, typename Sink>
+    forcedinline void filterRun (int numSamples, CoefficientAt coefficientAt, Source&& source, Sink&& sink) noexcept
     {
         float state1 = s1, state2 = s2;
         const float lowpassGain = lpGain, highpassGain = hpGain;
@@ -63,7 +76,7 @@ public:
         for (int i = 0; i < numSamples; ++i)
         {
             const float x = source (i);
-            const auto c = coefficients[i];
+            const Coefficients c = coefficientAt (i);
             sink (i, step (x, c.gain, c.damping, lowpassGain, highpassGain, bandpassOut, state1, state2));
         }
 

@@ -37,9 +37,10 @@ public:
     bool wrapped = false;          // set by a wrapping step, cleared by a step ending high
 };
 
-// Inline: the oscillator section steps two cores every sample.
-inline void VcoCore::step (float& out, float increment, const float& pulseWidth, bool& zeroPhaseOut,
-                           bool syncIn) noexcept
+// Forced inline: the voice steps two cores every sample inside the filter's loop, where a call
+// would put the filter state in memory.
+forcedinline void VcoCore::step (float& out, float increment, const float& pulseWidth, bool& zeroPhaseOut,
+                                 bool syncIn) noexcept
 {
     if (syncIn)
         phase = 0.0f;

@@ -249,22 +249,45 @@ TEST (OutputLimiter, StartsBelowUnitGainUntilARateIsGiven)
 
 TEST (OutputLimiter, BlockSplitDoesNotChangeTheResult)
 {
-    juce::Random random (7);
-    const int length = 20000;
-    auto whole = makeSignal (
-        length, [&] (int) { return 3.0 * random.nextFloat() - 1.5; },
-        [&] (int) { return 3.0 * random.nextFloat() - 1.5; });
-    auto pieces = whole;
-
-    auto a = makeSettledLimiter (48000.0), b = makeSettledLimiter (48000.0);
-    process (*a, whole);
-
-    for (int start = 0, size = 1; start < length; start += size, size = (size * 7 + 3) % 1500)
+    // Loud noise keeps the limiter at work; a quiet tone with a loud burst lets it rest below the
+    // threshold before and after, where a block only passes through the look-ahead memory.
+    struct Case
     {
-        size = std::min (size, length - start);
-        b->process (pieces.left.data() + start, pieces.right.data() + start, size);
-    }
+        const char* name;
+        double rate;
+        int length;
+        std::function<double (juce::Random&, double seconds)> wave;
+    };
+    const Case cases[] {
+        { "loud noise", 48000.0, 20000, [] (juce::Random& r, double) { return 3.0 * r.nextFloat() - 1.5; } },
+        { "burst between rests", 48000.0, 4 * 48000,
+          [] (juce::Random& r, double t)
+          { return (t > 0.5 && t < 0.55 ? 2.0 : 0.3) * std::sin (2.0 * pi * 110.0 * t) + 0.01 * r.nextFloat(); } },
+        { "burst between rests", 96000.0, 4 * 96000,
+          [] (juce::Random& r, double t)
+          { return (t > 1.0 && t < 1.02 ? -1.7 : 0.5) * std::cos (2.0 * pi * 55.0 * t) + 0.01 * r.nextFloat(); } },
+    };
 
-    EXPECT_EQ (whole.left, pieces.left);
-    EXPECT_EQ (whole.right, pieces.right);
+    for (const auto& c : cases)
+    {
+        juce::Random random (7);
+        const int length = c.length;
+        auto whole = makeSignal (
+            length, [&] (int n) { return c.wave (random, n / c.rate); },
+            [&] (int n) { return c.wave (random, n / c.rate); });
+        auto pieces = whole;
+
+        auto a = makeSettledLimiter (c.rate), b = makeSettledLimiter (c.rate);
+        process (*a, whole);
+
+        // Pieces from 1 sample up to longer than the look-ahead memory less the look-ahead.
+        for (int start = 0, size = 1; start < length; start += size, size = (size * 7 + 3) % 1500)
+        {
+            size = std::min (size, length - start);
+            b->process (pieces.left.data() + start, pieces.right.data() + start, size);
+        }
+
+        EXPECT_EQ (whole.left, pieces.left) << c.name << " " << c.rate;
+        EXPECT_EQ (whole.right, pieces.right) << c.name << " " << c.rate;
+    }
 }

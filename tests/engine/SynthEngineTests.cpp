@@ -664,6 +664,65 @@ TEST (SynthEngine, BlockRenderedInRangesEqualsTheWholeBlock)
     }
 }
 
+TEST (SynthEngine, HeldNoteBlocksEqualTheirSamplesRenderedOneByOne)
+{
+    // While a note is held with its envelopes at rest, a block repeats its samples' preparation
+    // and leaves out what does not change. Rendered one sample per range, every sample is
+    // prepared afresh: the two must agree to the bit, also where the held LFO value moves a
+    // pitch, a pulse width or the cutoff, while the cutoff glides to a new setting, and with a
+    // settled portamento.
+    struct Setting
+    {
+        const char* id;
+        float plainValue;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Setting> patch;
+    };
+    const std::vector<Setting> quickEnvelopes { { "env1_dec", 0.0f }, { "env2_dec", 0.0f } };
+    const Case cases[] {
+        { "LFO to VCO1 pitch", { { "vco1_modDep", 0.2f }, { "vco1_modSource", 1.0f }, { "lfo_rate", 0.8f } } },
+        { "LFO to VCO2 pulse width", { { "vco2_modDep", 0.9f }, { "vco2_modSource", 1.0f }, { "vcf_vco2", 0.9f } } },
+        { "LFO to the cutoff", { { "vcf_mod", 0.9f }, { "vcf_modSource", 1.0f }, { "vcf_cf", 0.5f } } },
+        { "cutoff moved while held", { { "vcf_reso", 0.7f } } },
+        { "portamento", { { "porta_onoff", 1.0f }, { "porta_time", 0.1f }, { "vcf_sub", 0.2f } } },
+    };
+    constexpr int blockSize = 512;
+
+    for (const auto& c : cases)
+    {
+        auto whole = kesmar_patches::makeEngine (kesmar_patches::Performance::defaultHeld, 44100.0f, blockSize);
+        auto samples = kesmar_patches::makeEngine (kesmar_patches::Performance::defaultHeld, 44100.0f, blockSize);
+        std::vector<float> wholeLeft (blockSize), wholeRight (blockSize), left (blockSize), right (blockSize);
+
+        for (int block = 0; block < 100; ++block)
+        {
+            for (auto* engine : { whole.get(), samples.get() })
+            {
+                if (block == 0)
+                {
+                    for (const auto& settings : { quickEnvelopes, c.patch })
+                        for (const auto& s : settings)
+                            kesmar_patches::set (*engine, s.id, s.plainValue);
+                    engine->noteOn (48, 0.7f);
+                }
+                if (block == 40)
+                    kesmar_patches::set (*engine, "vcf_cf", 0.25f);
+            }
+
+            whole->renderBlock (wholeLeft.data(), wholeRight.data(), blockSize);
+            samples->startBlock (left.data(), right.data(), blockSize);
+            for (int end = 1; end <= blockSize; ++end)
+                samples->renderUpTo (end);
+
+            ASSERT_TRUE (std::equal (left.begin(), left.end(), wholeLeft.begin())) << c.name << ", block " << block;
+            ASSERT_TRUE (std::equal (right.begin(), right.end(), wholeRight.begin())) << c.name << ", block " << block;
+        }
+    }
+}
+
 TEST (SynthEngine, ModulationSlotsTakeTheInputsOncePerBlock)
 {
     // CC1 opens the cutoff through a slot. Moved inside a block, it changes nothing in that
