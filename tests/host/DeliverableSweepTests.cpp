@@ -42,7 +42,7 @@ void setRandomValues (juce::AudioPluginInstance& plugin, juce::Random& random)
 
 TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
 {
-    const auto seed = juce::Random::getSystemRandom().nextInt64();
+    const auto seed = Sweep::seed();
     SCOPED_TRACE ("seed " + std::to_string (seed));
     juce::Random random (seed);
 
@@ -70,11 +70,8 @@ TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
         }
 
         // Back at the defaults, after all that, the plug-in still plays.
-        for (int i = 0; i < Param::count; ++i)
-            plugin->getParameters()[i]->setValue (parameterRows[(size_t) i].defaultValue
-                                                  / parameterRows[(size_t) i].end);
-        const auto outcome = Sweep::render (*plugin, Sweep::rates[std::size (Sweep::rates) - 1], pattern.sizes, 0.1,
-                                            25.0, 1000.0, [] {});
+        const auto outcome =
+            Sweep::renderAtTheDefaults (*plugin, Sweep::rates[std::size (Sweep::rates) - 1], pattern.sizes);
         EXPECT_EQ (outcome.failure, "") << "blocks " << pattern.label << " at the defaults";
         EXPECT_GT (outcome.peak, 0.05f) << "blocks " << pattern.label << " at the defaults";
         plugin->releaseResources();

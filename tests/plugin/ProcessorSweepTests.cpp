@@ -2,7 +2,6 @@
 // prepares, with randomize applied again and again while notes play, and with parameter values
 // at and beyond their ends.
 #include "KesmarAudioProcessor.h"
-#include "ParameterTable.h"
 #include "SweepSettings.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +38,8 @@ TEST_F (SweepTest, RandomizeWhileNotesPlayAtEveryRateAndBlockSize)
 
         // A random sound may be near silent for the whole render (a long attack, a closed
         // filter), so whether the processor still plays is heard at the defaults, after all that.
-        for (int i = 0; i < Param::count; ++i)
-            processor.getParameters()[i]->setValue (parameterRows[(size_t) i].defaultValue
-                                                    / parameterRows[(size_t) i].end);
-        const auto outcome = Sweep::render (processor, Sweep::rates[std::size (Sweep::rates) - 1], pattern.sizes, 0.1,
-                                            25.0, 1000.0, [] {});
+        const auto outcome =
+            Sweep::renderAtTheDefaults (processor, Sweep::rates[std::size (Sweep::rates) - 1], pattern.sizes);
         EXPECT_EQ (outcome.failure, "") << "blocks " << pattern.label << " at the defaults";
         EXPECT_GT (outcome.peak, 0.05f) << "blocks " << pattern.label << " at the defaults";
     }

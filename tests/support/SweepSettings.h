@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -76,6 +78,14 @@ inline double lengthScale()
     return text != nullptr ? juce::jmax (1.0, juce::String (text).getDoubleValue()) : 1.0;
 }
 
+/** The seed of a random sweep: KESMAR_SWEEP_SEED in the environment (to play a failed run
+    again), else a new one each run. */
+inline juce::int64 seed()
+{
+    const char* text = std::getenv ("KESMAR_SWEEP_SEED");
+    return text != nullptr ? juce::String (text).getLargeIntValue() : juce::Random::getSystemRandom().nextInt64();
+}
+
 /** Renders seconds of audio (times lengthScale) at a rate in blocks of the given sizes, used in
     turn, with an event of the sequence every eventMs; between blocks, once every callMs of audio,
     calls betweenBlocks. Stops at the first sample that is not finite or lies above the ceiling. */
@@ -130,5 +140,15 @@ Outcome render (juce::AudioProcessor& processor, double rate, const std::vector<
     }
 
     return outcome;
+}
+/** Every parameter back at its default through the host's parameter interface, then a second
+    of the sequence at the rate: whether the plug-in still plays after whatever came before. (After
+    loud sounds the limiter's gain takes its 500 ms release to come back, so a shorter render
+    can be quiet.) */
+inline Outcome renderAtTheDefaults (juce::AudioProcessor& processor, double rate, const std::vector<int>& sizes)
+{
+    for (int i = 0; i < Param::count; ++i)
+        processor.getParameters()[i]->setValue (parameterRows[(size_t) i].defaultValue / parameterRows[(size_t) i].end);
+    return render (processor, rate, sizes, 1.0, 25.0, 1000.0, [] {});
 }
 } // namespace Sweep
