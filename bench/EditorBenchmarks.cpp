@@ -9,8 +9,12 @@
 //                                 message-thread CPU per second: no window, a window of the
 //                                 editor's size showing nothing (the framework's own cost), the
 //                                 editor open in a window
-//   editor/automating/all|one     the same while another thread changes every parameter (or one
+//   editor/automating_all, editor/automating_one_knob
+//                                 the same while another thread changes every parameter (or one
 //                                 knob's) each 10 ms, as a host automates them per block
+//   editor/closed/automating_all, editor/closed/automating_one_knob
+//                                 the same automation with no editor: what the framework's
+//                                 parameter state costs the message thread without one
 // The window cases need an X display: run under xvfb-run -a -s "-noreset" (ctest does).
 // Counters: kept_images_mib, the memory of the images the editor and its knob looks keep after full repaints;
 // cpu_percent of one core; wakeups_per_s, the times the message loop woke per second; repainted_kpx_per_s, the
@@ -358,6 +362,7 @@ int main (int argc, char** argv)
             cost ("editor/at_rest", Shown::editor, {});
             cost ("editor/closed/automating_all", Shown::nothing, every);
             cost ("editor/automating_all", Shown::editor, every);
+            cost ("editor/closed/automating_one_knob", Shown::nothing, { Param::vcfCutoff });
             cost ("editor/automating_one_knob", Shown::editor, { Param::vcfCutoff });
         }
         else
