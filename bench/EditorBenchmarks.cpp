@@ -163,6 +163,8 @@ double keptBytes (juce::Component& editor)
     double bytes = 0.0;
     for (auto* look : PanelControls::findKnobLooks (editor))
         bytes += (double) look->keptImageBytes();
+    for (auto* look : PanelControls::findSwitchLooks (editor))
+        bytes += (double) look->keptImageBytes();
     for (auto* child : editor.getChildren())
         if (auto* main = dynamic_cast<Kesmar_Gui_Main*> (child))
             bytes += (double) main->keptBackdrop().keptBytes();

@@ -39,6 +39,7 @@ void Kesmar_Gui_base::componentMovedOrResized (juce::Component&, bool, bool wasR
     {
         knob1Look.dropKeptImages();
         knob1BipolarLook.dropKeptImages();
+        veloOnOffSwitchLook.dropKeptImages();
     }
 }
 

@@ -44,6 +44,20 @@ void forEachComponent (juce::Component& root, Visit&& visit)
     for (auto* child : root.getChildren())
         forEachComponent (*child, visit);
 }
+
+template <typename Look>
+std::vector<Look*> findLooks (juce::Component& root)
+{
+    std::vector<Look*> found;
+    forEachComponent (root,
+                      [&] (juce::Component& c)
+                      {
+                          auto* look = dynamic_cast<Look*> (&c.getLookAndFeel());
+                          if (look != nullptr && std::find (found.begin(), found.end(), look) == found.end())
+                              found.push_back (look);
+                      });
+    return found;
+}
 } // namespace
 
 juce::Component* findControl (juce::Component& root, const juce::String& parameterId)
@@ -60,15 +74,12 @@ juce::Component* findControl (juce::Component& root, const juce::String& paramet
 
 std::vector<Kesmar_CLAF_MainKnobBase*> findKnobLooks (juce::Component& root)
 {
-    std::vector<Kesmar_CLAF_MainKnobBase*> found;
-    forEachComponent (root,
-                      [&] (juce::Component& c)
-                      {
-                          auto* look = dynamic_cast<Kesmar_CLAF_MainKnobBase*> (&c.getLookAndFeel());
-                          if (look != nullptr && std::find (found.begin(), found.end(), look) == found.end())
-                              found.push_back (look);
-                      });
-    return found;
+    return findLooks<Kesmar_CLAF_MainKnobBase> (root);
+}
+
+std::vector<Kesmar_VeloOnOffSwitch*> findSwitchLooks (juce::Component& root)
+{
+    return findLooks<Kesmar_VeloOnOffSwitch> (root);
 }
 
 std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::String& parameterId)

@@ -53,6 +53,8 @@ std::vector<juce::Button*> findStepButtons (juce::Component& root, const juce::S
 juce::Label* findReadout (juce::Component& root, const juce::String& parameterId);
 /** The main knob looks that controls below root draw with, each once. */
 std::vector<Kesmar_CLAF_MainKnobBase*> findKnobLooks (juce::Component& root);
+/** The switch looks with a kept knob shadow that controls below root draw with, each once. */
+std::vector<Kesmar_VeloOnOffSwitch*> findSwitchLooks (juce::Component& root);
 
 class PanelKnob
 {

@@ -252,9 +252,10 @@ void Kesmar_VeloOnOffSwitch::drawButtonBackground (Graphics& g, Button& b, const
     // Small switches have d / 2 = 0, which the shadow helper raises to 1.
     Path knobOutline;
     knobOutline.addEllipse (knob);
-    LookHelpers::dropShadow (Palette::Buttons::veloKnobShadow, d / 2,
-                             { SizeFraction::truncated (d, 0.08f), SizeFraction::truncated (d, 0.15f) })
-        .drawForPath (g, knobOutline);
+    shadows.draw (g,
+                  LookHelpers::dropShadow (Palette::Buttons::veloKnobShadow, d / 2,
+                                           { SizeFraction::truncated (d, 0.08f), SizeFraction::truncated (d, 0.15f) }),
+                  knobOutline, b.getLocalBounds());
     drawSwitchKnob (g, knob, w);
 
     const auto captionH = h - SizeFraction::truncated (h, 0.5f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptShadows.h"
 #include "TvCLAF_Base.h"
 
 /** Flat text button. */
@@ -64,7 +65,8 @@ public:
                          bool shouldDrawButtonAsDown) override;
 };
 
-/** Two-state switch with caption. */
+/** Two-state switch with caption. The knob's blurred shadow is kept as an image per switch size
+    and state, as the knob sits at one of two places. */
 class Kesmar_VeloOnOffSwitch : public TvCLAF_Base
 {
 public:
@@ -74,6 +76,16 @@ public:
     int getTextButtonWidthToFitText (juce::TextButton&, int buttonHeight) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
                          bool shouldDrawButtonAsDown) override;
+
+    /** Off draws the shadow afresh on every paint (on by default). */
+    void setKeepsImages (bool shouldKeep) { shadows.setKeeps (shouldKeep); }
+    /** Frees the kept images; the panel that owns the look calls it when its switches change size. */
+    void dropKeptImages() { shadows.drop(); }
+    /** The memory the kept images hold, in bytes. */
+    size_t keptImageBytes() const { return shadows.bytes(); }
+
+private:
+    KeptShadows shadows;
 };
 
 /** Tick toggle. */

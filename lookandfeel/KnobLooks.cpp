@@ -140,8 +140,10 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
     const auto bodyW = bodyBounds.getWidth();
     const auto bodyH = bodyBounds.getHeight();
 
-    drawShadow (g, DropShadow (Palette::Knob::bodyShadow, 4,
-                               { SizeFraction::truncated (bodyW, 0.1f), SizeFraction::truncated (bodyH, 0.15f) }));
+    shadows.draw (g,
+                  DropShadow (Palette::Knob::bodyShadow, 4,
+                              { SizeFraction::truncated (bodyW, 0.1f), SizeFraction::truncated (bodyH, 0.15f) }),
+                  shadowPath, paintArea);
 
     g.setColour (bodyColour);
     g.fillEllipse (bodyBounds);
@@ -157,49 +159,13 @@ void Kesmar_CLAF_MainKnobBase::drawKnobBody (Graphics& g, const Path& body, Colo
     g.fillEllipse (cap.reduced (0.045f * cap.getWidth()));
 }
 
-void Kesmar_CLAF_MainKnobBase::drawShadow (Graphics& g, const DropShadow& shadow)
-{
-    if (! keepsImages || paintArea.isEmpty() || ! KeptLayers::keepsExactPixels (g))
-    {
-        shadow.drawForPath (g, shadowPath);
-        return;
-    }
-
-    auto kept = std::find_if (keptShadows.begin(), keptShadows.end(),
-                              [this] (const KeptShadow& k)
-                              { return k.ringRadius == radius && k.ringCentre == centre && k.paintArea == paintArea; });
-    if (kept == keptShadows.end())
-    {
-        // The area the shadow covers when the whole slider is painted.
-        const auto area = (shadowPath.getBounds().getSmallestIntegerContainer() + shadow.offset)
-                              .expanded (shadow.radius + 1)
-                              .getIntersection (paintArea.expanded (shadow.radius + 1));
-        Image image (Image::ARGB, jmax (1, area.getWidth()), jmax (1, area.getHeight()), true, SoftwareImageType());
-        {
-            Graphics layer (image);
-            layer.setOrigin (-area.getPosition());
-            shadow.drawForPath (layer, shadowPath);
-        }
-        kept = keptShadows.insert (keptShadows.end(), { radius, centre, paintArea, area, std::move (image) });
-    }
-
-    g.setOpacity (1.0f);
-    g.drawImageAt (kept->image, kept->area.getX(), kept->area.getY());
-}
-
 void Kesmar_CLAF_MainKnobBase::setKeepsImages (bool shouldKeep)
 {
-    keepsImages = shouldKeep;
-    dropKeptImages();
+    shadows.setKeeps (shouldKeep);
+    labelReaches.clear();
 }
 
-size_t Kesmar_CLAF_MainKnobBase::keptImageBytes() const
-{
-    size_t bytes = 0;
-    for (const auto& kept : keptShadows)
-        bytes += (size_t) kept.image.getWidth() * (size_t) kept.image.getHeight() * 4;
-    return bytes;
-}
+size_t Kesmar_CLAF_MainKnobBase::keptImageBytes() const { return shadows.bytes(); }
 
 void Kesmar_CLAF_MainKnobBase::drawKnobLabels (Graphics& g, float ringSide, Slider& slider)
 {

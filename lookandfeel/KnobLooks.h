@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeptLayers.h"
+#include "KeptShadows.h"
 #include "TvCLAF_Base.h"
 
 /** What the two main knob looks share: the geometry cache, keyed by the width of the last paint
@@ -8,9 +9,7 @@
     the shaded body and the caption band. The looks differ in their ring and caption rules.
 
     The blurred drop shadow costs more than the rest of a knob together, and only the geometry
-    moves it: it is kept as an image per geometry and slider size and drawn from there. The
-    image holds the shadow as it would be drawn over a transparent area, so that drawing it is
-    the same blend, pixel for pixel, as drawing the shadow afresh.
+    moves it: it is kept as an image per geometry and slider size and drawn from there.
 
     The pointer is the moving layer; everything else, the still layer, except the caption band,
     caption and scale texts of a knob whose pointer can reach them: they are drawn over it, so
@@ -36,7 +35,7 @@ public:
     /** Frees the kept images; the panel that owns the look calls it when its knobs change size. */
     void dropKeptImages()
     {
-        keptShadows.clear();
+        shadows.drop();
         labelReaches.clear();
     }
     /** The memory the kept images hold, in bytes. */
@@ -70,21 +69,10 @@ private:
         bool reaches;
     };
 
-    struct KeptShadow
-    {
-        float ringRadius;
-        juce::Point<float> ringCentre;
-        juce::Rectangle<int> paintArea; // the slider's bounds, which the shadow is clipped to
-        juce::Rectangle<int> area;
-        juce::Image image;
-    };
-
     void updateGeometry (int x, int y, int width, int height);
-    void drawShadow (juce::Graphics&, const juce::DropShadow&);
 
-    bool keepsImages = true;
-    juce::Rectangle<int> paintArea;
-    std::vector<KeptShadow> keptShadows;
+    juce::Rectangle<int> paintArea; // the slider's bounds, which the shadow is clipped to
+    KeptShadows shadows;
     std::vector<LabelReach> labelReaches;
 };
 

@@ -17,12 +17,14 @@ inline Kesmar_Gui_Main& mainPanelOf (juce::Component& editor)
     throw std::logic_error ("the editor has no main panel");
 }
 
-/** On: the editor keeps its backdrop and the knobs their shadows (as it does by default); off:
+/** On: the editor keeps its backdrop and the knobs and switches their shadows (as it does by default); off:
     everything is drawn afresh on each paint. */
 inline void keep (juce::Component& editor, bool shouldKeep)
 {
     mainPanelOf (editor).keptBackdrop().setKeeps (shouldKeep);
     for (auto* look : PanelControls::findKnobLooks (editor))
+        look->setKeepsImages (shouldKeep);
+    for (auto* look : PanelControls::findSwitchLooks (editor))
         look->setKeepsImages (shouldKeep);
 }
 

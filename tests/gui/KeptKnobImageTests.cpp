@@ -1,5 +1,6 @@
-// The main knob looks draw what does not move with the value from kept images: the pixels must
-// be those of a knob drawn afresh, and a change to what a kept image shows must redraw it.
+// The main knob looks draw what does not move with the value from kept images, and the switch look
+// its knob's shadow: the pixels must be those drawn afresh, and a change to what a kept image shows
+// must redraw it.
 #include "EditorTestSupport.h"
 #include "KeptImages.h"
 #include "KitLooks.h"
@@ -177,4 +178,58 @@ TEST (KeptKnobImages, AResizeDropsTheOldSizesImages)
     GuiHarness::snapshot (*freshAtLargeSize);
     EXPECT_EQ (keptBytes (*editor), keptBytes (*freshAtLargeSize));
     EXPECT_GT (keptBytes (*editor), small);
+}
+
+TEST (KeptKnobImages, TheSwitchWithItsKeptShadowMatchesItDrawnAfreshByteForByte)
+{
+    struct SwitchOnBackground final : juce::Component
+    {
+        juce::TextButton button { "Velo" };
+
+        explicit SwitchOnBackground (juce::LookAndFeel& look)
+        {
+            button.setClickingTogglesState (true);
+            button.setLookAndFeel (&look);
+            addAndMakeVisible (button);
+        }
+        ~SwitchOnBackground() override { button.setLookAndFeel (nullptr); }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colour (0xffd0d4d8));
+            g.setColour (juce::Colour (0x80c02020));
+            for (int y = 0; y < getHeight(); y += 5)
+                g.fillRect (0, y, getWidth(), 2);
+        }
+
+        juce::Image drawn (int w, int h, bool on)
+        {
+            setSize (w + 6, h + 6);
+            button.setBounds (3, 3, w, h);
+            button.setToggleState (on, juce::dontSendNotification);
+            return GuiHarness::snapshot (*this);
+        }
+    };
+
+    // The tiny switch's knob is so small that its shadow radius is raised to 1.
+    const std::pair<int, int> sizes[] = { { 9, 14 }, { 30, 24 }, { 56, 38 }, { 120, 80 } };
+
+    // One kept look draws every case in turn, both states at each size twice, so that an image
+    // kept for one state or size would show in the other's pixels.
+    KitLooks kept, fresh;
+    fresh.veloSwitch.setKeepsImages (false);
+    SwitchOnBackground keptSwitch (kept.veloSwitch), freshSwitch (fresh.veloSwitch);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [w, h] : sizes)
+            for (const auto on : { true, false })
+            {
+                SCOPED_TRACE (juce::String (w) + " x " + juce::String (h) + (on ? " on" : " off") + ", pass "
+                              + juce::String (pass));
+                const auto fromKept = keptSwitch.drawn (w, h, on);
+                const auto afresh = freshSwitch.drawn (w, h, on);
+                EXPECT_GT (kept.veloSwitch.keptImageBytes(), 0u);
+                const auto d = compare (fromKept, afresh);
+                EXPECT_EQ (d.pixels, 0) << "largest difference " << d.largest;
+            }
+    EXPECT_EQ (fresh.veloSwitch.keptImageBytes(), 0u);
 }
