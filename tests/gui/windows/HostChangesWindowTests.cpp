@@ -1,35 +1,13 @@
 // A host's changes made on another thread while the editor shows in a real window: every control
 // ends on the value the plug-in plays, and the pass that draws a change repaints that control only.
 #include "EditorTestSupport.h"
+#include "PassRecordingWindow.h"
 
 #include <atomic>
 #include <thread>
 
 namespace
 {
-/** A window around the editor that keeps the area of each repaint pass. */
-class PassRecorder final : public juce::Component
-{
-public:
-    explicit PassRecorder (juce::Component& shown) : editor (shown)
-    {
-        setOpaque (true);
-        addAndMakeVisible (editor);
-        setSize (editor.getWidth(), editor.getHeight());
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    ~PassRecorder() override { removeChildComponent (&editor); }
-
-    std::vector<juce::Rectangle<int>> passes;
-
-private:
-    void paintOverChildren (juce::Graphics& g) override { passes.push_back (g.getClipBounds()); }
-
-    juce::Component& editor;
-};
-
 juce::Slider& knobOf (juce::Component& editor, Param::Index index)
 {
     auto* knob = dynamic_cast<juce::Slider*> (PanelControls::findControl (editor, parameterRows[(size_t) index].id));
@@ -56,7 +34,7 @@ TEST (HostChangesInAWindow, AKnobsChangeIsDrawnInOnePassOverThatKnobAlone)
     ProcessorInTemporaryHome instance;
     auto& processor = instance.processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    PassRecorder window (*editor);
+    PassRecordingWindow window (*editor);
     // The first passes draw the whole window, and the selectors light their buttons at their first tick.
     GuiHarness::pumpMessages (600);
 
@@ -91,9 +69,9 @@ TEST (HostChangesInAWindow, EverySliderEndsOnTheLastOfABurstOfChangesToAllParame
         ProcessorInTemporaryHome instance;
         auto& processor = instance.processor;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        std::unique_ptr<PassRecorder> window;
+        std::unique_ptr<PassRecordingWindow> window;
         if (inAWindow)
-            window = std::make_unique<PassRecorder> (*editor);
+            window = std::make_unique<PassRecordingWindow> (*editor);
         GuiHarness::pumpMessages (200);
 
         // Every parameter changes at every step, while the editor follows on this thread; the

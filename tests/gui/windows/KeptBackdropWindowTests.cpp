@@ -2,46 +2,11 @@
 // knobs, and where a value change repaints only what shows it.
 #include "EditorTestSupport.h"
 #include "KeptImages.h"
+#include "PassRecordingWindow.h"
 
 namespace
 {
 using Editor = std::unique_ptr<juce::AudioProcessorEditor>;
-
-/** A window around the editor that records the area of each repaint pass. */
-class RecordingWindow final : public juce::Component
-{
-public:
-    explicit RecordingWindow (juce::Component& shown) : editor (shown)
-    {
-        setOpaque (true);
-        addAndMakeVisible (editor);
-        setSize (editor.getWidth(), editor.getHeight());
-        addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        setTopLeftPosition (0, 0);
-        setVisible (true);
-    }
-
-    ~RecordingWindow() override { removeChildComponent (&editor); }
-
-    void mouse (juce::ModifierKeys buttons, juce::Point<int> at)
-    {
-        getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), buttons,
-                                     juce::MouseInputSource::defaultPressure,
-                                     juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-    }
-
-    juce::RectangleList<int> repainted;
-    int passes = 0;
-
-private:
-    void paintOverChildren (juce::Graphics& g) override
-    {
-        ++passes;
-        repainted.add (g.getClipBounds());
-    }
-
-    juce::Component& editor;
-};
 
 juce::Component& controlOf (juce::Component& editor, Param::Index index)
 {
@@ -72,7 +37,7 @@ TEST (KeptBackdropWindow, AKnobUnderTheMouseOrDraggedIsDrawnAsAfresh)
         ProcessorInTemporaryHome instance;
         Editor editor (instance.processor.createEditorIfNeeded());
         editor->setSize (width, height);
-        RecordingWindow window (*editor);
+        PassRecordingWindow window (*editor);
         GuiHarness::pumpMessages (300);
 
         // A main knob (its hover fill lies under every layer), a centre-zero one and a flat one.
@@ -112,7 +77,7 @@ TEST (KeptBackdropWindow, AKnobChangedByTheHostRepaintsTheKnobAlone)
     ProcessorInTemporaryHome instance;
     Editor editor (instance.processor.createEditorIfNeeded());
     editor->setSize (810, 630);
-    RecordingWindow window (*editor);
+    PassRecordingWindow window (*editor);
     window.mouse ({}, { 1, 1 });
     // Nothing else changes once the selectors have lit and the window stopped repainting.
     GuiHarness::pumpMessages (1000);
@@ -121,13 +86,12 @@ TEST (KeptBackdropWindow, AKnobChangedByTheHostRepaintsTheKnobAlone)
     {
         SCOPED_TRACE (parameterRows[(size_t) index].id);
         auto& knob = controlOf (*editor, index);
-        window.repainted.clear();
-        window.passes = 0;
+        window.passes.clear();
         setAsHost (instance.processor, index, parameterOf (instance.processor, index).convertFrom0to1 (0.77f));
-        ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return window.passes > 0; }));
+        ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return ! window.passes.empty(); }));
         GuiHarness::pumpMessages (200);
 
         const auto knobArea = window.getLocalArea (&knob, knob.getLocalBounds());
-        EXPECT_EQ (window.repainted.getBounds(), knobArea) << window.repainted.getBounds().toString();
+        EXPECT_EQ (window.repaintedBounds(), knobArea) << window.repaintedBounds().toString();
     }
 }
