@@ -22,6 +22,7 @@ void writePngIfAsked (const juce::Image& image, const juce::String& pngName);
 juce::Image draw (int width, int height, const std::function<void (juce::Graphics&)>& paint,
                   const juce::String& pngName = {});
 
+using ::dispatchPendingMessages;
 using ::pumpMessages;
 using ::pumpUntil;
 
