@@ -40,11 +40,11 @@ public:
     }
 
     /** Waits until the editor's own changes are drawn: once ready() holds, the repaints waiting
-        are done and no pass has come for a quiet while (the X server's first exposure of the
+        are done and no pass has come for a quiet second (the X server's first exposure of the
         window comes when it comes). False when that never happens. */
     bool settle (const std::function<bool()>& ready)
     {
-        constexpr juce::uint32 quietMs = 300;
+        constexpr juce::uint32 quietMs = 1000;
         if (! pumpUntil (ready))
             return false;
         getPeer()->performAnyPendingRepaintsNow();
