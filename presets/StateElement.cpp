@@ -368,31 +368,46 @@ juce::Result writeDocument (const juce::XmlElement& element, const juce::File& f
     return result;
 }
 
-std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes, juce::String* whyNot)
+std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, juce::String* whyNot)
 {
+    const auto refuseText = [whyNot] (const juce::String& reason) -> std::optional<juce::String>
+    {
+        refuse (whyNot, reason);
+        return std::nullopt;
+    };
+
     // Only regular files: opening a FIFO or device for reading could block the caller.
     std::error_code error;
     const auto status = std::filesystem::status (toPath (file), error);
     if (! std::filesystem::exists (status))
-        return refuse (whyNot, "The file does not exist.");
+        return refuseText ("The file does not exist.");
     if (! std::filesystem::is_regular_file (status))
-        return refuse (whyNot, "It is not a regular file.");
+        return refuseText ("It is not a regular file.");
 
-    // Read as text, without the file as input source, so that no entity pulls in other files;
-    // and never more than the limit, whatever the file's size.
+    // Never more than the limit, whatever the file's size.
     juce::FileInputStream in (file);
     if (in.failedToOpen())
-        return refuse (whyNot, "It cannot be read: " + in.getStatus().getErrorMessage());
+        return refuseText ("It cannot be read: " + in.getStatus().getErrorMessage());
 
     const auto tooLarge = "It is larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxBytes) + ".";
     if (in.getTotalLength() > (juce::int64) maxBytes)
-        return refuse (whyNot, tooLarge);
+        return refuseText (tooLarge);
 
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
     if (data.getSize() > maxBytes)
-        return refuse (whyNot, tooLarge);
+        return refuseText (tooLarge);
 
-    return parseWholeElement (juce::String::createStringFromData (data.getData(), (int) data.getSize()), whyNot);
+    return juce::String::createStringFromData (data.getData(), (int) data.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes, juce::String* whyNot)
+{
+    // Read as text, without the file as input source, so that no entity pulls in other files.
+    const auto text = readText (file, maxBytes, whyNot);
+    if (! text.has_value())
+        return nullptr;
+
+    return parseWholeElement (*text, whyNot);
 }
 } // namespace StateElement
