@@ -395,10 +395,13 @@ std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, j
 
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
-    if (data.getSize() > maxBytes)
+    const auto size = data.getSize();
+    if (size > maxBytes)
         return refuseText (tooLarge);
 
-    return juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    // The framework's decoder reads one byte past a text that is only a byte-order mark.
+    data.append ("", 1);
+    return juce::String::createStringFromData (data.getData(), (int) size);
 }
 
 std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes, juce::String* whyNot)

@@ -261,12 +261,16 @@ TEST (StateElement, DocumentsThatCannotBeReadGiveNothingAndDoNotBlock)
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto garbage = temp.folder.getChildFile ("garbage.tvpreset");
     garbage.replaceWithText ("no XML here");
+    // Nothing but a byte-order mark: the framework decoded it by reading past the data.
+    const auto byteOrderMark = temp.folder.getChildFile ("byte-order-mark.tvpreset");
+    byteOrderMark.replaceWithData ("\xef\xbb\xbf", 3);
     const auto truncated = temp.folder.getChildFile ("truncated.tvpreset");
     truncated.replaceWithText (
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR pluginVersion=\"1.5.51\" vco1_coarse=\"0.5\"");
 
     const auto start = std::chrono::steady_clock::now();
-    for (const auto& file : { temp.folder.getChildFile ("missing.tvpreset"), temp.folder, fifo, garbage, truncated })
+    for (const auto& file :
+         { temp.folder.getChildFile ("missing.tvpreset"), temp.folder, fifo, garbage, byteOrderMark, truncated })
         EXPECT_EQ (StateElement::readDocument (file), nullptr) << file.getFullPathName();
     EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (2));
 }
