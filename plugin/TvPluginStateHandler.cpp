@@ -43,31 +43,6 @@ std::pair<int, int> readWindowSize (const juce::XmlElement& root)
              juce::jlimit (TvPluginStateHandler::minWindowHeight, TvPluginStateHandler::maxWindowHeight, height) };
 }
 
-/** A folder of the user's as the desktop's list of user folders names it, else the fallback:
-    the framework's own lookup, but with the list read as outside data. The framework reads it
-    whole whatever it is, so that a pipe in its place would hold the host's thread. */
-juce::File userFolder (const char* key, const char* fallback)
-{
-    constexpr size_t maxListBytes = 64 << 10; // a few lines of paths
-    const auto list = StateElement::readText (juce::File ("~/.config/user-dirs.dirs"), maxListBytes);
-
-    for (const auto& line : juce::StringArray::fromLines (list.value_or (juce::String())))
-    {
-        // e.g. XDG_DOCUMENTS_DIR="$HOME/Documents"
-        if (! line.trimStart().startsWith (key))
-            continue;
-
-        const auto path = line.replace ("$HOME", juce::File ("~").getFullPathName())
-                              .fromFirstOccurrenceOf ("=", false, false)
-                              .trim()
-                              .unquoted();
-        if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
-            return juce::File (path);
-    }
-
-    return juce::File (fallback);
-}
-
 /** The full path of an existing folder, or nothing. */
 std::optional<juce::String> existingFolder (const juce::String& path)
 {
@@ -135,14 +110,16 @@ void TvPluginStateHandler::setWindowSize (int width, int height) noexcept
 
 juce::File TvPluginStateHandler::getSettingsFolder()
 {
-    return userFolder ("XDG_CONFIG_HOME", "~/.config").getChildFile ("Travine");
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Travine");
 }
 
 juce::File TvPluginStateHandler::getSettingsFile() { return getSettingsFolder().getChildFile ("Kesmar.settings"); }
 
 juce::File TvPluginStateHandler::getDefaultPresetFolder()
 {
-    return userFolder ("XDG_DOCUMENTS_DIR", "~/Documents").getChildFile ("Travine").getChildFile ("KESMAR");
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("Travine")
+        .getChildFile ("KESMAR");
 }
 
 bool TvPluginStateHandler::writeSettings (const juce::XmlElement& root)

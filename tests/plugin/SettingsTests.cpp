@@ -7,12 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <future>
 #include <thread>
 
 namespace
@@ -215,29 +210,6 @@ TEST_F (SettingsTest, AnUnreadableFileReadsAsAbsentAndConstructionGoesOn)
     EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName());
     EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630));
     EXPECT_TRUE (home.getSettingsFile().getChildFile ("inside").existsAsFile());
-}
-
-TEST_F (SettingsTest, TheUsersFolderListNamesTheFoldersButCannotBlockConstruction)
-{
-    // The desktop's list of user folders decides where documents, and so the preset folder, are.
-    const auto folderList = home.getFolder().getChildFile (".config/user-dirs.dirs");
-    makeFolder (".config");
-    makeFolder ("Docs");
-    ASSERT_TRUE (folderList.replaceWithText ("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                             "  XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"));
-    EXPECT_EQ (load()->getPresetLocation(), home.getFolder().getFullPathName() + "/Docs/Travine/KESMAR");
-
-    // A pipe in its place would hold the plug-in's construction until something wrote to it.
-    ASSERT_TRUE (folderList.deleteFile());
-    ASSERT_EQ (mkfifo (folderList.getFullPathName().toRawUTF8(), 0600), 0);
-    auto loading = std::async (std::launch::async, [this] { return load()->getPresetLocation(); });
-    const bool done = loading.wait_for (std::chrono::seconds (2)) == std::future_status::ready;
-    EXPECT_TRUE (done);
-
-    // Otherwise every blocked read gets an end of file, so that the test ends either way.
-    for (int i = 0; i < 100 && loading.wait_for (std::chrono::milliseconds (50)) != std::future_status::ready; ++i)
-        close (open (folderList.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
-    EXPECT_EQ (loading.get(), home.getDefaultPresetFolder().getFullPathName());
 }
 
 TEST_F (SettingsTest, DeclarationsAndOversizedFilesReadAsAbsentAndAreReplaced)
