@@ -9,6 +9,10 @@
 //                                 message-thread CPU per second: no window, a window of the
 //                                 editor's size showing nothing (the framework's own cost), the
 //                                 editor open in a window
+//   editor/empty_window/repainting_a_knob
+//                                 the empty window repainting a plain square of the cutoff knob's
+//                                 size as often as the editor shows a moving parameter: what the
+//                                 framework's window costs per repaint pass, whatever is drawn
 //   editor/automating_all, editor/automating_one_knob
 //                                 the same while another thread changes every parameter (or one
 //                                 knob's) each 10 ms, as a host automates them per block
@@ -23,6 +27,7 @@
 #include "EditorSnapshot.h"
 
 #include <KesmarAudioProcessor.h>
+#include <ParameterLink.h>
 #include <Kesmar_Gui_Main.h>
 #include <PanelControls.h>
 
@@ -128,19 +133,24 @@ private:
 
 /** The part of the editor's area covered by the controls bound to parameters: what one pass
     repaints at most when every parameter changes. */
+void forEachComponentIn (juce::Component& c, const std::function<void (juce::Component&)>& visit)
+{
+    visit (c);
+    for (auto* child : c.getChildren())
+        forEachComponentIn (*child, visit);
+}
+
 double controlsShare (juce::Component& editor)
 {
     juce::RectangleList<int> controls;
-    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
-    {
-        const auto& properties = c.getProperties();
-        if (properties.contains (PanelControls::boundParameterId)
-            || properties.contains (PanelControls::shownParameterId))
-            controls.add (editor.getLocalArea (&c, c.getLocalBounds()));
-        for (auto* child : c.getChildren())
-            visit (*child);
-    };
-    visit (editor);
+    forEachComponentIn (editor,
+                        [&] (juce::Component& c)
+                        {
+                            const auto& properties = c.getProperties();
+                            if (properties.contains (PanelControls::boundParameterId)
+                                || properties.contains (PanelControls::shownParameterId))
+                                controls.add (editor.getLocalArea (&c, c.getLocalBounds()));
+                        });
     controls.clipTo (editor.getLocalBounds());
 
     double area = 0.0;
@@ -244,11 +254,12 @@ private:
 };
 
 /** What the window shows: nothing (no window), an empty component of the editor's size (what
-    any window of the framework costs) or the editor. */
+    any window of the framework costs), the same repainting a knob's area, or the editor. */
 enum class Shown
 {
     nothing,
     emptyWindow,
+    emptyWindowRepainting,
     editor
 };
 
@@ -257,6 +268,49 @@ struct EmptyContent final : juce::Component
     EmptyContent() { setOpaque (true); }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::grey); }
 };
+
+/** An empty window whose only drawing is a plain square, repainted at the display's refreshes as
+    often as the editor shows a parameter that keeps moving. */
+struct RepaintingContent final : juce::Component
+{
+    explicit RepaintingContent (juce::Rectangle<int> square) : area (square) { setOpaque (true); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::grey);
+        g.setColour (lit ? juce::Colours::white : juce::Colours::black);
+        g.fillRect (area);
+    }
+
+    juce::Rectangle<int> area;
+    bool lit = false;
+    juce::uint32 lastShown = 0;
+    juce::VBlankAttachment refreshes { this, [this]
+                                       {
+                                           const auto now = juce::Time::getMillisecondCounter();
+                                           if (now - lastShown < (juce::uint32) ParameterLink::refreshSpacingMs)
+                                               return;
+                                           lastShown = now;
+                                           lit = ! lit;
+                                           repaint (area);
+                                       } };
+};
+
+/** Where the knob of a parameter lies in the editor at the given size. */
+juce::Rectangle<int> knobArea (KesmarAudioProcessor& processor, int width, int height, int parameter)
+{
+    const auto editor = openEditor (processor, width, height);
+    juce::Rectangle<int> found;
+    forEachComponentIn (*editor,
+                        [&] (juce::Component& c)
+                        {
+                            if (c.getProperties()[PanelControls::boundParameterId].toString()
+                                == parameterRows[(size_t) parameter].id)
+                                found = editor->getLocalArea (&c, c.getLocalBounds());
+                        });
+    jassert (! found.isEmpty());
+    return found;
+}
 
 /** The message thread's cost over one second per iteration, with the editor in a window
     (or none) and the given parameters automated. */
@@ -270,11 +324,11 @@ void messageThreadCost (benchmark::State& state, KesmarAudioProcessor& processor
     {
         if (shown == Shown::editor)
             content = openEditor (processor, width, height);
+        else if (shown == Shown::emptyWindowRepainting)
+            content = std::make_unique<RepaintingContent> (knobArea (processor, width, height, Param::vcfCutoff));
         else
-        {
             content = std::make_unique<EmptyContent>();
-            content->setSize (width, height);
-        }
+        content->setSize (width, height);
         window = std::make_unique<MeasuringWindow> (*content);
         // The window's repaint manager keeps polling for 3 s after its last paint.
         runMessageLoop (3500);
@@ -361,6 +415,7 @@ int main (int argc, char** argv)
             };
             cost ("editor/closed", Shown::nothing, {});
             cost ("editor/empty_window", Shown::emptyWindow, {});
+            cost ("editor/empty_window/repainting_a_knob", Shown::emptyWindowRepainting, {});
             cost ("editor/at_rest", Shown::editor, {});
             cost ("editor/closed/automating_all", Shown::nothing, every);
             cost ("editor/automating_all", Shown::editor, every);

@@ -40,11 +40,13 @@ bool KeptBackdrop::paintUnder (juce::Graphics& g, juce::Component& panel)
         g.drawImageAt (image, -offset.x, -offset.y);
     }
 
+    // The clip first: a pass usually covers one control of the dozens here.
     for (auto* child : panel.getChildren())
     {
+        if (! child->isVisible() || ! g.clipRegionIntersects (child->getBounds()))
+            continue;
         auto* knob = layeredKnob (*child);
-        if (knob == nullptr || ! knob->isVisible() || ! KeptLayers::layeredLookOf (*knob)->drawsWhole (*knob)
-            || ! g.clipRegionIntersects (knob->getBounds()))
+        if (knob == nullptr || ! KeptLayers::layeredLookOf (*knob)->drawsWhole (*knob))
             continue;
 
         const juce::Graphics::ScopedSaveState state (g);

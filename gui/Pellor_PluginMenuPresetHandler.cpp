@@ -118,14 +118,16 @@ void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, con
         addPreset (menu, preset);
 }
 
-void Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce::Component& button,
+bool Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce::Component& button,
                                                      const juce::String& presetFolder,
                                                      std::function<void (int)> onChosen)
 {
     if (presetFolder.isEmpty())
-        return;
+        return false;
 
     auto menu = createPresetMenu (presetFolder);
+    if (menu.getNumItems() == 0)
+        return false;
 
     // An arrow click may rebuild the list while the menu is open: the chosen ID belongs to this one.
     showMenu (std::move (menu), getPresetMenuOptions (width, height, button),
@@ -135,6 +137,7 @@ void Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce
                   if (onChosen)
                       onChosen (id);
               });
+    return true;
 }
 
 void Pellor_PluginMenuPresetHandler::showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options,

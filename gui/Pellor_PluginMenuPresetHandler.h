@@ -50,8 +50,8 @@ public:
     void buildPresetMenu (juce::PopupMenu& menu, const juce::String& presetFolder);
     /** Shows the preset menu of the folder at the button. When an item is chosen, presetPaths is
         again the list this menu was built from, and onChosen gets the item's ID (1 ... N). An
-        empty folder path or a folder without presets shows nothing. */
-    void showPresetMenu (int width, int height, juce::Component& button, const juce::String& presetFolder,
+        empty folder path or a folder without presets shows nothing and returns false. */
+    bool showPresetMenu (int width, int height, juce::Component& button, const juce::String& presetFolder,
                          std::function<void (int)> onChosen);
 
     /** The ID (1 ... N) of the preset before or after the one at currentPresetPath, wrapping

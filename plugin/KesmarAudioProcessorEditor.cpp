@@ -93,7 +93,11 @@ void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
     if (id == EditorIds::pluginMenu)
         showPluginMenu (getWidth(), getHeight(), button, handle);
     else if (id == EditorIds::presetSelect)
-        showPresetMenu (getWidth(), getHeight(), button, processor.getPresetLocation(), handle);
+    {
+        const auto folder = processor.getPresetLocation();
+        if (! showPresetMenu (getWidth(), getHeight(), button, folder, handle))
+            dialogs.showMessage (PresetCommands::describeNothingToLoad (folder, false));
+    }
     else
     {
         stepToReadablePreset (id == EditorIds::presetArrowLeft ? StepDirection::backwards : StepDirection::forwards);
@@ -175,15 +179,22 @@ void KesmarAudioProcessorEditor::loadPresetByIndex (int id)
 
 void KesmarAudioProcessorEditor::stepToReadablePreset (StepDirection direction)
 {
-    // Entries that cannot be loaded (vanished, unreadable, broken) are stepped over; when none
-    // can be, nothing changes.
-    int id = stepPreset (direction, presetCommands.getStepOrigin(), processor.getPresetLocation());
+    // With no preset to step from, the arrows do nothing. Entries that cannot be loaded
+    // (vanished, unreadable, broken) are stepped over; when none can be, nothing changes and the
+    // user is told why.
+    const auto origin = presetCommands.getStepOrigin();
+    if (origin.isEmpty())
+        return;
+
+    const auto folder = processor.getPresetLocation();
+    int id = stepPreset (direction, origin, folder);
     for (int tried = 0; id >= 1 && id <= presetPaths.size() && tried < presetPaths.size(); ++tried)
     {
         if (presetCommands.loadIfReadable (PresetLibrary::fileFromPath (presetPaths[id - 1])))
             return;
         id = stepOn (direction);
     }
+    dialogs.showMessage (PresetCommands::describeNothingToLoad (folder, ! presetPaths.isEmpty()));
 }
 
 void KesmarAudioProcessorEditor::openPresetFolder()

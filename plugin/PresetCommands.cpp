@@ -140,16 +140,37 @@ juce::String PresetCommands::describeOpenFolderFailure (const juce::String& fold
     return "No file manager opened the preset folder. It is here:\n\n" + folder + "\n\n" + reason;
 }
 
+namespace
+{
+/** Why a preset folder path names no folder; empty when it does. */
+juce::String whyNotAFolder (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return {};
+    return folder.exists() ? "It is not a folder." : "It does not exist yet: saving a preset makes it.";
+}
+} // namespace
+
+juce::String PresetCommands::describeNothingToLoad (const juce::String& folder, bool anyListed)
+{
+    auto why = whyNotAFolder (PresetLibrary::fileFromPath (folder));
+    if (why.isEmpty())
+        why = anyListed ? "None of its presets can be loaded." : "It holds no presets (files ending in .tvpreset).";
+    return "There is no preset to load in the preset folder:\n\n" + folder + "\n\n" + why;
+}
+
 //==============================================================================
 FolderOpener::~FolderOpener() { stopTimer(); }
 
 void FolderOpener::open (const juce::String& path, std::function<void (const juce::String& reason)> whenFailed)
 {
     const auto folder = PresetLibrary::fileFromPath (path);
-    if (! folder.isDirectory())
-        return;
-
     onFailure = std::move (whenFailed);
+    if (const auto why = whyNotAFolder (folder); why.isNotEmpty())
+    {
+        fail (why);
+        return;
+    }
 
 #if JUCE_LINUX || JUCE_BSD
     // Collects the previous run, which has ended by now, so that it does not linger as a zombie.

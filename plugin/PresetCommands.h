@@ -58,6 +58,9 @@ public:
     static juce::String describeLoadFailure (const juce::File& preset, const juce::String& reason);
     /** The message that tells the user where the preset folder is when no file manager opened it. */
     static juce::String describeOpenFolderFailure (const juce::String& folder, const juce::String& reason);
+    /** The message that tells the user why the preset folder gave no preset to list or, with
+        anyListed, none that could be loaded. */
+    static juce::String describeNothingToLoad (const juce::String& folder, bool anyListed);
 
 private:
     juce::Result write (const juce::File& target);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace PresetLibrary
@@ -44,25 +45,49 @@ class FolderWalk
 public:
     explicit FolderWalk (const juce::File& root)
     {
-        visit (root);
-        walk (root, false);
+        std::error_code error;
+        const auto rootPath =
+            std::filesystem::canonical (std::filesystem::u8path (root.getFullPathName().toRawUTF8()), error);
+        if (error)
+            return;
+
+        visited.insert (rootPath.u8string());
+        walk (root, rootPath, false);
 
         // Then the linked folders, from every real folder in turn.
         const auto realFolders = folders;
-        followLinksIn (root);
-        for (const auto& folder : realFolders)
-            followLinksIn (folder);
+        const auto realPaths = canonicalPaths;
+        followLinksIn (root, rootPath);
+        for (size_t i = 0; i < realFolders.size(); ++i)
+            followLinksIn (realFolders[i], realPaths[i]);
     }
 
     std::vector<juce::File> folders;
 
 private:
-    bool visit (const juce::File& folder)
+    using Path = std::filesystem::path;
+
+    /** Lists a sub-folder unless its real folder was listed before. The canonical path of one
+        that is not a link is its parent's and its name: resolving every folder's path from the
+        top would cost each as much as its depth, and a deep tree the square of its depth in
+        file-system calls (and the kernel the cube). */
+    std::optional<Path> visit (const juce::File& sub, const Path& parentPath)
     {
-        std::error_code error;
-        const auto real =
-            std::filesystem::canonical (std::filesystem::u8path (folder.getFullPathName().toRawUTF8()), error);
-        return ! error && visited.insert (real.u8string()).second;
+        auto path = parentPath / std::filesystem::u8path (sub.getFileName().toRawUTF8());
+        if (sub.isSymbolicLink())
+        {
+            std::error_code error;
+            path = std::filesystem::canonical (path, error);
+            if (error)
+                return std::nullopt;
+        }
+
+        if (! visited.insert (path.u8string()).second)
+            return std::nullopt;
+
+        folders.push_back (sub);
+        canonicalPaths.push_back (path);
+        return path;
     }
 
     /** In path order, so that the place a folder is listed at does not depend on the order
@@ -78,38 +103,36 @@ private:
 
     /** Depth first, in path order. A stack of its own: the depth of a folder tree must not decide
         how deep this thread's stack runs. */
-    void walk (const juce::File& folder, bool throughLinks)
+    void walk (const juce::File& folder, const Path& folderPath, bool throughLinks)
     {
-        std::vector<juce::File> pending;
-        const auto pushSubFolders = [&pending] (const juce::File& parent)
+        std::vector<std::pair<juce::File, Path>> pending;
+        const auto pushSubFolders = [&pending] (const juce::File& parent, const Path& parentPath)
         {
             const auto subs = subFoldersOf (parent);
-            pending.insert (pending.end(), subs.rbegin(), subs.rend());
+            for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub)
+                pending.emplace_back (*sub, parentPath);
         };
 
-        pushSubFolders (folder);
+        pushSubFolders (folder, folderPath);
         while (! pending.empty())
         {
-            const auto sub = pending.back();
+            const auto [sub, parentPath] = pending.back();
             pending.pop_back();
-            if ((throughLinks || ! sub.isSymbolicLink()) && visit (sub))
-            {
-                folders.push_back (sub);
-                pushSubFolders (sub);
-            }
+            if (throughLinks || ! sub.isSymbolicLink())
+                if (const auto path = visit (sub, parentPath))
+                    pushSubFolders (sub, *path);
         }
     }
 
-    void followLinksIn (const juce::File& folder)
+    void followLinksIn (const juce::File& folder, const Path& folderPath)
     {
         for (const auto& sub : subFoldersOf (folder))
-            if (sub.isSymbolicLink() && visit (sub))
-            {
-                folders.push_back (sub);
-                walk (sub, true);
-            }
+            if (sub.isSymbolicLink())
+                if (const auto path = visit (sub, folderPath))
+                    walk (sub, *path, true);
     }
 
+    std::vector<Path> canonicalPaths; // of folders, in the same order
     std::set<std::string> visited;
 };
 } // namespace

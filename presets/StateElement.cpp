@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 namespace StateElement
 {
@@ -47,9 +48,98 @@ std::unique_ptr<juce::XmlElement> refuse (juce::String* whyNot, const juce::Stri
     return nullptr;
 }
 
+bool isBlank (char c) { return juce::CharacterFunctions::isWhitespace (c); }
+bool isDigit (char c) { return juce::CharacterFunctions::isDigit (c); }
+bool isHexDigit (char c) { return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) c) >= 0; }
+
+bool isNameChar (char c)
+{
+    // Bytes of multi-byte characters pass: the parser itself refuses those that are not letters.
+    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.'
+           || (unsigned char) c >= 0x80;
+}
+
+/** Whether the first element's start tag is whole: after blanks, comments and processing
+    instructions, the tag name and then attributes, each a name, "=" and a quoted value whose
+    only references are the five named ones and numeric ones, up to "/>" or ">". The framework's
+    parser stops without an error at an unquoted or missing value, at a comment or processing
+    instruction inside the tag and at an "&" without ";", and gives the element read so far: a
+    damaged state would then set every parameter after the damage to 0. */
+bool startTagIsWhole (std::string_view text)
+{
+    size_t i = 0;
+    const auto at = [&] (std::string_view token) { return text.substr (i, token.size()) == token; };
+    const auto accept = [&] (std::string_view token)
+    {
+        const bool found = at (token);
+        i += found ? token.size() : 0;
+        return found;
+    };
+    const auto skipWhile = [&] (auto&& predicate, size_t maxLength)
+    {
+        const auto start = i;
+        while (i < text.size() && i - start < maxLength && predicate (text[i]))
+            ++i;
+        return i > start;
+    };
+    const auto skipBlanks = [&] { skipWhile (isBlank, text.size()); };
+    const auto skipName = [&] { return skipWhile (isNameChar, text.size()); };
+    const auto skipReference = [&]
+    {
+        for (const std::string_view named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+            if (accept (named))
+                return true;
+
+        if (accept ("#x") || accept ("#X"))
+            return skipWhile (isHexDigit, 8) && accept (";");
+        return accept ("#") && skipWhile (isDigit, 12) && accept (";");
+    };
+
+    for (skipBlanks(); at ("<!--") || at ("<?"); skipBlanks())
+    {
+        const bool instruction = accept ("<?");
+        if (! instruction)
+            accept ("<!--");
+        const std::string_view close = instruction ? "?>" : "-->";
+        const auto end = text.find (close, i);
+        if (end == std::string_view::npos)
+            return false;
+        i = end + close.size();
+    }
+
+    if (! accept ("<") || ! skipName())
+        return false;
+
+    for (;;)
+    {
+        skipBlanks();
+        if (at ("/>") || at (">"))
+            return true;
+
+        if (! skipName())
+            return false;
+        skipBlanks();
+        if (! accept ("="))
+            return false;
+        skipBlanks();
+        if (! at ("\"") && ! at ("'"))
+            return false;
+
+        const char quote = text[i++];
+        while (! accept (std::string_view (&quote, 1)))
+        {
+            if (i >= text.size() || text[i] == '<')
+                return false;
+            if (text[i++] == '&' && ! skipReference())
+                return false;
+        }
+    }
+}
+
 /** The framework's parser returns the part of an element that it read when the text ends
     inside the element's start tag: a truncated state would then set every parameter after the
-    cut to 0. Such text is refused.
+    cut to 0. Such text is refused, and so is a start tag that the parser would stop reading
+    early.
     It also expands entities recursively, so that a self-referencing one overflows the stack;
     nothing this plug-in writes declares a document type or an entity, so text that does is
     refused before it reaches the parser.
@@ -63,6 +153,9 @@ std::unique_ptr<juce::XmlElement> parseWholeElement (const juce::String& text, j
 
     if (! text.trimEnd().endsWithChar ('>'))
         return refuse (whyNot, "It ends before the preset does.");
+
+    if (! startTagIsWhole (std::string_view (text.toRawUTF8(), text.getNumBytesAsUTF8())))
+        return refuse (whyNot, "It is damaged: not all of its values can be read.");
 
     auto element = juce::XmlDocument (text).getDocumentElement (true);
     if (element == nullptr)
@@ -275,31 +368,49 @@ juce::Result writeDocument (const juce::XmlElement& element, const juce::File& f
     return result;
 }
 
-std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes, juce::String* whyNot)
+std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, juce::String* whyNot)
 {
+    const auto refuseText = [whyNot] (const juce::String& reason) -> std::optional<juce::String>
+    {
+        refuse (whyNot, reason);
+        return std::nullopt;
+    };
+
     // Only regular files: opening a FIFO or device for reading could block the caller.
     std::error_code error;
     const auto status = std::filesystem::status (toPath (file), error);
     if (! std::filesystem::exists (status))
-        return refuse (whyNot, "The file does not exist.");
+        return refuseText ("The file does not exist.");
     if (! std::filesystem::is_regular_file (status))
-        return refuse (whyNot, "It is not a regular file.");
+        return refuseText ("It is not a regular file.");
 
-    // Read as text, without the file as input source, so that no entity pulls in other files;
-    // and never more than the limit, whatever the file's size.
+    // Never more than the limit, whatever the file's size.
     juce::FileInputStream in (file);
     if (in.failedToOpen())
-        return refuse (whyNot, "It cannot be read: " + in.getStatus().getErrorMessage());
+        return refuseText ("It cannot be read: " + in.getStatus().getErrorMessage());
 
     const auto tooLarge = "It is larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxBytes) + ".";
     if (in.getTotalLength() > (juce::int64) maxBytes)
-        return refuse (whyNot, tooLarge);
+        return refuseText (tooLarge);
 
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
-    if (data.getSize() > maxBytes)
-        return refuse (whyNot, tooLarge);
+    const auto size = data.getSize();
+    if (size > maxBytes)
+        return refuseText (tooLarge);
 
-    return parseWholeElement (juce::String::createStringFromData (data.getData(), (int) data.getSize()), whyNot);
+    // The framework's decoder reads one byte past a text that is only a byte-order mark.
+    data.append ("", 1);
+    return juce::String::createStringFromData (data.getData(), (int) size);
+}
+
+std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes, juce::String* whyNot)
+{
+    // Read as text, without the file as input source, so that no entity pulls in other files.
+    const auto text = readText (file, maxBytes, whyNot);
+    if (! text.has_value())
+        return nullptr;
+
+    return parseWholeElement (*text, whyNot);
 }
 } // namespace StateElement

@@ -62,10 +62,13 @@ void forEachKnobLook (juce::Component& root, const std::function<void (Kesmar_CL
         fn (*look);
 }
 
+/** The images that the knob and switch looks below root keep. */
 size_t keptBytes (juce::Component& root)
 {
     size_t bytes = 0;
     forEachKnobLook (root, [&] (Kesmar_CLAF_MainKnobBase& look) { bytes += look.keptImageBytes(); });
+    for (auto* look : PanelControls::findSwitchLooks (root))
+        bytes += look->keptImageBytes();
     return bytes;
 }
 } // namespace

@@ -394,11 +394,15 @@ TEST (OpenPresetFolder, OnlyAnExistingFolderIsOpenedAndItsPathIsOneArgument)
     EXPECT_TRUE (PresetCommands::getFileManagerCommand (folder.path ("missing")).isEmpty());
     EXPECT_TRUE (PresetCommands::getFileManagerCommand ("").isEmpty());
 
-    // Neither a file nor nothing is opened, and neither is a failure to tell.
+    // Neither a file nor nothing is opened: each is told at once, with the reason.
     FolderOpener opener;
-    bool failed = false;
-    for (const auto& path : { folder.path ("program.sh"), juce::String() })
-        opener.open (path, [&] (const juce::String&) { failed = true; });
-    EXPECT_FALSE (failed);
+    const std::pair<juce::String, const char*> cases[] { { folder.path ("program.sh"), "not a folder" },
+                                                         { {}, "does not exist" } };
+    for (const auto& [path, reason] : cases)
+    {
+        juce::String told;
+        opener.open (path, [&] (const juce::String& why) { told = why; });
+        EXPECT_TRUE (told.contains (reason)) << path << ": " << told;
+    }
 }
 } // namespace

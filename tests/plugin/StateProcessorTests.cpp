@@ -93,6 +93,7 @@ TEST_F (StateTest, RejectedBlocksLeaveEverythingUnchanged)
         { "other tag", hostBlock ("<Preset pluginVersion=\"1.5.51\" presetName=\"After\"/>") },
         { "longer tag", hostBlock ("<KESMARS pluginVersion=\"1.5.51\" presetName=\"After\"/>") },
         { "cut inside the element", hostBlock (element).substr (0, 60) },
+        { "a value not quoted", hostBlock ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"After\" vco1_coarse=0.5/>") },
         { "invalid UTF-8", hostBlock ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"\xc3\x28\"/>") },
     };
 

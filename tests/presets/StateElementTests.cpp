@@ -263,12 +263,16 @@ TEST (StateElement, DocumentsThatCannotBeReadGiveNothingAndDoNotBlock)
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto garbage = temp.folder.getChildFile ("garbage.tvpreset");
     garbage.replaceWithText ("no XML here");
+    // Nothing but a byte-order mark: the framework decoded it by reading past the data.
+    const auto byteOrderMark = temp.folder.getChildFile ("byte-order-mark.tvpreset");
+    byteOrderMark.replaceWithData ("\xef\xbb\xbf", 3);
     const auto truncated = temp.folder.getChildFile ("truncated.tvpreset");
     truncated.replaceWithText (
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR pluginVersion=\"1.5.51\" vco1_coarse=\"0.5\"");
 
     const WorkTime work;
-    for (const auto& file : { temp.folder.getChildFile ("missing.tvpreset"), temp.folder, fifo, garbage, truncated })
+    for (const auto& file :
+         { temp.folder.getChildFile ("missing.tvpreset"), temp.folder, fifo, garbage, byteOrderMark, truncated })
         EXPECT_EQ (StateElement::readDocument (file), nullptr) << file.getFullPathName();
     EXPECT_LT (work.cpu(), std::chrono::seconds (1));
     EXPECT_LT (work.wall(), std::chrono::milliseconds (generousWaitMs)) << "blocked";
@@ -296,5 +300,48 @@ TEST (StateElement, FailedDocumentWriteLeavesThePreviousFileWhole)
 
     EXPECT_FALSE (StateElement::writeDocument (*element, blocked.getChildFile ("a.tvpreset")));
     EXPECT_EQ (blocked.loadFileAsString(), "keep");
+}
+
+TEST (StateElement, RefusesStartTagsThatTheParserWouldStopReadingEarly)
+{
+    // The parser gives back the attributes before each of these without a complaint: the state
+    // would set vco1_fine and every later parameter to 0.
+    const std::pair<const char*, const char*> damaged[] {
+        { "unquoted value", "vco1_coarse=0.5" },
+        { "missing value", "vco1_coarse=" },
+        { "unclosed comment in the tag", "<!-- vco1_coarse=\"0.5\"" },
+        { "unclosed instruction in the tag", "<? vco1_coarse=\"0.5\"" },
+        { "ampersand without semicolon", "presetName=\"&x=\"\"" },
+    };
+    const auto stateWith = [] (const std::string& middle)
+    { return "<KESMAR pluginVersion=\"1.5.51\" " + middle + " vco1_fine=\"0.25\"/>"; };
+
+    TemporaryFolder temp;
+    const auto file = temp.folder.getChildFile ("damaged.tvpreset");
+    for (const auto& [label, middle] : damaged)
+    {
+        const auto block = hostBlock (stateWith (middle));
+        EXPECT_EQ (StateElement::parseHostBlock (block.data(), (int) block.size()), nullptr) << label;
+
+        ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n" + stateWith (middle)));
+        juce::String whyNot;
+        EXPECT_EQ (StateElement::readDocument (file, StateElement::maxStateBytes, &whyNot), nullptr) << label;
+        EXPECT_TRUE (whyNot.contains ("damaged")) << label << ": " << whyNot;
+    }
+
+    // What a well-formed start tag may hold is read in full.
+    const std::pair<const char*, const char*> whole[] {
+        { "comment before the element", "<!-- a > b --><KESMAR presetName='x' vco1_fine=\"0.25\"/>" },
+        { "quotes of either kind, blanks round =", "<KESMAR presetName = 'say \"x\"'\r\n\tvco1_fine=\"0.25\">" },
+        { "every kind of reference",
+          "<KESMAR presetName=\"&amp;&quot;&apos;&lt;&gt;&#120;&#x78;\" vco1_fine=\"0.25\"/>" },
+    };
+    for (const auto& [label, text] : whole)
+    {
+        const auto block = hostBlock (text);
+        const auto element = StateElement::parseHostBlock (block.data(), (int) block.size());
+        ASSERT_NE (element, nullptr) << label;
+        EXPECT_EQ (element->getStringAttribute ("vco1_fine"), "0.25") << label;
+    }
 }
 } // namespace

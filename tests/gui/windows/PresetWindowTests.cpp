@@ -324,7 +324,7 @@ TEST_F (PresetWindow, ArrowsStepOverPresetsThatCannotBeLoaded)
     EXPECT_EQ (processor->getPresetName(), "b");
     EXPECT_EQ (findBox ("could not be loaded"), nullptr) << "the arrows step over silently";
 
-    // With nothing left that can be loaded, the arrows change nothing.
+    // With nothing left that can be loaded, the arrows change nothing and say why.
     for (const char* name : { "Bass/y.tvpreset", "b.tvpreset", "c.tvpreset" })
         folder.root.getChildFile (name).deleteFile();
     processor->setParameterValue (Param::vcfCutoff, 0.05f);
@@ -336,7 +336,62 @@ TEST_F (PresetWindow, ArrowsStepOverPresetsThatCannotBeLoaded)
         EXPECT_FLOAT_EQ (cutoff, 0.05f) << arrow;
         EXPECT_EQ (processor->getPresetName(), "b") << arrow;
         EXPECT_EQ (processor->getCurrentPresetFile(), folder.path ("b.tvpreset")) << arrow;
+        auto* box = findBox ("None of its presets can be loaded");
+        ASSERT_NE (box, nullptr) << arrow;
+        EXPECT_TRUE (box->getDescription().contains (folder.path())) << arrow;
+        answer (*box, "OK");
     }
+}
+
+TEST_F (PresetWindow, APresetFolderThatGivesNothingToLoadSaysWhy)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (const juce::File&)> make;
+        const char* reason;
+    } cases[] { { "gone", [] (const juce::File& f) { f.deleteRecursively(); }, "does not exist" },
+                { "a file in its place",
+                  [] (const juce::File& f)
+                  {
+                      f.deleteRecursively();
+                      f.replaceWithText ("x");
+                  },
+                  "not a folder" },
+                { "no presets", [] (const juce::File& f) { f.getChildFile ("notes.txt").replaceWithText ("x"); },
+                  "holds no presets" } };
+
+    for (const auto& c : cases)
+    {
+        const auto presets = folder.root.getChildFile (c.what);
+        ASSERT_TRUE (presets.createDirectory());
+        ASSERT_TRUE (processor->setPresetLocation (presets.getFullPathName())) << c.what;
+        c.make (presets);
+        processor->setCurrentPresetFile (folder.path ("b.tvpreset"));
+
+        // The preset menu and both arrows: no menu, a box with the folder and the reason.
+        for (const char* id : { "preset_select", "preset_arrow_right", "preset_arrow_left" })
+        {
+            click (id);
+            EXPECT_EQ (findMenu(), nullptr) << c.what << ", " << id;
+            auto* box = findBox ("There is no preset to load");
+            ASSERT_NE (box, nullptr) << c.what << ", " << id;
+            EXPECT_TRUE (box->getDescription().contains (presets.getFullPathName())) << c.what;
+            EXPECT_TRUE (box->getDescription().contains (c.reason)) << c.what << ": " << box->getDescription();
+            if (juce::String (id) == "preset_select" && &c == cases)
+                GuiHarness::snapshot (*box, "nothing_to_load_box");
+            answer (*box, "OK");
+        }
+        EXPECT_EQ (processor->getPresetName(), "Preset") << c.what;
+    }
+
+    // "Open Preset Folder" on a folder that is gone says so too.
+    ASSERT_TRUE (juce::File (processor->getPresetLocation()).deleteRecursively());
+    editor->handleMenuResult (Handler::openPresetFolderId);
+    auto* box = findBox ("No file manager");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->getDescription().contains ("does not exist")) << box->getDescription();
+    answer (*box, "OK");
 }
 
 TEST_F (PresetWindow, OpenPresetFolderShowsWhereItIsWhenNoFileManagerOpensIt)
