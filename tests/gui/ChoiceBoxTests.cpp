@@ -66,7 +66,7 @@ TEST_F (Boxes, ShowTheItemThatPlaysForAHostValue)
     for (const auto& c : textCases)
     {
         setAsHostFromAnotherThread (processor, c.index, c.hostValue);
-        EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return boxOf (c.index).getText() == c.shown; }, 1000))
+        EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return boxOf (c.index).getText() == c.shown; }))
             << parameterRows[(size_t) c.index].id << " at " << c.hostValue << " shows " << boxOf (c.index).getText();
     }
 }

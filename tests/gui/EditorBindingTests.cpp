@@ -67,7 +67,7 @@ struct Bindings : ::testing::Test
         else if (auto* button = dynamic_cast<juce::Button*> (control))
         {
             button->triggerClick();
-            GuiHarness::pumpMessages (20);
+            GuiHarness::dispatchPendingMessages();
         }
         else if (auto* slider = dynamic_cast<juce::Slider*> (control); slider != nullptr && slider->isRotary())
         {
@@ -100,7 +100,7 @@ TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
         {
             setAsHostFromAnotherThread (processor, index, value);
             const auto expected = expectedShown (index, plainValueOf (processor, index));
-            EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return shown (index) == expected; }, 1000))
+            EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return shown (index) == expected; }))
                 << parameterRows[(size_t) index].id << " at " << value << ": shows " << shown (index) << ", plays "
                 << expected;
         }

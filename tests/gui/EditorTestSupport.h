@@ -8,6 +8,7 @@
 #include "TemporaryHome.h"
 
 #include <PanelControls.h>
+#include <StepRules.h>
 
 #include <thread>
 
@@ -104,4 +105,18 @@ inline int litStep (const std::vector<juce::Button*>& buttons)
         if (buttons[i] != nullptr && buttons[i]->getToggleState())
             lit = lit == -1 ? (int) i : -2;
     return lit;
+}
+
+/** True when every button selector of the editor lights the step its parameter plays: they light
+    at their timer's tick. */
+inline bool selectorsShowTheirSteps (KesmarAudioProcessor& processor, juce::Component& editor)
+{
+    for (int i = 0; i < Param::count; ++i)
+    {
+        const auto index = (Param::Index) i;
+        const auto buttons = PanelControls::findStepButtons (editor, parameterRows[(size_t) i].id);
+        if (! buttons.empty() && litStep (buttons) != StepRules::stepOf (index, plainValueOf (processor, index)))
+            return false;
+    }
+    return true;
 }

@@ -241,14 +241,14 @@ TEST_F (Editor, RandomizeAndResetActOnTheSoundSections)
 {
     const auto defaults = allValues (processor);
     buttonWithId (*editor, "randomize").triggerClick();
-    GuiHarness::pumpMessages (30);
+    GuiHarness::dispatchPendingMessages();
     const auto randomized = allValues (processor);
     EXPECT_NE (randomized, defaults);
     for (int i = Param::randomizeVco1; i < Param::count; ++i)
         EXPECT_EQ (randomized[(size_t) i], defaults[(size_t) i]) << "the randomize switches stay";
 
     buttonWithId (*editor, "reset").triggerClick();
-    GuiHarness::pumpMessages (30);
+    GuiHarness::dispatchPendingMessages();
     const auto reset = allValues (processor);
     for (int i = 0; i <= Param::masterVolume; ++i)
         EXPECT_EQ (reset[(size_t) i], defaults[(size_t) i]) << parameterRows[(size_t) i].id;
@@ -259,20 +259,20 @@ TEST_F (Editor, UndoAndRedoFollowTheUndoHistoryAndDoNothingWithoutIt)
     const auto before = allValues (processor);
     buttonWithId (*editor, "undo").triggerClick();
     buttonWithId (*editor, "redo").triggerClick();
-    GuiHarness::pumpMessages (30);
+    GuiHarness::dispatchPendingMessages();
     EXPECT_EQ (allValues (processor), before) << "nothing to undo or redo";
 
     // A user's click on the transpose row; the tree hands it to the undo history on its timer.
     auto& transpose = control (Param::transpose);
     Mouse::click (transpose, Mouse::at (transpose, 0.97f, 0.5f));
     ASSERT_EQ (plainValueOf (processor, Param::transpose), 4.0f);
-    GuiHarness::pumpMessages (700);
+    ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return processor.getUndoManager().canUndo(); }));
 
     buttonWithId (*editor, "undo").triggerClick();
-    GuiHarness::pumpMessages (30);
+    GuiHarness::dispatchPendingMessages();
     EXPECT_EQ (plainValueOf (processor, Param::transpose), 2.0f);
     buttonWithId (*editor, "redo").triggerClick();
-    GuiHarness::pumpMessages (30);
+    GuiHarness::dispatchPendingMessages();
     EXPECT_EQ (plainValueOf (processor, Param::transpose), 4.0f);
 }
 
@@ -283,7 +283,7 @@ TEST_F (Editor, PresetBarButtonsChangeNoParameterAndComeBackUnpressed)
     {
         auto& button = buttonWithId (*editor, id);
         button.triggerClick();
-        GuiHarness::pumpMessages (30);
+        GuiHarness::dispatchPendingMessages();
         EXPECT_EQ (button.getState(), juce::Button::buttonNormal) << id;
     }
     EXPECT_EQ (allValues (processor), before);

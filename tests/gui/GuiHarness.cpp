@@ -1,5 +1,7 @@
 #include "GuiHarness.h"
 
+#include <algorithm>
+
 namespace GuiHarness
 {
 void writePngIfAsked (const juce::Image& image, const juce::String& pngName)
@@ -70,7 +72,8 @@ ScopedDefaultLook::~ScopedDefaultLook()
 
 namespace
 {
-/** The software renderer, noting each glyph with the font and fill it is drawn with. */
+/** The software renderer, noting each glyph that shows with the font, fill and place it is
+    drawn with, all read from the renderer's own current state. */
 class RecordingContext : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
@@ -79,62 +82,74 @@ public:
     {
     }
 
-    void saveState() override
-    {
-        saved.push_back (fill);
-        LowLevelGraphicsSoftwareRenderer::saveState();
-    }
-
-    void restoreState() override
-    {
-        if (! saved.empty())
-        {
-            fill = saved.back();
-            saved.pop_back();
-        }
-        LowLevelGraphicsSoftwareRenderer::restoreState();
-    }
-
-    void setFill (const juce::FillType& newFill) override
-    {
-        fill = newFill;
-        LowLevelGraphicsSoftwareRenderer::setFill (newFill);
-    }
-
-    void setOpacity (float opacity) override
-    {
-        fill.setOpacity (opacity);
-        LowLevelGraphicsSoftwareRenderer::setOpacity (opacity);
-    }
-
     void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
     {
-        const auto& font = getFont();
-        juce::Path outline;
-        font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
-        outline.applyTransform (
-            juce::AffineTransform::scale (font.getHeight() * font.getHorizontalScale(), font.getHeight())
-                .followedBy (transform));
-        const auto colour = fill.colour; // a colour fill keeps its opacity in its alpha
-
-        if (! outline.isEmpty())
-        {
-            if (runs.empty() || runs.back().font != font || runs.back().colour != colour)
-            {
-                const auto face = font.getTypefacePtr();
-                runs.push_back ({ font, face->getName(), face->getStyle(), colour, {}, 0 });
-            }
-            auto& run = runs.back();
-            run.bounds = run.glyphs == 0 ? outline.getBounds() : run.bounds.getUnion (outline.getBounds());
-            ++run.glyphs;
-        }
+        // A glyph in an invisible fill leaves no trace: an alert box, for one, draws its whole
+        // message again in transparent black, for screen readers, in a far larger font.
+        const bool shows = ! stack->fillType.isInvisible()
+                           && std::all_of (layers.begin(), layers.end(), [] (auto& l) { return l.opacity > 0.0f; });
+        if (shows)
+            note (glyphNumber, transform);
         LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
     }
 
+    void beginTransparencyLayer (float opacity) override
+    {
+        // A layer is an image of the clip's size, drawn in at the clip's place when it ends.
+        layers.push_back (
+            { stack->clip != nullptr ? stack->clip->getClipBounds().getPosition() : juce::Point<int>(), opacity });
+        LowLevelGraphicsSoftwareRenderer::beginTransparencyLayer (opacity);
+    }
+
+    void endTransparencyLayer() override
+    {
+        LowLevelGraphicsSoftwareRenderer::endTransparencyLayer();
+        layers.pop_back();
+    }
+
 private:
+    void note (int glyphNumber, const juce::AffineTransform& transform)
+    {
+        const auto& font = stack->font;
+        juce::Path outline;
+        font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
+        if (outline.isEmpty())
+            return;
+
+        // Where the glyph lands in the image: a child component draws in its own coordinates.
+        outline.applyTransform (
+            juce::AffineTransform::scale (font.getHeight() * font.getHorizontalScale(), font.getHeight())
+                .followedBy (transform)
+                .followedBy (stack->transform.getTransform())
+                .translated (layersOrigin()));
+        const auto colour = stack->fillType.colour; // a colour fill keeps its opacity in its alpha
+
+        if (runs.empty() || runs.back().font != font || runs.back().colour != colour)
+        {
+            const auto face = font.getTypefacePtr();
+            runs.push_back ({ font, face->getName(), face->getStyle(), colour, {}, 0 });
+        }
+        auto& run = runs.back();
+        run.bounds = run.glyphs == 0 ? outline.getBounds() : run.bounds.getUnion (outline.getBounds());
+        ++run.glyphs;
+    }
+
+    juce::Point<int> layersOrigin() const
+    {
+        juce::Point<int> origin;
+        for (const auto& layer : layers)
+            origin += layer.origin;
+        return origin;
+    }
+
+    struct Layer
+    {
+        juce::Point<int> origin; // in the image, or in the layer it is drawn into
+        float opacity;
+    };
+
     std::vector<TextRun>& runs;
-    juce::FillType fill { juce::Colours::black };
-    std::vector<juce::FillType> saved;
+    std::vector<Layer> layers;
 };
 } // namespace
 

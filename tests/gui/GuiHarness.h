@@ -22,6 +22,7 @@ void writePngIfAsked (const juce::Image& image, const juce::String& pngName);
 juce::Image draw (int width, int height, const std::function<void (juce::Graphics&)>& paint,
                   const juce::String& pngName = {});
 
+using ::dispatchPendingMessages;
 using ::pumpMessages;
 using ::pumpUntil;
 
@@ -44,7 +45,7 @@ struct TextRun
     juce::Font font;               // as the drawing code asked for it
     juce::String family, style;    // of the face actually drawn (after typeface resolution)
     juce::Colour colour;           // the fill's colour, with its opacity
-    juce::Rectangle<float> bounds; // union of the glyph outlines, in the drawing's coordinates
+    juce::Rectangle<float> bounds; // union of the glyph outlines, in the image's coordinates
     int glyphs = 0;                // glyphs with an outline (blanks are not recorded)
 };
 
@@ -54,11 +55,13 @@ struct Recording
     std::vector<TextRun> texts;
 };
 
-/** Paints into an ARGB image like draw(), and records every glyph drawn. */
+/** Paints into an ARGB image like draw(), and records every glyph drawn that shows: one drawn
+    with an invisible fill (a transparent colour, or an opacity of 0) is left out. */
 Recording record (int width, int height, const std::function<void (juce::Graphics&)>& paint,
                   const juce::String& pngName = {});
 
-/** Paints the component (and its children) like snapshot(), and records every glyph drawn. */
+/** Paints the component (and its children) like snapshot(), and records every glyph drawn that
+    shows, where it lands in the component. */
 Recording record (juce::Component& component, const juce::String& pngName = {});
 
 /** The largest difference of one channel between two images of the same size, and how many

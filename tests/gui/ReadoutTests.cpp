@@ -53,7 +53,7 @@ TEST_F (Readouts, ShowTheKnobValueSetByTheHost)
         setAsHostFromAnotherThread (processor, Param::delaySync, c.delaySync);
         setAsHostFromAnotherThread (processor, c.knob, c.value);
         auto& label = readoutOf (*editor, c.knob);
-        GuiHarness::pumpUntil ([&] { return label.getText() == c.text; }, 1000);
+        GuiHarness::pumpUntil ([&] { return label.getText() == c.text; });
         EXPECT_EQ (label.getText().toStdString(), c.text) << parameterRows[(size_t) c.knob].id << " at " << c.value;
     }
 }
@@ -83,7 +83,7 @@ TEST_F (Readouts, RefreshOncePerTurnOfTheMessageLoopWithTheLatestValue)
             setAsHost (processor, b.knob, v);
         EXPECT_EQ (label.getText().toStdString(), b.before) << parameterRows[(size_t) b.knob].id;
 
-        GuiHarness::pumpMessages (10);
+        GuiHarness::dispatchPendingMessages();
         EXPECT_EQ (label.getText().toStdString(), b.after) << parameterRows[(size_t) b.knob].id;
     }
 }
@@ -98,7 +98,7 @@ TEST_F (Readouts, TheSyncSwitchTurnsTheDelayTimeIntoANoteValueWithoutMovingTheKn
     for (const auto* expected : { "1/4T", "207ms" })
     {
         sync.triggerClick();
-        GuiHarness::pumpMessages (20);
+        GuiHarness::dispatchPendingMessages();
         EXPECT_EQ (label.getText().toStdString(), expected);
         EXPECT_EQ (plainValueOf (processor, Param::delayTime), 0.5f);
     }
@@ -164,7 +164,7 @@ TEST_F (Readouts, TheLfoRateIsTheRateTheEngineRenders)
     for (auto value : { 0.0f, 0.1f, 0.25f, 0.3f, 0.5f, 0.6f, 0.75f, 0.9f, 1.0f })
     {
         knob.setValue (value, juce::sendNotificationSync);
-        GuiHarness::pumpMessages (10);
+        GuiHarness::dispatchPendingMessages(); // the read-out follows
         render();
 
         // Less than a cycle per block, so every wrap of the phase is seen.

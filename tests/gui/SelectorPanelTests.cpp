@@ -6,10 +6,22 @@
 
 namespace
 {
-constexpr int timerPeriodMs = 100;
-// A change from another thread first reaches the slider through the message loop, and timers on
-// a busy machine run late; still less than a second period.
-constexpr int slackMs = 90;
+constexpr int selectorPeriodMs = 100;
+
+/** Counts the ticks of a timer of the selectors' period from its start. The framework calls
+    every timer from one timer thread in the order they fall due, however late a loaded machine
+    runs that thread, so these ticks measure periods as the selectors' own timers live them. */
+class PeriodTicks : private juce::Timer
+{
+public:
+    PeriodTicks() { startTimer (selectorPeriodMs); }
+    ~PeriodTicks() override { stopTimer(); }
+
+    int count = 0;
+
+private:
+    void timerCallback() override { ++count; }
+};
 
 const Param::Index selectors[] { Param::notePriority, Param::transpose, Param::subWaveform };
 
@@ -32,13 +44,24 @@ struct Selectors : ::testing::Test
         return *slider;
     }
 
-    /** Milliseconds until the selector lights the step, or -1 when it has not after a second. */
-    int millisecondsUntilLit (Param::Index index, int step)
+    /** True once the hidden slider, which the selector's timer reads, holds the step. */
+    bool sliderHolds (Param::Index index, int step)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        if (! GuiHarness::pumpUntil ([&] { return litStep (buttonsOf (index)) == step; }, 1000))
+        return GuiHarness::pumpUntil (
+            [&] { return StepRules::stepOf (index, (float) sliderOf (index).getValue()) == step; });
+    }
+
+    /** Periods of the selectors' timer (ticks of a timer of that period) from the moment the hidden
+        slider holds the step until the selector lights it; -1 when either never happens. A
+        selector that lights at its next tick takes 0 or 1: its tick falls due within one period. */
+    int periodsUntilLit (Param::Index index, int step)
+    {
+        if (! sliderHolds (index, step))
             return -1;
-        return (int) (juce::Time::getMillisecondCounterHiRes() - start);
+        const PeriodTicks ticks;
+        if (! GuiHarness::pumpUntil ([&] { return litStep (buttonsOf (index)) == step; }))
+            return -1;
+        return ticks.count;
     }
 };
 
@@ -54,9 +77,9 @@ TEST_F (Selectors, NothingIsLitBeforeTheFirstTickAndExactlyOneAfterIt)
     for (auto index : selectors)
     {
         const auto expected = StepRules::stepOf (index, plainValueOf (processor, index));
-        const auto waited = millisecondsUntilLit (index, expected);
-        EXPECT_GE (waited, 0) << parameterRows[(size_t) index].id;
-        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t) index].id;
+        const auto periods = periodsUntilLit (index, expected);
+        EXPECT_GE (periods, 0) << parameterRows[(size_t) index].id;
+        EXPECT_LE (periods, 1) << parameterRows[(size_t) index].id;
     }
 
     // The defaults: latest, 0 (no transposition), the square.
@@ -82,14 +105,14 @@ TEST_F (Selectors, AHostChangeOnAnotherThreadShowsWithinOneTimerPeriod)
         { Param::subWaveform, 0.3f, 0 },
     };
     for (auto index : selectors)
-        ASSERT_GE (millisecondsUntilLit (index, StepRules::stepOf (index, plainValueOf (processor, index))), 0);
+        ASSERT_GE (periodsUntilLit (index, StepRules::stepOf (index, plainValueOf (processor, index))), 0);
 
     for (const auto& c : cases)
     {
         setAsHostFromAnotherThread (processor, c.index, c.value);
-        const auto waited = millisecondsUntilLit (c.index, c.lit);
-        EXPECT_GE (waited, 0) << parameterRows[(size_t) c.index].id << " " << c.value;
-        EXPECT_LE (waited, timerPeriodMs + slackMs) << parameterRows[(size_t) c.index].id << " " << c.value;
+        const auto periods = periodsUntilLit (c.index, c.lit);
+        EXPECT_GE (periods, 0) << parameterRows[(size_t) c.index].id << " " << c.value;
+        EXPECT_LE (periods, 1) << parameterRows[(size_t) c.index].id << " " << c.value;
     }
 }
 
@@ -115,12 +138,15 @@ TEST_F (Selectors, AClickOnTheRowSetsTheParameterByTheSnappingRule)
     {
         auto& slider = sliderOf (c.index);
         // Set another step first, so that every click has something to change.
-        setAsHost (processor, c.index, c.expected == 0.0f ? 1.0f : 0.0f);
-        GuiHarness::pumpMessages (20);
+        const auto other = c.expected == 0.0f ? 1.0f : 0.0f;
+        setAsHost (processor, c.index, other);
+        ASSERT_TRUE (sliderHolds (c.index, StepRules::stepOf (c.index, other)));
         Mouse::click (slider, Mouse::at (slider, c.x, c.y));
         EXPECT_EQ (plainValueOf (processor, c.index), c.expected)
             << parameterRows[(size_t) c.index].id << " at " << c.x << ", " << c.y;
-        EXPECT_GE (millisecondsUntilLit (c.index, (int) c.expected), 0);
+        const auto periods = periodsUntilLit (c.index, StepRules::stepOf (c.index, c.expected));
+        EXPECT_GE (periods, 0);
+        EXPECT_LE (periods, 1);
     }
 }
 
@@ -148,7 +174,7 @@ TEST_F (Selectors, DoubleClickReturnsTheDefaultAndAltClickDoesNot)
         ASSERT_NE (farValue, defaultValue) << id;
 
         setAsHost (processor, index, farValue);
-        GuiHarness::pumpMessages (20);
+        ASSERT_TRUE (sliderHolds (index, StepRules::stepOf (index, farValue))) << id;
         Mouse::click (slider, farEnd, juce::ModifierKeys::altModifier);
         EXPECT_EQ (plainValueOf (processor, index), farValue) << id;
 

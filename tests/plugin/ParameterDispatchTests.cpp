@@ -168,8 +168,9 @@ TEST_F (ProcessorDispatchTest, ReportsTheLimitersLatencyFromTheMessageThread)
     {
         processor.setParameterValue (Param::limiterOn, limiter);
         std::thread ([this] { renderBlock(); }).join();
-        pumpMessages (200);
-        EXPECT_EQ (processor.getLatencySamples(), limiter > 0.0f ? 441 : 0);
+        const auto expected = limiter > 0.0f ? 441 : 0;
+        pumpUntil ([&] { return processor.getLatencySamples() == expected; });
+        EXPECT_EQ (processor.getLatencySamples(), expected);
     }
     EXPECT_EQ (listener.onMessageThread, (std::vector<bool> { true, true }));
 

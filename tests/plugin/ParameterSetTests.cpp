@@ -96,8 +96,27 @@ struct ParameterSetTest : ::testing::Test
         return values();
     }
 
-    // Long enough for the tree's timer to write changes into the undo history.
-    static void pumpMessages() { ::pumpMessages (700); }
+    /** True once the tree holds every parameter's value: its timer writes changes into it, and so
+        into the undo history. */
+    bool treeHoldsEveryValue()
+    {
+        const auto& tree = paramSet.getValueTreeState().state;
+        for (int i = 0; i < Param::count; ++i)
+        {
+            const auto& parameter = paramSet.getRangedParameter ((Param::Index) i);
+            const auto stored = tree.getChildWithProperty ("id", parameter.paramID).getProperty ("value");
+            if (stored.isVoid() || (float) stored != parameter.convertFrom0to1 (parameter.getValue()))
+                return false;
+        }
+        return true;
+    }
+
+    /** Until the tree's timer has recorded the changes, then what is already posted. */
+    void waitForTheTree()
+    {
+        EXPECT_TRUE (pumpUntil ([this] { return treeHoldsEveryValue(); }));
+        dispatchPendingMessages();
+    }
 
     // The host heard each changed parameter as one gesture, and nothing else.
     void expectHostHeardExactly (const Values& before, const Values& after)
@@ -255,15 +274,15 @@ TEST_F (ParameterSetTest, UndoAndRedoFollowTheGestures)
     auto& cutoff = *paramSet.getParameters()[Param::vcfCutoff];
     paramSet.getUndoManager().beginNewTransaction(); // as a control attachment does at a gesture
     cutoff.setValueNotifyingHost (0.2f);
-    pumpMessages();
+    waitForTheTree();
 
     for (int s = Param::randomizeVco1; s < Param::randomizeDelay; ++s)
         paramSet.setParameterValue (s, 0.0f);
-    pumpMessages();
+    waitForTheTree();
     const auto beforeRandomize = values();
     paramSet.getUndoManager().beginNewTransaction();
     paramSet.randomizeOrReset (false);
-    pumpMessages();
+    waitForTheTree();
     const auto randomized = values();
 
     paramSet.undo();
@@ -285,7 +304,7 @@ TEST_F (ParameterSetTest, UndoRightAfterAnEditRevertsThatEditOnly)
     auto& resonance = *paramSet.getParameters()[Param::vcfResonance];
     paramSet.getUndoManager().beginNewTransaction();
     cutoff.setValueNotifyingHost (0.2f);
-    pumpMessages();
+    waitForTheTree();
 
     // No time for the tree's timer: the edit is still pending when undo comes.
     paramSet.getUndoManager().beginNewTransaction();
@@ -315,7 +334,7 @@ TEST_F (ParameterSetTest, UndoAfterARestoreKeepsTheRestoredValues)
         SCOPED_TRACE (fromAnotherThread ? "restore on another thread" : "restore on the message thread");
         paramSet.getUndoManager().beginNewTransaction();
         paramSet.getParameters()[Param::vcfCutoff]->setValueNotifyingHost (fromAnotherThread ? 0.3f : 0.2f);
-        pumpMessages();
+        waitForTheTree();
 
         auto restore = [this, fromAnotherThread]
         {
@@ -330,7 +349,7 @@ TEST_F (ParameterSetTest, UndoAfterARestoreKeepsTheRestoredValues)
             restore();
 
         const auto restored = values();
-        pumpMessages();
+        waitForTheTree();
         paramSet.undo();
         EXPECT_EQ (values(), restored);
         EXPECT_FALSE (paramSet.getUndoManager().canUndo());

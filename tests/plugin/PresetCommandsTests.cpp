@@ -1,9 +1,12 @@
 // Saving, loading and initialising presets, without the editor's dialogs.
 #include "KesmarAudioProcessor.h"
+#include "MessagePump.h"
 #include "PresetCommands.h"
 #include "PresetLibrary.h"
 #include "PresetTestFolders.h"
 #include "StateElement.h"
+
+#include "WorkTime.h"
 
 #include <gtest/gtest.h>
 
@@ -362,13 +365,14 @@ TEST_F (PresetCommandsTest, PresetsThatCannotBeLoadedChangeNothingAndSayWhy)
 
     for (const auto& preset : addUnloadablePresets (folder))
     {
-        const auto start = std::chrono::steady_clock::now();
+        const WorkTime work;
         EXPECT_FALSE (commands.loadIfReadable (preset.file)) << preset.what;
         EXPECT_EQ (commands.getStepOrigin(), good.getFullPathName()) << preset.what << ": the arrows step on from a";
 
         juce::String whyNot;
         EXPECT_NE (commands.load (preset.file, &whyNot), PresetCommands::LoadResult::loaded) << preset.what;
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1)) << preset.what;
+        EXPECT_LT (work.cpu(), std::chrono::seconds (1)) << preset.what;
+        EXPECT_LT (work.wall(), std::chrono::milliseconds (generousWaitMs)) << preset.what << ": blocked";
         EXPECT_TRUE (whyNot.contains (preset.reason)) << preset.what << ": " << whyNot;
         EXPECT_EQ (allValues(), before) << preset.what;
         EXPECT_EQ (processor.getPresetName(), "a") << preset.what;

@@ -5,6 +5,8 @@
 #include "TemporaryHomeForAllTests.h"
 #include "TvPluginStateHandler.h"
 
+#include "WorkTime.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -228,9 +230,9 @@ TEST_F (SettingsTest, DeclarationsAndOversizedFilesReadAsAbsentAndAreReplaced)
     for (const auto& [label, text] : hostile)
     {
         writeSettingsFile (text);
-        const auto start = std::chrono::steady_clock::now();
+        const WorkTime work;
         const auto handler = load();
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1)) << label;
+        EXPECT_LT (work.cpu(), std::chrono::seconds (1)) << label;
         EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName()) << label;
         EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630)) << label;
         // The next instance reads what this one holds.
@@ -352,7 +354,7 @@ TEST_F (SettingsTest, PresetNameSetOnAnotherThreadReachesTheEditorsValueOnTheMes
     EXPECT_EQ (label.toString(), "Preset");
     EXPECT_EQ (handler.getPresetName(), "From the host");
 
-    pumpMessages (50);
+    dispatchPendingMessages();
     EXPECT_EQ (label.toString(), "From the host");
 
     // On the message thread the value follows at once.
@@ -368,7 +370,7 @@ TEST_F (SettingsTest, ANameSetOnTheMessageThreadIsNotOverwrittenByAnOlderPending
     hostThread.join();
     handler.setPresetName ("newer");
 
-    pumpMessages (50);
+    dispatchPendingMessages();
     EXPECT_EQ (handler.getPresetNameValue().toString(), "newer");
 }
 

@@ -7,6 +7,8 @@
 #include "StateFixtures.h"
 #include "StateTransfer.h"
 
+#include "WorkTime.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -118,9 +120,9 @@ TEST_F (StateTest, DeclarationsAndOversizedBlocksNeitherCrashNorHangAndChangeNot
 
     for (const auto& [label, bytes] : hostile)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const WorkTime work;
         restore (bytes);
-        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1)) << label;
+        EXPECT_LT (work.cpu(), std::chrono::seconds (1)) << label;
         EXPECT_EQ (values(), before) << label;
         EXPECT_EQ (processor.getPresetName(), "Before") << label;
     }
@@ -297,15 +299,15 @@ TEST_F (StateTest, RestoreOnAnotherThreadPublishesTheNameOnTheMessageThread)
     EXPECT_EQ (processor.getPresetName(), "Threaded");
     EXPECT_EQ (label.toString(), "Preset"); // not written from the host's thread
 
-    pumpMessages (100);
+    dispatchPendingMessages();
     EXPECT_EQ (label.toString(), "Threaded");
 }
 
 TEST_F (StateTest, UndoCannotTakeARestoredStateBack)
 {
     processor.setParameterValue (0, 0.9f);
-    pumpMessages (700); // the tree records the change for undo
-    ASSERT_TRUE (processor.getUndoManager().canUndo());
+    // The tree records the change for undo on its timer.
+    ASSERT_TRUE (pumpUntil ([this] { return processor.getUndoManager().canUndo(); }));
 
     restore (hostBlock (StateFixtures::defaultState));
     pumpMessages (700);

@@ -1,7 +1,9 @@
 // The state element, its host block and its document form, as pure functions of their inputs.
+#include "MessagePump.h"
 #include "TemporaryHome.h"
 #include "StateElement.h"
 #include "StateFixtures.h"
+#include "WorkTime.h"
 
 #include <gtest/gtest.h>
 
@@ -268,11 +270,12 @@ TEST (StateElement, DocumentsThatCannotBeReadGiveNothingAndDoNotBlock)
     truncated.replaceWithText (
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR pluginVersion=\"1.5.51\" vco1_coarse=\"0.5\"");
 
-    const auto start = std::chrono::steady_clock::now();
+    const WorkTime work;
     for (const auto& file :
          { temp.folder.getChildFile ("missing.tvpreset"), temp.folder, fifo, garbage, byteOrderMark, truncated })
         EXPECT_EQ (StateElement::readDocument (file), nullptr) << file.getFullPathName();
-    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (2));
+    EXPECT_LT (work.cpu(), std::chrono::seconds (1));
+    EXPECT_LT (work.wall(), std::chrono::milliseconds (generousWaitMs)) << "blocked";
 }
 
 TEST (StateElement, DocumentsDoNotPullInOtherFiles)

@@ -10,9 +10,13 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
+/** How long a test waits for what must happen: seconds, since timers and other threads run late
+    on a loaded machine (and far later under a sanitizer). Waiting ends as soon as it happens. */
+constexpr int generousWaitMs = 10000;
+
 /** Runs the message loop of the calling (message) thread until the condition holds or the time
     runs out, timers included; returns the condition. */
-inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000)
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = generousWaitMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
     while (! condition())
@@ -23,6 +27,16 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMillis
             juce::Thread::sleep (1);
     }
     return true;
+}
+
+/** Handles every message already posted to the calling (message) thread, and those they post in
+    turn, until none is left: a turn of the loop that waits for no timer, however busy the
+    machine. What a click or an async update posts is done when it returns. */
+inline void dispatchPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
 }
 
 /** Runs the message loop of the calling (message) thread for a while, timers included. */

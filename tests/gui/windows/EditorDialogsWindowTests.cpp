@@ -49,11 +49,11 @@ TEST_F (DialogsWindow, ANewBoxReplacesTheOpenOneWhichThenAnswersNothing)
 {
     int overwrites = 0;
     dialogs->askToOverwrite (target.getFile(), [&] { ++overwrites; });
-    GuiHarness::pumpMessages (50);
-    ASSERT_NE (findBox (target.getFile().getFullPathName()), nullptr);
+    ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return findBox (target.getFile().getFullPathName()) != nullptr; }));
 
     dialogs->showMessage ("second box");
-    GuiHarness::pumpMessages (100);
+    GuiHarness::pumpUntil ([&] { return findBox ("second box") != nullptr && countWindows() == windowsBefore + 1; });
+    GuiHarness::dispatchPendingMessages(); // what the replaced box might still answer
     EXPECT_EQ (findBox (target.getFile().getFullPathName()), nullptr);
     EXPECT_NE (findBox ("second box"), nullptr);
     EXPECT_EQ (countWindows(), windowsBefore + 1);
@@ -66,11 +66,12 @@ TEST_F (DialogsWindow, GoingClosesTheBoxAndTheChooserWithoutTheirCallbacks)
     dialogs->chooseFileToSave (target.getFile().getParentDirectory(), "*.tvpreset",
                                [&] (const juce::File&) { ++calls; });
     dialogs->askToOverwrite (target.getFile(), [&] { ++calls; });
-    GuiHarness::pumpMessages (100);
+    GuiHarness::pumpUntil ([&] { return countWindows() >= windowsBefore + 2; });
     ASSERT_GE (countWindows(), windowsBefore + 2) << "the chooser and the box are open";
 
     dialogs.reset();
-    GuiHarness::pumpMessages (300);
+    GuiHarness::pumpUntil ([&] { return countWindows() == windowsBefore; });
+    GuiHarness::pumpMessages (300); // time for a callback that should not come
     EXPECT_EQ (countWindows(), windowsBefore);
     EXPECT_EQ (calls, 0);
 }

@@ -52,7 +52,7 @@ TEST (EditorLifetime, TwoEditorsOfTwoInstancesInWindowsClosedInEitherOrder)
         const auto blocksBefore = remainingHost.blocksRendered();
         remaining->setSize (972, 756);
         remaining->repaint();
-        GuiHarness::pumpMessages (250);
+        GuiHarness::pumpUntil ([&] { return remainingHost.blocksRendered() > blocksBefore; });
         EXPECT_EQ (remaining->getPeer()->getBounds().getWidth(), 972);
         EXPECT_EQ (remaining->getPeer()->getBounds().getHeight(), 756);
         EXPECT_TRUE (GuiHarness::anyPixelDrawn (GuiHarness::snapshot (*remaining)));

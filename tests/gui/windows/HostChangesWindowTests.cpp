@@ -36,7 +36,7 @@ TEST (HostChangesInAWindow, AKnobsChangeIsDrawnInOnePassOverThatKnobAlone)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     PassRecordingWindow window (*editor);
     // The first passes draw the whole window, and the selectors light their buttons at their first tick.
-    GuiHarness::pumpMessages (600);
+    ASSERT_TRUE (window.settle ([&] { return selectorsShowTheirSteps (processor, *editor); }));
 
     for (const auto& c : oneKnobCases)
     {
@@ -49,7 +49,7 @@ TEST (HostChangesInAWindow, AKnobsChangeIsDrawnInOnePassOverThatKnobAlone)
 
         setAsHostFromAnotherThread (processor, c.knob, c.plainValue);
         const auto expected = (double) plainValueOf (processor, c.knob);
-        ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return knob.getValue() == expected; }, 1000)) << id;
+        ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return knob.getValue() == expected; })) << id;
         // Time for any later pass to come.
         GuiHarness::pumpMessages (150);
 
@@ -107,7 +107,7 @@ TEST (HostChangesInAWindow, EverySliderEndsOnTheLastOfABurstOfChangesToAllParame
                     return false;
             return true;
         };
-        GuiHarness::pumpUntil (allShown, 1000);
+        GuiHarness::pumpUntil (allShown);
         for (auto [index, slider] : sliders)
             EXPECT_EQ (slider->getValue(), (double) plainValueOf (processor, index))
                 << parameterRows[(size_t) index].id;

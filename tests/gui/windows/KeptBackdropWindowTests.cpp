@@ -80,7 +80,7 @@ TEST (KeptBackdropWindow, AKnobChangedByTheHostRepaintsTheKnobAlone)
     PassRecordingWindow window (*editor);
     window.mouse ({}, { 1, 1 });
     // Nothing else changes once the selectors have lit and the window stopped repainting.
-    GuiHarness::pumpMessages (1000);
+    ASSERT_TRUE (window.settle ([&] { return selectorsShowTheirSteps (instance.processor, *editor); }));
 
     for (const auto index : { Param::vcfCutoff, Param::env1Attack, Param::portamentoTime })
     {

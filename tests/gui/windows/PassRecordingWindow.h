@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessagePump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -35,6 +37,27 @@ public:
         for (const auto& pass : passes)
             all.add (pass);
         return all.getBounds();
+    }
+
+    /** Waits until the editor's own changes are drawn: once ready() holds, the repaints waiting
+        are done and no pass has come for a quiet second (the X server's first exposure of the
+        window comes when it comes). False when that never happens. */
+    bool settle (const std::function<bool()>& ready)
+    {
+        constexpr juce::uint32 quietMs = 1000;
+        if (! pumpUntil (ready))
+            return false;
+        getPeer()->performAnyPendingRepaintsNow();
+        auto seen = passes.size();
+        auto since = juce::Time::getMillisecondCounter();
+        return pumpUntil (
+            [&]
+            {
+                const auto now = juce::Time::getMillisecondCounter();
+                if (passes.size() != seen)
+                    seen = passes.size(), since = now;
+                return now - since >= quietMs;
+            });
     }
 
     std::vector<juce::Rectangle<int>> passes; // the clip of each pass, in order

@@ -98,7 +98,7 @@ struct PresetWindow : ::testing::Test
     void click (const juce::String& id) const
     {
         button (id).triggerClick();
-        GuiHarness::pumpMessages (50);
+        GuiHarness::dispatchPendingMessages();
     }
 
     /** Presses keys in the open menu (the deepest one when a sub-menu is open). */
@@ -113,7 +113,7 @@ struct PresetWindow : ::testing::Test
                     deepest = c;
             ASSERT_NE (deepest, nullptr);
             deepest->keyPressed (juce::KeyPress (key));
-            GuiHarness::pumpMessages (30);
+            GuiHarness::dispatchPendingMessages();
         }
     }
 
@@ -132,7 +132,7 @@ struct PresetWindow : ::testing::Test
         auto* save = findChild<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; });
         ASSERT_NE (save, nullptr);
         save->triggerClick();
-        GuiHarness::pumpMessages (100);
+        GuiHarness::dispatchPendingMessages();
     }
 
     static void answer (juce::AlertWindow& box, const juce::String& buttonText)
@@ -140,7 +140,7 @@ struct PresetWindow : ::testing::Test
         auto* b = findChild<juce::TextButton> (box, [&] (auto& tb) { return tb.getButtonText() == buttonText; });
         ASSERT_NE (b, nullptr) << buttonText;
         b->triggerClick();
-        GuiHarness::pumpMessages (100);
+        GuiHarness::dispatchPendingMessages();
     }
 };
 
@@ -421,7 +421,9 @@ TEST_F (PresetWindow, OpenPresetFolderShowsWhereItIsWhenNoFileManagerOpensIt)
         }
 
         editor->handleMenuResult (Handler::openPresetFolderId);
-        const bool shown = GuiHarness::pumpUntil ([&] { return findBox ("No file manager") != nullptr; }, 1500);
+        // Shown once xdg-open has failed; where it works, a while passes without a box.
+        const bool shown = GuiHarness::pumpUntil ([&] { return findBox ("No file manager") != nullptr; },
+                                                  c.box ? generousWaitMs : 1500);
         EXPECT_EQ (shown, c.box) << c.what;
         if (auto* box = findBox ("No file manager"))
         {
