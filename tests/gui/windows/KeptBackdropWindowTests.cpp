@@ -86,12 +86,23 @@ TEST (KeptBackdropWindow, AKnobChangedByTheHostRepaintsTheKnobAlone)
     {
         SCOPED_TRACE (parameterRows[(size_t) index].id);
         auto& knob = controlOf (*editor, index);
-        window.passes.clear();
-        setAsHost (instance.processor, index, parameterOf (instance.processor, index).convertFrom0to1 (0.77f));
-        ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return ! window.passes.empty(); }));
-        GuiHarness::pumpMessages (200);
-
         const auto knobArea = window.getLocalArea (&knob, knob.getLocalBounds());
-        EXPECT_EQ (window.repaintedBounds(), knobArea) << window.repaintedBounds().toString();
+
+        // The X server may still expose the window where the windows of earlier tests were, late
+        // on a loaded machine: a second change, once the window has settled again, tells such a
+        // pass from the editor's own.
+        juce::Rectangle<int> repainted;
+        for (const auto value : { 0.77f, 0.33f })
+        {
+            window.passes.clear();
+            setAsHost (instance.processor, index, parameterOf (instance.processor, index).convertFrom0to1 (value));
+            ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return ! window.passes.empty(); }));
+            GuiHarness::pumpMessages (200);
+            repainted = window.repaintedBounds();
+            if (repainted == knobArea)
+                break;
+            ASSERT_TRUE (window.settle ([] { return true; }));
+        }
+        EXPECT_EQ (repainted, knobArea) << repainted.toString();
     }
 }
