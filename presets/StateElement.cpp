@@ -368,6 +368,10 @@ juce::Result writeDocument (const juce::XmlElement& element, const juce::File& f
     return result;
 }
 
+namespace
+{
+/** The text of a file (UTF-8, or UTF-16 with a byte-order mark); nothing when the file is
+    missing, is not a regular file or is larger than maxBytes, with the reason in whyNot. */
 std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, juce::String* whyNot)
 {
     const auto refuseText = [whyNot] (const juce::String& reason) -> std::optional<juce::String>
@@ -403,6 +407,7 @@ std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, j
     data.append ("", 1);
     return juce::String::createStringFromData (data.getData(), (int) size);
 }
+} // namespace
 
 std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, size_t maxBytes, juce::String* whyNot)
 {

@@ -80,11 +80,6 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
     the reason. */
 juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file);
 
-/** The text of a file (UTF-8, or UTF-16 with a byte-order mark); nothing when the file is
-    missing, is not a regular file or is larger than maxBytes. When given, whyNot receives the
-    reason of a missing result. */
-std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, juce::String* whyNot = nullptr);
-
 /** The root element of an XML document file; null when the file is missing, is not a regular
     file, is larger than maxBytes, or its text declares a document type or entities, does not
     parse or ends before the element does. Only the root's start tag is read. When given,
