@@ -3,16 +3,19 @@
 #include "PluginHost.h"
 
 #include "ParameterTable.h"
+#include "Sanitizers.h"
 
 #include <gtest/gtest.h>
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -49,19 +52,29 @@ public:
     }
 
     /** Sets the cutoff and lets the processor take it, as the host's changes reach it in process. */
-    void setCutoff (float normalised)
+    void setCutoff (float normalised) { set (*plugin->getParameters()[Param::vcfCutoff], normalised); }
+
+    /** The wrapper's own bypass, kept in its private data at the end of the state. */
+    void setBypassed (bool bypassed)
     {
-        plugin->getParameters()[Param::vcfCutoff]->setValue (normalised);
-        kesmar_host::RenderSettings settings;
-        settings.blockSizes = { 64 };
-        settings.totalSamples = 64;
-        kesmar_host::render (*plugin, settings, {});
+        auto* bypass = plugin->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+        set (*bypass, bypassed ? 1.0f : 0.0f);
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     Steinberg::Vst::IComponent* component = nullptr;
 
 private:
+    void set (juce::AudioProcessorParameter& parameter, float normalised)
+    {
+        parameter.setValue (normalised);
+        kesmar_host::RenderSettings settings;
+        settings.blockSizes = { 64 };
+        settings.totalSamples = 64;
+        kesmar_host::render (*plugin, settings, {});
+    }
+
     struct ComponentFinder final : juce::ExtensionsVisitor
     {
         explicit ComponentFinder (Steinberg::Vst::IComponent*& found) : component (found) {}
@@ -184,6 +197,25 @@ std::vector<DamagedState> damagedStates (const Bytes& state)
     for (int level = 0; level < 300000; ++level)
         deep += Bytes ("T\0\0\x01\x01", 5);
     crafted ("JUCEPrivateData nested 300000 deep", withPrivateData (deep));
+    // ValueTree's reader trusts the counts it reads: these made it reserve 16 GB, or add 2^31 items.
+    const auto compressedInt = [] (uint32_t value)
+    {
+        Bytes bytes ("\x04\0\0\0\0", 5);
+        putLittleEndian (bytes, 1, value, 4);
+        return bytes;
+    };
+    const Bytes privateType = "JUCEPrivateData" + Bytes (1, '\0');
+    crafted ("JUCEPrivateData with 2^31-1 children",
+             withPrivateData (privateType + Bytes (1, '\0') + compressedInt (0x7fffffffu)));
+    crafted ("JUCEPrivateData holding an array of 2^31-1 items",
+             withPrivateData (privateType + compressedInt (1) + Bytes ("Bypass\0", 7) + compressedInt (1)
+                              + Bytes (1, '\x07') + compressedInt (0x7fffffffu)));
+    juce::ValueTree extraProperty ("JUCEPrivateData");
+    extraProperty.setProperty ("Bypass", false, nullptr).setProperty ("Other", 1, nullptr);
+    juce::MemoryOutputStream extraPropertyData;
+    extraProperty.writeToStream (extraPropertyData);
+    crafted ("JUCEPrivateData with another property",
+             withPrivateData ({ (const char*) extraPropertyData.getData(), extraPropertyData.getDataSize() }));
 
     const auto preset = presetFileWith (state);
     const size_t listAt = 48 + state.size(), entryAt = listAt + 8;
@@ -225,8 +257,42 @@ enum class Outcome : char
     refusedAndKept,
     acceptedAndKept,
     changedTheState,
+    grewAbsurdly,
     crashed,
 };
+
+/** Loading a state of a few kilobytes takes a few kilobytes; more than this is a count from the
+    data driving an allocation. */
+constexpr long maxGrowthKilobytes = 16 * 1024;
+
+long peakResidentKilobytes()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+/** Caps the child's address space at 512 MB more than it maps now, so that a state driving a huge
+    allocation fails it in the child instead of taking the machine's memory. Sanitizers reserve
+    terabytes of address space and are left uncapped. */
+void limitAddressSpace()
+{
+#ifndef KESMAR_SANITIZED
+    long pages = 0;
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose (statm);
+    }
+    if (pages > 0)
+    {
+        const auto limit = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE) + ((rlim_t) 512 << 20);
+        const rlimit capped { limit, limit };
+        setrlimit (RLIMIT_AS, &capped);
+    }
+#endif
+}
 
 /** Tries the states in child processes, so that a crash is counted and the next state still
     tried: a child takes them in turn, writing each outcome to a pipe, and restores the previous
@@ -248,15 +314,20 @@ std::vector<Outcome> tryStates (const Vst3Component& plugin, const std::vector<D
         {
             close (channel[0]);
             alarm (60);
+            limitAddressSpace();
             for (auto index = first; index < cases.size(); ++index)
             {
+                const auto peakBefore = peakResidentKilobytes();
                 const auto result = plugin.setState (cases[index].bytes);
                 auto outcome = result == Steinberg::kResultFalse ? Outcome::refusedAndKept : Outcome::acceptedAndKept;
+                const auto grew = peakResidentKilobytes() - peakBefore > maxGrowthKilobytes;
                 if (plugin.getState() != previous)
                 {
                     outcome = Outcome::changedTheState;
                     plugin.setState (previous);
                 }
+                if (grew)
+                    outcome = Outcome::grewAbsurdly;
                 if (write (channel[1], &outcome, 1) != 1)
                     _exit (1);
             }
@@ -307,6 +378,18 @@ TEST (Vst3HostState, DamagedStatesAreRefusedAndThePreviousStateKept)
     EXPECT_EQ (plugin.setState (previous), Steinberg::kResultTrue);
     EXPECT_EQ (plugin.getState(), previous);
     EXPECT_EQ (plugin.setState (presetFileWith (valid)), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), valid);
+
+    // Both forms of the private data load: the bypass travels with the state, byte for byte.
+    plugin.setBypassed (true);
+    const auto bypassed = plugin.getState();
+    ASSERT_NE (bypassed, valid);
+    EXPECT_EQ (bypassed.size(), valid.size());
+    EXPECT_EQ (plugin.setState (previous), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), previous);
+    EXPECT_EQ (plugin.setState (bypassed), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), bypassed);
+    EXPECT_EQ (plugin.setState (valid), Steinberg::kResultTrue);
     EXPECT_EQ (plugin.getState(), valid);
 }
 } // namespace
