@@ -232,11 +232,18 @@ TEST_P (DeliverableTest, RandomValuesRoundTripThroughTheHostStateExactly)
 
 /** The host's state with the plug-in's own block replaced: inside the base64 component state
     of JUCE's VST3 host, or as the chunk of the VST 2 host's fxb bank (its size at offset 156,
-    the chunk from 160). */
+    the chunk from 160). The VST3 component state holds the same bank after its 16-byte "VstW"
+    header; the sizes of both banks are made to fit the new block. */
 juce::MemoryBlock hostStateWithBlock (juce::AudioPluginInstance& plugin, const std::string& block)
 {
     juce::MemoryBlock hostState;
     plugin.getStateInformation (hostState);
+
+    const auto putBigEndian = [] (std::string& bytes, size_t at, size_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + (size_t) i] = (char) ((value >> (24 - 8 * i)) & 0xff);
+    };
 
     if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
     {
@@ -246,7 +253,11 @@ juce::MemoryBlock hostStateWithBlock (juce::AudioPluginInstance& plugin, const s
         auto bytes = StateFixtures::bytesOf (data);
         const auto start = bytes.find ("VC2!");
         const auto length = juce::ByteOrder::littleEndianInt (bytes.data() + start + 4);
+        const auto grown = block.size() - (8 + (size_t) length + 1);
         bytes.replace (start, 8 + (size_t) length + 1, block);
+        constexpr size_t bankAt = 16;
+        putBigEndian (bytes, bankAt + 4, juce::ByteOrder::bigEndianInt (bytes.data() + bankAt + 4) + grown);
+        putBigEndian (bytes, bankAt + 156, juce::ByteOrder::bigEndianInt (bytes.data() + bankAt + 156) + grown);
 
         component->deleteAllTextElements();
         component->addTextElement (juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding());
@@ -256,13 +267,8 @@ juce::MemoryBlock hostStateWithBlock (juce::AudioPluginInstance& plugin, const s
     }
 
     auto bank = StateFixtures::bytesOf (hostState).substr (0, 160) + block;
-    const auto putBigEndian = [&bank] (size_t at, size_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            bank[at + (size_t) i] = (char) ((value >> (24 - 8 * i)) & 0xff);
-    };
-    putBigEndian (4, bank.size() - 8);
-    putBigEndian (156, block.size());
+    putBigEndian (bank, 4, bank.size() - 8);
+    putBigEndian (bank, 156, block.size());
     return { bank.data(), bank.size() };
 }
 

@@ -1,18 +1,10 @@
 #include "AllocationCounter.h"
+#include "Sanitizers.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  #define KESMAR_SANITIZER_ALLOCATOR 1
- #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define KESMAR_SANITIZER_ALLOCATOR 1
-#endif
 
 namespace
 {
@@ -40,7 +32,7 @@ inline void noteHeapCall (AllocationCounter::Kind kind = AllocationCounter::Kind
 // The address that the replacement returns to, in the code that called it.
 #define KESMAR_CALLER __builtin_return_address (0)
 
-#if KESMAR_SANITIZER_ALLOCATOR
+#if KESMAR_SANITIZED
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
                                                           void (*) (const volatile void*));
 namespace

@@ -1,0 +1,51 @@
+# Faults of the framework that reach users, mended by the patches in cmake/juce-patches. Each is
+# applied at configure time to a copy of its one file in the build folder, which the build
+# compiles in place of the installed file; the installed JUCE stays untouched.
+
+find_program(KESMAR_PATCH_PROGRAM patch REQUIRED)
+
+# kesmar_patch_juce_file(<file relative to the modules folder> <patch> <output variable>): the
+# path of the patched copy. Configuring stops when the patch does not apply (another JUCE).
+function(kesmar_patch_juce_file relative patch out_var)
+  get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+  set(original "${modules}/${relative}")
+  get_filename_component(name "${relative}" NAME)
+  set(work "${CMAKE_BINARY_DIR}/juce-patched/work/${name}")
+  set(copy "${CMAKE_BINARY_DIR}/juce-patched/${name}")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${patch}")
+
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/juce-patched/work")
+  file(COPY_FILE "${original}" "${work}")
+  execute_process(
+    COMMAND "${KESMAR_PATCH_PROGRAM}" --batch --forward --silent --no-backup-if-mismatch --reject-file=-
+            "${work}" "${patch}"
+    RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(failed)
+    message(FATAL_ERROR "The patch ${patch} does not apply to ${original}: it was made for JUCE 7.0.5 "
+                        "and found JUCE ${JUCE_VERSION} there. Port the patch to this JUCE or build "
+                        "with JUCE 7.0.5.\n${output}")
+  endif()
+  # Only a changed copy is rewritten, so that configuring again rebuilds nothing.
+  file(COPY_FILE "${work}" "${copy}" ONLY_IF_DIFFERENT)
+  set(${out_var} "${copy}" PARENT_SCOPE)
+endfunction()
+
+# The VST3 wrapper checks every read of a host's state against its size. The VST3 format's source
+# of juce_audio_plugin_client only includes the wrapper: the patched copy takes its place among
+# the sources of every VST3 target.
+if(TARGET juce::juce_audio_plugin_client_VST3)
+  kesmar_patch_juce_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
+                         "${CMAKE_CURRENT_LIST_DIR}/juce-patches/juce_VST3_Wrapper.cpp.patch" kesmar_vst3_wrapper)
+  get_target_property(kesmar_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+  set(kesmar_replaced "${kesmar_wrapper_sources}")
+  list(TRANSFORM kesmar_replaced REPLACE "^.*/juce_audio_plugin_client_VST3\\.cpp$" "${kesmar_vst3_wrapper}")
+  if(kesmar_replaced STREQUAL kesmar_wrapper_sources)
+    message(FATAL_ERROR "juce_audio_plugin_client_VST3 no longer compiles juce_audio_plugin_client_VST3.cpp: "
+                        "the patched VST3 wrapper cannot take its place")
+  endif()
+  set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${kesmar_replaced}")
+  get_target_property(kesmar_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+  # The copy lives elsewhere: its "../utility/..." includes are found from the original's folder.
+  target_compile_options(juce_audio_plugin_client_VST3 INTERFACE
+                         "SHELL:-iquote \"${kesmar_modules}/juce_audio_plugin_client/VST3\"")
+endif()

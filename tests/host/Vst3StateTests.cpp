@@ -1,0 +1,395 @@
+// The built VST3 given damaged states straight through IComponent::setState, as a host restoring
+// a truncated or damaged project does: every byte reaches the plug-in as written here.
+#include "PluginHost.h"
+
+#include "ParameterTable.h"
+#include "Sanitizers.h"
+
+#include <gtest/gtest.h>
+
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Bytes = std::string;
+
+/** The loaded VST3's component, called as a host calls it. */
+class Vst3Component
+{
+public:
+    Vst3Component()
+    {
+        juce::String error;
+        plugin = kesmar_host::loadPlugin (juce::File (KESMAR_VST3_PATH), 44100.0, 512, error);
+        if (plugin != nullptr)
+            plugin->getExtensions (componentFinder);
+        EXPECT_NE (component, nullptr) << error;
+    }
+
+    Bytes getState() const
+    {
+        Steinberg::MemoryStream stream;
+        EXPECT_EQ (component->getState (&stream), Steinberg::kResultOk);
+        return { stream.getData(), (size_t) stream.getSize() };
+    }
+
+    Steinberg::tresult setState (const Bytes& state) const
+    {
+        std::vector<char> copy (state.begin(), state.end());
+        Steinberg::MemoryStream stream (copy.data(), (Steinberg::TSize) copy.size());
+        return component->setState (&stream);
+    }
+
+    /** Sets the cutoff and lets the processor take it, as the host's changes reach it in process. */
+    void setCutoff (float normalised) { set (*plugin->getParameters()[Param::vcfCutoff], normalised); }
+
+    /** The wrapper's own bypass, kept in its private data at the end of the state. */
+    void setBypassed (bool bypassed)
+    {
+        auto* bypass = plugin->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+        set (*bypass, bypassed ? 1.0f : 0.0f);
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    Steinberg::Vst::IComponent* component = nullptr;
+
+private:
+    void set (juce::AudioProcessorParameter& parameter, float normalised)
+    {
+        parameter.setValue (normalised);
+        kesmar_host::RenderSettings settings;
+        settings.blockSizes = { 64 };
+        settings.totalSamples = 64;
+        kesmar_host::render (*plugin, settings, {});
+    }
+
+    struct ComponentFinder final : juce::ExtensionsVisitor
+    {
+        explicit ComponentFinder (Steinberg::Vst::IComponent*& found) : component (found) {}
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent*& component;
+    } componentFinder { component };
+};
+
+void putBigEndian32 (Bytes& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = (char) (value >> (24 - 8 * i));
+}
+
+void putLittleEndian (Bytes& bytes, size_t at, uint64_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        bytes[at + i] = (char) (value >> (8 * i));
+}
+
+// The wrapper's state: the "VstW" header (magic, header length 8, version, bypass), an fxBank
+// (the chunk's size at 156, the chunk from 160), then the chunk: the processor's own block, a
+// zero separator, JUCE's private data, its size and the "JUCEPrivateData" marker.
+constexpr size_t vstwHeaderLengthAt = 4, bankAt = 16, bankSizeAt = bankAt + 4, bankFxMagicAt = bankAt + 8,
+                 chunkSizeAt = bankAt + 156;
+constexpr size_t privateMarkerSize = 15;
+
+/** A "VST3" preset file (as Cubase 5 hands a whole .vstpreset over) with state as its one
+    component chunk: header, the chunk at 48, then the chunk list. */
+Bytes presetFileWith (const Bytes& state)
+{
+    Bytes preset = "VST3" + Bytes (4 + 32 + 8, '\0') + state + "List" + Bytes (4 + 20, '\0');
+    putLittleEndian (preset, 4, 1, 4);
+    preset.replace (8, 32, "ABCDEF0123456789ABCDEF0123456789");
+    const size_t listAt = 48 + state.size();
+    putLittleEndian (preset, 40, listAt, 8);
+    putLittleEndian (preset, listAt + 4, 1, 4);
+    preset.replace (listAt + 8, 4, "Comp");
+    putLittleEndian (preset, listAt + 12, 48, 8);
+    putLittleEndian (preset, listAt + 20, state.size(), 8);
+    return preset;
+}
+
+struct DamagedState
+{
+    std::string what;
+    Bytes bytes;
+    /** The data is in none of the wrapper's VST 2 forms and goes to the processor, which refuses
+        it: the wrapper cannot know, and answers as for a state it handed on. */
+    bool handedToTheProcessor = false;
+};
+
+std::vector<DamagedState> damagedStates (const Bytes& state)
+{
+    std::vector<DamagedState> cases;
+    for (size_t length = 0; length < state.size(); ++length)
+        cases.push_back (
+            { "cut to " + std::to_string (length) + " bytes", state.substr (0, length), length > 0 && length < 4 });
+
+    const auto crafted = [&cases] (const std::string& what, Bytes bytes) { cases.push_back ({ what, bytes }); };
+    const auto withBigEndian = [&state] (size_t at, uint32_t value)
+    {
+        auto bytes = state;
+        putBigEndian32 (bytes, at, value);
+        return bytes;
+    };
+    const auto bigEndianAt = [&state] (size_t at) { return juce::ByteOrder::bigEndianInt (state.data() + at); };
+
+    const std::vector<std::pair<std::string, uint32_t>> badSizes {
+        { "zero", 0u }, { "-1", 0xffffffffu }, { "-2^31", 0x80000000u }, { "2^31-1", 0x7fffffffu }
+    };
+    for (const auto& [name, value] : badSizes)
+    {
+        crafted ("VstW header length " + name, withBigEndian (vstwHeaderLengthAt, value));
+        crafted ("CcnK size " + name, withBigEndian (bankSizeAt, value));
+        crafted ("CcnK chunk size " + name, withBigEndian (chunkSizeAt, value));
+    }
+    crafted ("VstW header length past the end", withBigEndian (vstwHeaderLengthAt, (uint32_t) state.size()));
+    crafted ("VstW header length one byte more", withBigEndian (vstwHeaderLengthAt, 9));
+    crafted ("CcnK magic zero", withBigEndian (bankAt, 0));
+    crafted ("CcnK magic of another chunk", withBigEndian (bankAt, juce::ByteOrder::bigEndianInt ("CcnX")));
+    crafted ("fxBank magic of a program", withBigEndian (bankFxMagicAt, juce::ByteOrder::bigEndianInt ("FPCh")));
+    crafted ("CcnK size one byte more", withBigEndian (bankSizeAt, bigEndianAt (bankSizeAt) + 1));
+    crafted ("CcnK size one byte less", withBigEndian (bankSizeAt, bigEndianAt (bankSizeAt) - 1));
+    crafted ("CcnK chunk size one byte more", withBigEndian (chunkSizeAt, bigEndianAt (chunkSizeAt) + 1));
+    crafted ("CcnK chunk size one byte less", withBigEndian (chunkSizeAt, bigEndianAt (chunkSizeAt) - 1));
+
+    const auto privateSizeAt = state.size() - privateMarkerSize - 8;
+    const auto privateSize = juce::ByteOrder::littleEndianInt64 (state.data() + privateSizeAt);
+    const std::vector<std::pair<std::string, uint64_t>> badPrivateSizes {
+        { "zero", 0 },
+        { "-1", ~(uint64_t) 0 },
+        { "-2^63", (uint64_t) 1 << 63 },
+        { "2^32", (uint64_t) 1 << 32 },
+        { "8 bytes more", (uint64_t) privateSize + 8 },
+        { "one byte less", (uint64_t) privateSize - 1 },
+        { "the whole chunk", state.size() - chunkSizeAt - 4 },
+    };
+    for (const auto& [name, value] : badPrivateSizes)
+    {
+        auto bytes = state;
+        putLittleEndian (bytes, privateSizeAt, value, 8);
+        crafted ("JUCEPrivateData size " + name, bytes);
+    }
+
+    // The private data itself replaced, every size around it made to fit: JUCE reads it with
+    // ValueTree's reader, which recurses once per level of nesting.
+    const auto withPrivateData = [&] (const Bytes& privateData)
+    {
+        const auto oldSize = (size_t) privateSize;
+        auto bytes = state.substr (0, privateSizeAt - oldSize) + privateData + Bytes (8, '\0')
+                     + state.substr (state.size() - privateMarkerSize);
+        putLittleEndian (bytes, bytes.size() - privateMarkerSize - 8, privateData.size(), 8);
+        const auto grown = (uint32_t) (bytes.size() - state.size());
+        putBigEndian32 (bytes, bankSizeAt, bigEndianAt (bankSizeAt) + grown);
+        putBigEndian32 (bytes, chunkSizeAt, bigEndianAt (chunkSizeAt) + grown);
+        return bytes;
+    };
+    Bytes deep;
+    for (int level = 0; level < 300000; ++level)
+        deep += Bytes ("T\0\0\x01\x01", 5);
+    crafted ("JUCEPrivateData nested 300000 deep", withPrivateData (deep));
+    // ValueTree's reader trusts the counts it reads: these made it reserve 16 GB, or add 2^31 items.
+    const auto compressedInt = [] (uint32_t value)
+    {
+        Bytes bytes ("\x04\0\0\0\0", 5);
+        putLittleEndian (bytes, 1, value, 4);
+        return bytes;
+    };
+    const Bytes privateType = "JUCEPrivateData" + Bytes (1, '\0');
+    crafted ("JUCEPrivateData with 2^31-1 children",
+             withPrivateData (privateType + Bytes (1, '\0') + compressedInt (0x7fffffffu)));
+    crafted ("JUCEPrivateData holding an array of 2^31-1 items",
+             withPrivateData (privateType + compressedInt (1) + Bytes ("Bypass\0", 7) + compressedInt (1)
+                              + Bytes (1, '\x07') + compressedInt (0x7fffffffu)));
+    juce::ValueTree extraProperty ("JUCEPrivateData");
+    extraProperty.setProperty ("Bypass", false, nullptr).setProperty ("Other", 1, nullptr);
+    juce::MemoryOutputStream extraPropertyData;
+    extraProperty.writeToStream (extraPropertyData);
+    crafted ("JUCEPrivateData with another property",
+             withPrivateData ({ (const char*) extraPropertyData.getData(), extraPropertyData.getDataSize() }));
+
+    const auto preset = presetFileWith (state);
+    const size_t listAt = 48 + state.size(), entryAt = listAt + 8;
+    const auto presetWith = [&preset] (size_t at, uint64_t value, size_t width)
+    {
+        auto bytes = preset;
+        putLittleEndian (bytes, at, value, width);
+        return bytes;
+    };
+    const std::vector<std::pair<std::string, uint64_t>> badPresetValues { { "zero", 0 },
+                                                                          { "-1", ~(uint64_t) 0 },
+                                                                          { "-2^31", 0xffffffff80000000u },
+                                                                          { "2^31-1", 0x7fffffffu },
+                                                                          { "2^63", (uint64_t) 1 << 63 } };
+    for (const auto& [name, value] : badPresetValues)
+    {
+        crafted ("VST3 preset chunk-list offset " + name, presetWith (40, value, 8));
+        crafted ("VST3 preset entry count " + name, presetWith (listAt + 4, value, 4));
+        crafted ("VST3 preset entry offset " + name, presetWith (entryAt + 4, value, 8));
+        crafted ("VST3 preset entry size " + name, presetWith (entryAt + 12, value, 8));
+    }
+    crafted ("VST3 preset chunk-list offset past the list", presetWith (40, listAt + 1, 8));
+    crafted ("VST3 preset entry count one more", presetWith (listAt + 4, 2, 4));
+    crafted ("VST3 preset entry past the end", presetWith (entryAt + 4, preset.size() - 10, 8));
+    crafted ("VST3 preset entry size past the end", presetWith (entryAt + 12, preset.size() - 47, 8));
+    crafted ("VST3 preset entry offset and size overflowing",
+             presetWith (entryAt + 12, ~(uint64_t) 0 - 47, 8)); // 48 + size wraps to 0
+    auto noComponent = preset;
+    noComponent.replace (entryAt, 4, "Cont");
+    crafted ("VST3 preset without a component entry", noComponent);
+    for (size_t length : { (size_t) 47, (size_t) 48, listAt + 4, preset.size() - 1 })
+        crafted ("VST3 preset cut to " + std::to_string (length) + " bytes", preset.substr (0, length));
+    return cases;
+}
+
+/** What became of a damaged state. */
+enum class Outcome : char
+{
+    refusedAndKept,
+    acceptedAndKept,
+    changedTheState,
+    grewAbsurdly,
+    crashed,
+};
+
+/** Loading a state of a few kilobytes takes a few kilobytes; more than this is a count from the
+    data driving an allocation. */
+constexpr long maxGrowthKilobytes = 16 * 1024;
+
+long peakResidentKilobytes()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+/** Caps the child's address space at 512 MB more than it maps now, so that a state driving a huge
+    allocation fails it in the child instead of taking the machine's memory. Sanitizers reserve
+    terabytes of address space and are left uncapped. */
+void limitAddressSpace()
+{
+#ifndef KESMAR_SANITIZED
+    long pages = 0;
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose (statm);
+    }
+    if (pages > 0)
+    {
+        const auto limit = (rlim_t) pages * (rlim_t) sysconf (_SC_PAGESIZE) + ((rlim_t) 512 << 20);
+        const rlimit capped { limit, limit };
+        setrlimit (RLIMIT_AS, &capped);
+    }
+#endif
+}
+
+/** Tries the states in child processes, so that a crash is counted and the next state still
+    tried: a child takes them in turn, writing each outcome to a pipe, and restores the previous
+    state after one that changed it; when it dies, the state it was trying crashed, and a new child
+    goes on from the next. */
+std::vector<Outcome> tryStates (const Vst3Component& plugin, const std::vector<DamagedState>& cases,
+                                const Bytes& previous)
+{
+    std::vector<Outcome> outcomes;
+    while (outcomes.size() < cases.size())
+    {
+        int channel[2];
+        if (pipe (channel) != 0)
+            return outcomes;
+
+        const auto first = outcomes.size();
+        const auto child = fork();
+        if (child == 0)
+        {
+            close (channel[0]);
+            alarm (60);
+            limitAddressSpace();
+            for (auto index = first; index < cases.size(); ++index)
+            {
+                const auto peakBefore = peakResidentKilobytes();
+                const auto result = plugin.setState (cases[index].bytes);
+                auto outcome = result == Steinberg::kResultFalse ? Outcome::refusedAndKept : Outcome::acceptedAndKept;
+                const auto grew = peakResidentKilobytes() - peakBefore > maxGrowthKilobytes;
+                if (plugin.getState() != previous)
+                {
+                    outcome = Outcome::changedTheState;
+                    plugin.setState (previous);
+                }
+                if (grew)
+                    outcome = Outcome::grewAbsurdly;
+                if (write (channel[1], &outcome, 1) != 1)
+                    _exit (1);
+            }
+            _exit (0);
+        }
+
+        close (channel[1]);
+        Outcome outcome;
+        while (read (channel[0], &outcome, 1) == 1)
+            outcomes.push_back (outcome);
+        close (channel[0]);
+        waitpid (child, nullptr, 0);
+        if (outcomes.size() < cases.size())
+            outcomes.push_back (Outcome::crashed);
+    }
+    return outcomes;
+}
+
+TEST (Vst3HostState, DamagedStatesAreRefusedAndThePreviousStateKept)
+{
+    Vst3Component plugin;
+    ASSERT_NE (plugin.component, nullptr);
+    plugin.setCutoff (0.75f);
+    const auto valid = plugin.getState();
+    plugin.setCutoff (0.25f);
+    const auto previous = plugin.getState();
+    ASSERT_NE (valid, previous);
+    ASSERT_EQ (valid.substr (0, 4), "VstW");
+
+    const auto cases = damagedStates (valid);
+    int crashed = 0;
+    const auto outcomes = tryStates (plugin, cases, previous);
+    ASSERT_EQ (outcomes.size(), cases.size());
+    for (size_t index = 0; index < cases.size(); ++index)
+    {
+        crashed += outcomes[index] == Outcome::crashed ? 1 : 0;
+        const auto expected = cases[index].handedToTheProcessor ? Outcome::acceptedAndKept : Outcome::refusedAndKept;
+        EXPECT_EQ ((int) outcomes[index], (int) expected) << cases[index].what;
+    }
+    EXPECT_EQ (crashed, 0) << "of " << cases.size() << " damaged states";
+    std::cout << cases.size() << " damaged states, " << crashed << " crashed" << std::endl;
+
+    // Nothing of them reached this process's plug-in, which still takes a valid state whole,
+    // also inside a preset file.
+    EXPECT_EQ (plugin.getState(), previous);
+    EXPECT_EQ (plugin.setState (valid), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), valid);
+    EXPECT_EQ (plugin.setState (previous), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), previous);
+    EXPECT_EQ (plugin.setState (presetFileWith (valid)), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), valid);
+
+    // Both forms of the private data load: the bypass travels with the state, byte for byte.
+    plugin.setBypassed (true);
+    const auto bypassed = plugin.getState();
+    ASSERT_NE (bypassed, valid);
+    EXPECT_EQ (bypassed.size(), valid.size());
+    EXPECT_EQ (plugin.setState (previous), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), previous);
+    EXPECT_EQ (plugin.setState (bypassed), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), bypassed);
+    EXPECT_EQ (plugin.setState (valid), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), valid);
+}
+} // namespace
