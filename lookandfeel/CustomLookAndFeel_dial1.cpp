@@ -19,8 +19,9 @@ void CustomLookAndFeel_dial1::applyEditorColours()
 
 juce::Typeface::Ptr CustomLookAndFeel_dial1::getTypefaceForFont (const juce::Font& font)
 {
-    // The fallback also catches the framework's default sans-serif placeholder.
-    return EmbeddedFonts::typefaceFor (font, EmbeddedFonts::Mapping::defaultLook);
+    // The fallback also catches the framework's default sans-serif placeholder. The embedded faces
+    // are Latin only: characters they lack come from the system's faces.
+    return new FallbackTypeface (EmbeddedFonts::typefaceFor (font, EmbeddedFonts::Mapping::defaultLook), fallbackFaces);
 }
 
 //==============================================================================

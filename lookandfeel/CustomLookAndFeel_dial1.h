@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FallbackTypeface.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The editor's default look: its typeface mapping decides the face of every text in the
@@ -57,4 +59,7 @@ public:
 
 private:
     void drawButtonShape (juce::Graphics&, const juce::Path& outline, juce::Colour baseColour, float height);
+
+    // Shared by every face this look makes, so that the system's faces are searched once.
+    const SystemFallbackFaces::Ptr fallbackFaces { new SystemFallbackFaces() };
 };

@@ -46,6 +46,9 @@ KESMAR_TEST_PACKAGES=(
   xvfb
   xauth
   amsynth
+  # System faces for the scripts that the embedded typefaces lack (Hebrew and Arabic; Japanese).
+  fonts-dejavu-core
+  fonts-vlgothic
 )
 
 # The Windows cross-build and its checks under Wine.

@@ -115,6 +115,7 @@ private:
         font.getTypefacePtr()->getOutlineForGlyph (glyphNumber, outline);
         if (outline.isEmpty())
             return;
+        const auto shape = outline;
 
         // Where the glyph lands in the image: a child component draws in its own coordinates.
         outline.applyTransform (
@@ -127,11 +128,12 @@ private:
         if (runs.empty() || runs.back().font != font || runs.back().colour != colour)
         {
             const auto face = font.getTypefacePtr();
-            runs.push_back ({ font, face->getName(), face->getStyle(), colour, {}, 0 });
+            runs.push_back ({ font, face->getName(), face->getStyle(), colour, {}, 0, {} });
         }
         auto& run = runs.back();
         run.bounds = run.glyphs == 0 ? outline.getBounds() : run.bounds.getUnion (outline.getBounds());
         ++run.glyphs;
+        run.shapes.push_back (shape);
     }
 
     juce::Point<int> layersOrigin() const

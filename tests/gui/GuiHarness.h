@@ -42,11 +42,12 @@ private:
 /** A run of glyphs drawn with one font and one fill. */
 struct TextRun
 {
-    juce::Font font;               // as the drawing code asked for it
-    juce::String family, style;    // of the face actually drawn (after typeface resolution)
-    juce::Colour colour;           // the fill's colour, with its opacity
-    juce::Rectangle<float> bounds; // union of the glyph outlines, in the image's coordinates
-    int glyphs = 0;                // glyphs with an outline (blanks are not recorded)
+    juce::Font font;                // as the drawing code asked for it
+    juce::String family, style;     // of the face actually drawn (after typeface resolution)
+    juce::Colour colour;            // the fill's colour, with its opacity
+    juce::Rectangle<float> bounds;  // union of the glyph outlines, in the image's coordinates
+    int glyphs = 0;                 // glyphs with an outline (blanks are not recorded)
+    std::vector<juce::Path> shapes; // each glyph's outline as its typeface gives it, at height 1
 };
 
 struct Recording
