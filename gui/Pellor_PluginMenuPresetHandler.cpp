@@ -122,7 +122,7 @@ void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, con
     if (scanLimitNote.isNotEmpty() && ! presetPaths.isEmpty())
     {
         menu.addSeparator();
-        menu.addItem (scanLimitNoteId, scanLimitNote, false);
+        menu.addItem (scanLimitNoteId, "Not all listed: " + scanLimitNote, false);
     }
 }
 

@@ -74,7 +74,8 @@ public:
 
     /** Full paths of the presets of the last built list, in menu order: ID k is entry k - 1. */
     const juce::Array<juce::String>& getPresetPaths() const noexcept { return presetPaths; }
-    /** Why the last built list may be incomplete (the scan stopped at a limit); empty when it is whole. */
+    /** Why the last built list may be incomplete, to follow "it holds" (the scan stopped at a
+        limit); empty when it is whole. */
     const juce::String& getScanLimitNote() const noexcept { return scanLimitNote; }
     const juce::HyperlinkButton& getWebLink (int number) const { return webLinks[(size_t) number - 1]; }
 

@@ -159,7 +159,8 @@ juce::String PresetCommands::describeNothingToLoad (const juce::String& folder, 
     if (why.isEmpty())
         why = anyListed ? "None of its presets can be loaded." : "It holds no presets (files ending in .tvpreset).";
     if (scanLimit.isNotEmpty())
-        why << "\n\nIt holds too much to read at once, so only a part of it was searched. " << scanLimit << ".";
+        why = anyListed ? why + "\n\nOnly a part of it was read: it holds " + scanLimit + "."
+                        : "No preset was found in the part of it that was read: it holds " + scanLimit + ".";
     return "There is no preset to load in the preset folder:\n\n" + folder + "\n\n" + why;
 }
 

@@ -292,12 +292,11 @@ juce::String describeLimit (const Scan& scan, const Limits& limits)
     switch (scan.limitReached)
     {
         case LimitReached::none: break;
-        case LimitReached::folders: return "Not all listed: more than " + juce::String (limits.maxFolders) + " folders";
-        case LimitReached::entries:
-            return "Not all listed: more than " + juce::String (limits.maxEntries) + " files and folders";
-        case LimitReached::depth:
-            return "Not all listed: folders more than " + juce::String (limits.maxDepth) + " levels deep";
+        case LimitReached::folders: return "more than " + juce::String (limits.maxFolders) + " folders";
+        case LimitReached::entries: return "more than " + juce::String (limits.maxEntries) + " files and folders";
+        case LimitReached::depth: return "folders more than " + juce::String (limits.maxDepth) + " levels deep";
     }
     return {};
 }
+
 } // namespace PresetLibrary

@@ -47,7 +47,8 @@ struct Scan
     int getNumPresets() const;
 };
 
-/** A short line that says a scan stopped at a limit and which one; empty when it read everything. */
+/** What made a scan stop, to follow "it holds": "more than 2000 folders"; empty when it read
+    everything. */
 juce::String describeLimit (const Scan& scan, const Limits& limits = {});
 
 /** Full paths compared ignoring case, with the folder separator sorting after the letters (as

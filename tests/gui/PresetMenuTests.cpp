@@ -99,7 +99,7 @@ TEST_F (MenuTest, AScanStoppedAtALimitEndsTheMenuWithADisabledLineThatSaysSo)
     EXPECT_TRUE (lines[4].startsWith ("100000099 Not all listed: more than")) << lines[4];
     EXPECT_TRUE (lines[4].endsWith ("(disabled)")) << lines[4];
     EXPECT_EQ (handler.getPresetPaths().size(), 2);
-    EXPECT_EQ (lines[4].fromFirstOccurrenceOf (" ", false, false).upToLastOccurrenceOf (" (", false, false),
+    EXPECT_EQ (lines[4].fromFirstOccurrenceOf (": ", false, false).upToLastOccurrenceOf (" (", false, false),
                handler.getScanLimitNote());
 
     // Without a preset, there is no menu to show: the editor says why in a box instead.

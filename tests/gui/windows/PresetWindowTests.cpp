@@ -524,6 +524,8 @@ TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
             {
                 // The menu lists the folder's own presets and ends saying that not all are listed.
                 ASSERT_NE (findMenu(), nullptr) << what;
+                if (&path == &cases[0].second)
+                    GuiHarness::snapshot (*findMenu(), "preset_menu_not_all_listed");
                 const auto menu = editor->createPresetMenu (path);
                 EXPECT_TRUE (editor->getPresetPaths().contains (
                     juce::File (path).getChildFile ("own/y.tvpreset").getFullPathName()));
@@ -536,12 +538,22 @@ TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
             }
             if (juce::String (what).startsWith ("/proc"))
             {
-                auto* box = findBox ("only a part of it was searched");
-                EXPECT_NE (box, nullptr) << what << ", " << id;
+                auto* box = findBox ("in the part of it that was read: it holds more than");
+                ASSERT_NE (box, nullptr) << what << ", " << id;
+                if (juce::String (id) == "preset_select")
+                    GuiHarness::snapshot (*box, "nothing_to_load_partly_read_box");
             }
             closeWhatOpened();
         }
     }
+
+    // The menu of a large editor.
+    editor->setSize (1620, 1260);
+    ASSERT_TRUE (processor->setPresetLocation (cases[0].second));
+    click ("preset_select");
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu() != nullptr; }));
+    GuiHarness::snapshot (*findMenu(), "preset_menu_not_all_listed_1620");
+    closeWhatOpened();
 }
 
 TEST_F (PresetWindow, InitialiseAndResetWindowSize)
