@@ -234,8 +234,8 @@ TEST_P (PresetScanLargeTrees, StopAtALimitWithinASecondAndListTheUsersOwnPresets
               << std::chrono::duration<double> (work.wall()).count() << " s wall, " << scan.subFolders.size()
               << " folders listed, " << scan.getNumPresets() << " presets\n";
 
-    EXPECT_LT (work.cpu(), std::chrono::milliseconds (500)) << c.what;
-    EXPECT_LT (work.wall(), std::chrono::seconds (5)) << c.what;
+    EXPECT_LT (work.cpu(), std::chrono::milliseconds (500) * sanitizerSlowdown) << c.what;
+    EXPECT_LT (work.wall(), std::chrono::seconds (5) * sanitizerSlowdown) << c.what;
     EXPECT_NE (scan.limitReached, LimitReached::none) << c.what;
     if (c.link != nullptr)
     {
@@ -264,7 +264,7 @@ TEST (PresetScanSingle, TenThousandPresetsInAHundredFoldersAreListedWhole)
 
     const WorkTime work;
     const auto scan = PresetLibrary::scan (folder.root);
-    EXPECT_LT (work.cpu(), std::chrono::milliseconds (500));
+    EXPECT_LT (work.cpu(), std::chrono::milliseconds (500) * sanitizerSlowdown);
     EXPECT_EQ (scan.limitReached, LimitReached::none);
     EXPECT_EQ (scan.subFolders.size(), 100u);
     EXPECT_EQ (scan.getNumPresets(), 10000);
