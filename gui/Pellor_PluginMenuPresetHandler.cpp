@@ -97,6 +97,7 @@ juce::PopupMenu Pellor_PluginMenuPresetHandler::createPresetMenu (const juce::St
 void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, const juce::String& presetFolder)
 {
     const auto scan = PresetLibrary::scan (PresetLibrary::fileFromPath (presetFolder));
+    scanLimitNote = PresetLibrary::describeLimit (scan);
     presetPaths.ensureStorageAllocated (presetPaths.size() + scan.getNumPresets());
 
     const auto addPreset = [this] (juce::PopupMenu& target, const juce::File& preset)
@@ -105,7 +106,8 @@ void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, con
         presetPaths.add (preset.getFullPathName());
     };
 
-    // Every sub-folder at the top level, nested ones too; one without presets shows disabled.
+    // Every sub-folder with presets at some depth at the top level, nested ones too; one with
+    // presets only further down shows disabled.
     for (const auto& group : scan.subFolders)
     {
         juce::PopupMenu subMenu;
@@ -116,6 +118,12 @@ void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, con
 
     for (const auto& preset : scan.topLevel)
         addPreset (menu, preset);
+
+    if (scanLimitNote.isNotEmpty() && ! presetPaths.isEmpty())
+    {
+        menu.addSeparator();
+        menu.addItem (scanLimitNoteId, "Not all listed: " + scanLimitNote, false);
+    }
 }
 
 bool Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce::Component& button,
@@ -126,7 +134,7 @@ bool Pellor_PluginMenuPresetHandler::showPresetMenu (int width, int height, juce
         return false;
 
     auto menu = createPresetMenu (presetFolder);
-    if (menu.getNumItems() == 0)
+    if (presetPaths.isEmpty())
         return false;
 
     // An arrow click may rebuild the list while the menu is open: the chosen ID belongs to this one.

@@ -27,7 +27,8 @@ public:
         manualLinkId = 100000009, // no item carries it
         contactLinkId = 100000010,
         aboutId = 100000013,
-        resetWindowSizeId = 100000014
+        resetWindowSizeId = 100000014,
+        scanLimitNoteId = 100000099 // the preset menu's disabled last line, never chosen
     };
 
     enum class StepDirection
@@ -50,7 +51,8 @@ public:
     void buildPresetMenu (juce::PopupMenu& menu, const juce::String& presetFolder);
     /** Shows the preset menu of the folder at the button. When an item is chosen, presetPaths is
         again the list this menu was built from, and onChosen gets the item's ID (1 ... N). An
-        empty folder path or a folder without presets shows nothing and returns false. */
+        empty folder path or a folder without presets shows nothing and returns false. When the
+        scan stopped at a limit, a disabled line at the end says so. */
     bool showPresetMenu (int width, int height, juce::Component& button, const juce::String& presetFolder,
                          std::function<void (int)> onChosen);
 
@@ -72,6 +74,9 @@ public:
 
     /** Full paths of the presets of the last built list, in menu order: ID k is entry k - 1. */
     const juce::Array<juce::String>& getPresetPaths() const noexcept { return presetPaths; }
+    /** Why the last built list may be incomplete, to follow "it holds" (the scan stopped at a
+        limit); empty when it is whole. */
+    const juce::String& getScanLimitNote() const noexcept { return scanLimitNote; }
     const juce::HyperlinkButton& getWebLink (int number) const { return webLinks[(size_t) number - 1]; }
 
 protected:
@@ -89,6 +94,7 @@ private:
     void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options, std::function<void (int)> onResult);
     void fillPresetPaths (const juce::String& presetFolder);
 
+    juce::String scanLimitNote;
     int numOpenMenus = 0;
     // Dismissed menus report back with an older generation, and are ignored.
     int menuGeneration = 0;

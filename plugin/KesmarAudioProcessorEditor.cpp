@@ -96,7 +96,7 @@ void KesmarAudioProcessorEditor::presetBarClicked (juce::Button& button)
     {
         const auto folder = processor.getPresetLocation();
         if (! showPresetMenu (getWidth(), getHeight(), button, folder, handle))
-            dialogs.showMessage (PresetCommands::describeNothingToLoad (folder, false));
+            dialogs.showMessage (PresetCommands::describeNothingToLoad (folder, false, getScanLimitNote()));
     }
     else
     {
@@ -180,21 +180,24 @@ void KesmarAudioProcessorEditor::loadPresetByIndex (int id)
 void KesmarAudioProcessorEditor::stepToReadablePreset (StepDirection direction)
 {
     // With no preset to step from, the arrows do nothing. Entries that cannot be loaded
-    // (vanished, unreadable, broken) are stepped over; when none can be, nothing changes and the
-    // user is told why.
+    // (vanished, unreadable, broken) are stepped over, for half a second at most: each can take a
+    // file read; when none loads, nothing changes and the user is told why.
     const auto origin = presetCommands.getStepOrigin();
     if (origin.isEmpty())
         return;
 
     const auto folder = processor.getPresetLocation();
+    const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 500.0;
     int id = stepPreset (direction, origin, folder);
-    for (int tried = 0; id >= 1 && id <= presetPaths.size() && tried < presetPaths.size(); ++tried)
+    for (int tried = 0; id >= 1 && id <= presetPaths.size() && tried < presetPaths.size()
+                        && juce::Time::getMillisecondCounterHiRes() < giveUpAt;
+         ++tried)
     {
         if (presetCommands.loadIfReadable (PresetLibrary::fileFromPath (presetPaths[id - 1])))
             return;
         id = stepOn (direction);
     }
-    dialogs.showMessage (PresetCommands::describeNothingToLoad (folder, ! presetPaths.isEmpty()));
+    dialogs.showMessage (PresetCommands::describeNothingToLoad (folder, ! presetPaths.isEmpty(), getScanLimitNote()));
 }
 
 void KesmarAudioProcessorEditor::openPresetFolder()

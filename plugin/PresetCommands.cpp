@@ -30,7 +30,8 @@ juce::File PresetCommands::withPresetExtension (const juce::File& chosen)
 
 juce::Result PresetCommands::write (const juce::File& target)
 {
-    const auto name = target.getFileNameWithoutExtension();
+    // Valid text: a chosen file name is bytes, not always UTF-8.
+    const auto name = PresetLibrary::presetTitle (target);
 
     if (const auto created = target.getParentDirectory().createDirectory(); created.failed())
         return created;
@@ -151,11 +152,15 @@ juce::String whyNotAFolder (const juce::File& folder)
 }
 } // namespace
 
-juce::String PresetCommands::describeNothingToLoad (const juce::String& folder, bool anyListed)
+juce::String PresetCommands::describeNothingToLoad (const juce::String& folder, bool anyListed,
+                                                    const juce::String& scanLimit)
 {
     auto why = whyNotAFolder (PresetLibrary::fileFromPath (folder));
     if (why.isEmpty())
         why = anyListed ? "None of its presets can be loaded." : "It holds no presets (files ending in .tvpreset).";
+    if (scanLimit.isNotEmpty())
+        why = anyListed ? why + "\n\nOnly a part of it was read: it holds " + scanLimit + "."
+                        : "No preset was found in the part of it that was read: it holds " + scanLimit + ".";
     return "There is no preset to load in the preset folder:\n\n" + folder + "\n\n" + why;
 }
 

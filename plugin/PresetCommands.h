@@ -59,8 +59,10 @@ public:
     /** The message that tells the user where the preset folder is when no file manager opened it. */
     static juce::String describeOpenFolderFailure (const juce::String& folder, const juce::String& reason);
     /** The message that tells the user why the preset folder gave no preset to list or, with
-        anyListed, none that could be loaded. */
-    static juce::String describeNothingToLoad (const juce::String& folder, bool anyListed);
+        anyListed, none that could be loaded; scanLimit says why the scan stopped, if it did, to
+        follow "it holds". */
+    static juce::String describeNothingToLoad (const juce::String& folder, bool anyListed,
+                                               const juce::String& scanLimit = {});
 
 private:
     juce::Result write (const juce::File& target);

@@ -1,9 +1,12 @@
 #include "PresetLibrary.h"
 
+#include "StateElement.h"
+
 #include <algorithm>
+#include <deque>
 #include <filesystem>
-#include <optional>
 #include <set>
+#include <string_view>
 
 namespace PresetLibrary
 {
@@ -21,118 +24,190 @@ void sortByPath (std::vector<juce::File>& files)
                [] (const juce::File& a, const juce::File& b) { return comparePaths (a, b) < 0; });
 }
 
-/** Only files whose extension is ".tvpreset" in any case: the file-system's own wildcard match
-    is case-sensitive on some platforms only. */
-std::vector<juce::File> presetsIn (const juce::File& folder, bool includeHidden)
+namespace fs = std::filesystem;
+
+fs::path toPath (const juce::File& file) { return fs::path (file.getFullPathName().toRawUTF8()); }
+
+bool isPresetName (const std::string& name)
 {
-    const int what = juce::File::findFiles | (includeHidden ? 0 : juce::File::ignoreHiddenFiles);
-    std::vector<juce::File> presets;
-
-    for (const auto& file : folder.findChildFiles (what, false, "*", juce::File::FollowSymlinks::noCycles))
-        if (file.hasFileExtension (fileExtension))
-            presets.push_back (file);
-
-    sortByPath (presets);
-    return presets;
+    // In any case: the file system's own wildcard match is case-sensitive on some platforms only.
+    const std::string_view extension (fileExtension);
+    return name.size() >= extension.size()
+           && std::equal (extension.rbegin(), extension.rend(), name.rbegin(),
+                          [] (char a, char b)
+                          { return a == juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) b); });
 }
 
-/** The sub-folders below a folder, each real folder once, whatever links lead to it. Folders
-    are told apart by their canonical path: the paths as written differ round every loop of
-    relative links. A folder reached without a link is listed at its own place; links lead
-    only to folders found no other way. */
-class FolderWalk
+/** Whether the framework's strings hold a name's bytes as they are. They step over a byte that
+    starts a multi-byte sequence by the length that byte announces, and size their copy by the
+    characters they decode: a name where either disagrees with its bytes (a cut or overlong
+    sequence) would be read past its end or copied short. Names such as "a\xFF\xFEb" pass. */
+bool isHeldExactly (const std::string& name)
+{
+    size_t stepped = 0;
+    while (stepped < name.size())
+    {
+        const auto byte = (unsigned char) name[stepped++];
+        for (unsigned bit = 0x40; byte >= 0x80 && (byte & bit) != 0 && bit > 0x8; bit >>= 1)
+            ++stepped;
+    }
+
+    size_t decoded = 0;
+    for (juce::CharPointer_UTF8 p (name.c_str()); const auto c = p.getAndAdvance();)
+        decoded += juce::CharPointer_UTF8::getBytesRequiredFor (c);
+
+    return stepped == name.size() && decoded == name.size();
+}
+
+/** The text after the last separator of a path, as valid text. */
+juce::String lastNameOf (const juce::File& file)
+{
+    const std::string_view path (file.getFullPathName().toRawUTF8());
+    const auto name = path.substr (path.find_last_of ('/') + 1);
+    return StateElement::validText (name.data(), name.size());
+}
+
+/** The folders below a preset folder and the presets in each, read breadth first within the
+    limits: the folders reached without a link before any reached through one, so that a link to
+    a large tree cannot crowd out the user's own presets. Every real folder is read once, told
+    apart by its canonical path: paths as written differ round every loop of relative links. The
+    canonical path of a folder that is not a link is its parent's and its name, which costs no
+    file-system call. A queue of its own: the depth of a tree never decides the stack's. */
+class BoundedWalk
 {
 public:
-    explicit FolderWalk (const juce::File& root)
+    struct Folder
+    {
+        juce::File file;
+        fs::path realPath;
+        size_t parent;
+        int depth;
+        bool throughLink;
+        std::vector<juce::File> presets;
+        bool holdsPresets = false; // at any depth
+    };
+
+    BoundedWalk (const juce::File& root, const Limits& walkLimits)
+        : limits (walkLimits), entriesLeft (walkLimits.maxEntries)
     {
         std::error_code error;
-        const auto rootPath =
-            std::filesystem::canonical (std::filesystem::u8path (root.getFullPathName().toRawUTF8()), error);
+        auto rootPath = fs::canonical (toPath (root), error);
         if (error)
             return;
 
-        visited.insert (rootPath.u8string());
-        walk (root, rootPath, false);
+        visited.insert (rootPath.native());
+        read (root, std::move (rootPath), 0, 0, false);
 
-        // Then the linked folders, from every real folder in turn.
-        const auto realFolders = folders;
-        const auto realPaths = canonicalPaths;
-        followLinksIn (root, rootPath);
-        for (size_t i = 0; i < realFolders.size(); ++i)
-            followLinksIn (realFolders[i], realPaths[i]);
+        while (! stopped && (! own.empty() || ! linked.empty()))
+        {
+            auto& queue = own.empty() ? linked : own;
+            const auto next = std::move (queue.front());
+            queue.pop_front();
+            visit (next);
+        }
+
+        // Children come after their parents.
+        for (auto i = folders.size(); i-- > 1;)
+        {
+            auto& folder = folders[i];
+            folder.holdsPresets = folder.holdsPresets || ! folder.presets.empty();
+            if (folder.holdsPresets)
+                folders[folder.parent].holdsPresets = true;
+        }
     }
 
-    std::vector<juce::File> folders;
+    std::vector<Folder> folders; // the preset folder first
+    LimitReached limitReached = LimitReached::none;
 
 private:
-    using Path = std::filesystem::path;
-
-    /** Lists a sub-folder unless its real folder was listed before. The canonical path of one
-        that is not a link is its parent's and its name: resolving every folder's path from the
-        top would cost each as much as its depth, and a deep tree the square of its depth in
-        file-system calls (and the kernel the cube). */
-    std::optional<Path> visit (const juce::File& sub, const Path& parentPath)
+    struct Pending
     {
-        auto path = parentPath / std::filesystem::u8path (sub.getFileName().toRawUTF8());
-        if (sub.isSymbolicLink())
+        juce::File file;
+        std::string name;
+        size_t parent;
+        bool isLink;
+    };
+
+    void reach (LimitReached limit, bool stop)
+    {
+        if (limitReached == LimitReached::none)
+            limitReached = limit;
+        stopped = stopped || stop;
+    }
+
+    void visit (const Pending& next)
+    {
+        const auto& parent = folders[next.parent];
+        const auto depth = parent.depth + 1;
+        if (depth > limits.maxDepth)
+            return reach (LimitReached::depth, false);
+        if ((int) folders.size() >= limits.maxFolders)
+            return reach (LimitReached::folders, true);
+
+        auto path = parent.realPath / next.name;
+        if (next.isLink)
         {
             std::error_code error;
-            path = std::filesystem::canonical (path, error);
+            path = fs::canonical (path, error);
             if (error)
-                return std::nullopt;
+                return;
         }
 
-        if (! visited.insert (path.u8string()).second)
-            return std::nullopt;
-
-        folders.push_back (sub);
-        canonicalPaths.push_back (path);
-        return path;
+        if (visited.insert (path.native()).second)
+            read (next.file, std::move (path), next.parent, depth, next.isLink || parent.throughLink);
     }
 
-    /** In path order, so that the place a folder is listed at does not depend on the order
-        the file system gives. */
-    static std::vector<juce::File> subFoldersOf (const juce::File& folder)
+    void read (const juce::File& folder, fs::path realPath, size_t parent, int depth, bool throughLink)
     {
-        const auto found = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false,
-                                                  "*", juce::File::FollowSymlinks::yes);
-        std::vector<juce::File> sorted (found.begin(), found.end());
-        sortByPath (sorted);
-        return sorted;
-    }
+        const auto index = folders.size();
+        folders.push_back ({ folder, std::move (realPath), parent, depth, throughLink, {} });
+        const auto prefix = juce::File::addTrailingSeparator (folder.getFullPathName());
 
-    /** Depth first, in path order. A stack of its own: the depth of a folder tree must not decide
-        how deep this thread's stack runs. */
-    void walk (const juce::File& folder, const Path& folderPath, bool throughLinks)
-    {
-        std::vector<std::pair<juce::File, Path>> pending;
-        const auto pushSubFolders = [&pending] (const juce::File& parent, const Path& parentPath)
+        std::error_code error;
+        for (fs::directory_iterator it (folders[index].realPath, fs::directory_options::skip_permission_denied, error),
+             end;
+             ! error && it != end; it.increment (error))
         {
-            const auto subs = subFoldersOf (parent);
-            for (auto sub = subs.rbegin(); sub != subs.rend(); ++sub)
-                pending.emplace_back (*sub, parentPath);
-        };
+            if (entriesLeft-- <= 0)
+            {
+                reach (LimitReached::entries, true);
+                break;
+            }
 
-        pushSubFolders (folder, folderPath);
-        while (! pending.empty())
-        {
-            const auto [sub, parentPath] = pending.back();
-            pending.pop_back();
-            if (throughLinks || ! sub.isSymbolicLink())
-                if (const auto path = visit (sub, parentPath))
-                    pushSubFolders (sub, *path);
+            const auto name = it->path().filename().native();
+            const bool hidden = name.empty() || name[0] == '.';
+            // A hidden preset is listed in a sub-folder only.
+            const bool preset = isPresetName (name) && (! hidden || depth > 0);
+            if ((hidden && ! preset) || ! isHeldExactly (name))
+                continue;
+
+            // The entry's type is known without a file-system call, except through a link.
+            std::error_code typeError;
+            const bool isFolder = it->is_directory (typeError);
+            if (! isFolder && ! preset)
+                continue;
+
+            const auto file = juce::File::createFileWithoutCheckingPath (
+                prefix + juce::String (juce::CharPointer_UTF8 (name.c_str())));
+            if (! isFolder)
+                folders[index].presets.push_back (file);
+            else if (! hidden)
+                subFolders.push_back ({ file, name, index, it->is_symlink (typeError) });
         }
+
+        // In path order, so that what a limit leaves out does not depend on the file system's order.
+        std::sort (subFolders.begin(), subFolders.end(),
+                   [] (const Pending& a, const Pending& b) { return comparePaths (a.file, b.file) < 0; });
+        for (auto& sub : subFolders)
+            (sub.isLink || throughLink ? linked : own).push_back (std::move (sub));
+        subFolders.clear();
     }
 
-    void followLinksIn (const juce::File& folder, const Path& folderPath)
-    {
-        for (const auto& sub : subFoldersOf (folder))
-            if (sub.isSymbolicLink())
-                if (const auto path = visit (sub, folderPath))
-                    walk (sub, *path, true);
-    }
-
-    std::vector<Path> canonicalPaths; // of folders, in the same order
+    const Limits limits;
+    int entriesLeft;
+    bool stopped = false;
+    std::deque<Pending> own, linked;
+    std::vector<Pending> subFolders; // of the folder being read
     std::set<std::string> visited;
 };
 } // namespace
@@ -170,22 +245,58 @@ juce::File fileFromPath (const juce::String& path)
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 
-juce::String presetTitle (const juce::File& preset) { return preset.getFileNameWithoutExtension(); }
+juce::String presetTitle (const juce::File& preset)
+{
+    // Not the framework's name functions: on a name that is not UTF-8 they count characters one
+    // way and step over them another, and cut the name in the wrong place.
+    const auto name = lastNameOf (preset);
+    const auto lastDot = name.lastIndexOfChar ('.');
+    return lastDot > 0 ? name.substring (0, lastDot) : name;
+}
 
-Scan scan (const juce::File& folder)
+juce::String folderTitle (const juce::File& folder) { return lastNameOf (folder); }
+
+Scan scan (const juce::File& folder, const Limits& limits)
 {
     Scan result;
     if (! folder.isDirectory())
         return result;
 
-    auto sorted = FolderWalk (folder).folders;
-    sortByPath (sorted);
+    BoundedWalk walk (folder, limits);
+    result.limitReached = walk.limitReached;
+    if (walk.folders.empty())
+        return result;
 
-    result.subFolders.reserve (sorted.size());
-    for (const auto& subFolder : sorted)
-        result.subFolders.push_back ({ subFolder.getFileName(), presetsIn (subFolder, true) });
+    std::vector<BoundedWalk::Folder*> listed;
+    for (auto& sub : walk.folders)
+        if (&sub != &walk.folders.front() && sub.holdsPresets)
+            listed.push_back (&sub);
 
-    result.topLevel = presetsIn (folder, false);
+    std::sort (listed.begin(), listed.end(),
+               [] (const auto* a, const auto* b) { return comparePaths (a->file, b->file) < 0; });
+
+    result.subFolders.reserve (listed.size());
+    for (auto* sub : listed)
+    {
+        sortByPath (sub->presets);
+        result.subFolders.push_back ({ folderTitle (sub->file), std::move (sub->presets) });
+    }
+
+    result.topLevel = std::move (walk.folders.front().presets);
+    sortByPath (result.topLevel);
     return result;
 }
+
+juce::String describeLimit (const Scan& scan, const Limits& limits)
+{
+    switch (scan.limitReached)
+    {
+        case LimitReached::none: break;
+        case LimitReached::folders: return "more than " + juce::String (limits.maxFolders) + " folders";
+        case LimitReached::entries: return "more than " + juce::String (limits.maxEntries) + " files and folders";
+        case LimitReached::depth: return "folders more than " + juce::String (limits.maxDepth) + " levels deep";
+    }
+    return {};
+}
+
 } // namespace PresetLibrary

@@ -19,13 +19,37 @@ struct Group
     std::vector<juce::File> presets;
 };
 
+/** How much one scan reads at most, so that a link to a large tree or a pseudo file system
+    cannot hold the caller up for long: 10,000 presets in 100 folders are read whole, well within
+    a second. */
+struct Limits
+{
+    int maxFolders = 2000;  // folders read, the preset folder included
+    int maxEntries = 40000; // names read in them, files and folders alike
+    int maxDepth = 12;      // folder levels below the preset folder
+};
+
+/** Which limit stopped a scan first. */
+enum class LimitReached
+{
+    none,
+    folders,
+    entries,
+    depth
+};
+
 struct Scan
 {
-    std::vector<Group> subFolders; // in path order; empty folders included
+    std::vector<Group> subFolders; // in path order; only folders with presets at some depth
     std::vector<juce::File> topLevel;
+    LimitReached limitReached = LimitReached::none; // what was read before is listed all the same
 
     int getNumPresets() const;
 };
+
+/** What made a scan stop, to follow "it holds": "more than 2000 folders"; empty when it read
+    everything. */
+juce::String describeLimit (const Scan& scan, const Limits& limits = {});
 
 /** Full paths compared ignoring case, with the folder separator sorting after the letters (as
     a backslash does), so that the order is the same on every platform. Negative, 0 or positive. */
@@ -35,13 +59,18 @@ int comparePaths (const juce::File& a, const juce::File& b);
     an invalid file when the text is empty or not an absolute path. */
 juce::File fileFromPath (const juce::String& path);
 
-/** The menu text of a preset: the name without its extension (".tvpreset" stays ".tvpreset"). */
+/** The menu text of a preset: the name without its extension (".tvpreset" stays ".tvpreset"), as
+    valid text (see StateElement::validText): a file name is bytes, not always UTF-8. */
 juce::String presetTitle (const juce::File& preset);
+/** A folder's own name as valid text. */
+juce::String folderTitle (const juce::File& folder);
 
 /** Reads the folder: sub-folders below it at any depth except hidden ones and their contents,
     each with the preset files directly inside it (hidden ones too), then the folder's own
-    preset files that are not hidden. Symbolic links are followed, but every real folder is
-    read and listed once only, whatever links lead to it.
+    preset files that are not hidden. Sub-folders that hold no preset at any depth are left out.
+    Symbolic links are followed, but every real folder is read and listed once only, whatever
+    links lead to it. Folders are read level by level, those reached without a link first, until
+    a limit is reached; names that cannot be held as a path without loss are skipped.
     A missing or unreadable folder gives nothing. */
-Scan scan (const juce::File& folder);
+Scan scan (const juce::File& folder, const Limits& limits = {});
 } // namespace PresetLibrary

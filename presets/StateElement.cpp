@@ -136,6 +136,17 @@ bool startTagIsWhole (std::string_view text)
     }
 }
 
+/** Text of a host block or a preset file, one rule for both: UTF-8 with or without a byte-order
+    mark, UTF-16 with one, otherwise Windows-1252 (ISO-8859-1 with more letters), which the
+    framework falls back to for bytes that are not UTF-8. */
+juce::String decodeText (const char* bytes, size_t size)
+{
+    // The framework's decoder reads one byte past a text that is only a byte-order mark.
+    juce::MemoryBlock data (bytes, size);
+    data.append ("", 1);
+    return juce::String::createStringFromData (data.getData(), (int) size);
+}
+
 /** The framework's parser returns the part of an element that it read when the text ends
     inside the element's start tag: a truncated state would then set every parameter after the
     cut to 0. Such text is refused, and so is a start tag that the parser would stop reading
@@ -243,6 +254,49 @@ juce::Result writeTemporary (const juce::XmlElement& element, const juce::File& 
 float toNormalised (double value) { return (float) juce::jlimit (0.0, 1.0, value); }
 } // namespace
 
+juce::String validText (const char* utf8, size_t numBytes)
+{
+    constexpr std::string_view replacement ("\xef\xbf\xbd"); // U+FFFD
+    const auto* bytes = reinterpret_cast<const unsigned char*> (utf8);
+    std::string text;
+    text.reserve (numBytes);
+
+    for (size_t i = 0; i < numBytes;)
+    {
+        // The length a lead byte announces, and the smallest character of that length.
+        const auto lead = bytes[i];
+        const size_t length = lead < 0x80   ? 1
+                              : lead < 0xc2 ? 0
+                              : lead < 0xe0 ? 2
+                              : lead < 0xf0 ? 3
+                              : lead < 0xf5 ? 4
+                                            : 0;
+        constexpr char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+
+        char32_t c = length == 1 ? lead : lead & (0xffu >> (length + 1));
+        bool valid = length > 0 && i + length <= numBytes;
+        for (size_t k = 1; valid && k < length; ++k)
+        {
+            valid = (bytes[i + k] & 0xc0) == 0x80;
+            c = (c << 6) | (bytes[i + k] & 0x3fu);
+        }
+        valid = valid && c >= smallest[length] && c <= 0x10ffff && (c < 0xd800 || c > 0xdfff);
+
+        if (! valid)
+            text += replacement, ++i;
+        else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            text += ' ', i += length;
+        else if (c == 0xfffe || c == 0xffff)
+            text += replacement, i += length;
+        else
+            text.append (utf8 + i, length), i += length;
+    }
+
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+juce::String validText (const juce::String& text) { return validText (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
+
 juce::String formatValue (float normalisedValue)
 {
     // Hosts may set a locale with a decimal comma: format in the classic one.
@@ -275,7 +329,7 @@ void write (juce::XmlElement& element, const juce::String& pluginVersion, const 
     jassert ((int) contents.values.size() == ids.size());
 
     element.setAttribute ("pluginVersion", pluginVersion);
-    element.setAttribute ("presetName", contents.presetName);
+    element.setAttribute ("presetName", validText (contents.presetName));
 
     for (int i = 0; i < ids.size(); ++i)
         element.setAttribute (ids[i], formatValue (contents.values[(size_t) i]));
@@ -298,7 +352,7 @@ std::optional<Contents> read (const juce::XmlElement* element, const juce::Strin
         return std::nullopt;
 
     Contents contents;
-    contents.presetName = element->getStringAttribute ("presetName").substring (0, maxPresetNameLength);
+    contents.presetName = validText (element->getStringAttribute ("presetName").substring (0, maxPresetNameLength));
     contents.values.resize ((size_t) ids.size());
 
     const auto version = (float) readNumber (element->getStringAttribute ("pluginVersion"));
@@ -349,10 +403,7 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
     if (const auto* end = static_cast<const char*> (std::memchr (text, 0, textSize)))
         textSize = (size_t) (end - text);
 
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) textSize))
-        return nullptr;
-
-    return parseWholeElement (juce::String::fromUTF8 (text, (int) textSize));
+    return parseWholeElement (decodeText (text, textSize));
 }
 
 juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file)
@@ -403,9 +454,7 @@ std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, j
     if (size > maxBytes)
         return refuseText (tooLarge);
 
-    // The framework's decoder reads one byte past a text that is only a byte-order mark.
-    data.append ("", 1);
-    return juce::String::createStringFromData (data.getData(), (int) size);
+    return decodeText (static_cast<const char*> (data.getData()), size);
 }
 } // namespace
 

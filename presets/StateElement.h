@@ -36,6 +36,13 @@ struct Contents
     std::vector<float> values;
 };
 
+/** Text as the element stores it: valid UTF-8 of characters that XML 1.0 allows, from bytes
+    that may be neither (a file name). Bytes that are not UTF-8 become U+FFFD, and so do the
+    non-characters U+FFFE and U+FFFF; control characters other than tab, line feed and carriage
+    return become spaces. */
+juce::String validText (const char* utf8, size_t numBytes);
+juce::String validText (const juce::String& text);
+
 /** A normalised value as the element writes it: the float widened to double with up to 20
     significant digits and no trailing zeros ("0.5", "1", "0.91000002622604370117"), whatever
     the process locale. */
@@ -67,10 +74,11 @@ std::optional<Contents> read (const juce::XmlElement* element, const juce::Strin
 void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
 
 /** The element of a host block; null when the block is too short or larger than maxStateBytes,
-    has another magic, a length that is not positive, or text that is not valid UTF-8, declares a
-    document type or entities, does not parse as XML or ends before the element does. The text ends at the length field,
-   at the end of the data or at a 0 byte, whichever comes first. Only the element's start tag is read: anything nested
-   in it is ignored. */
+    has another magic, a length that is not positive, or text that declares a document type or
+    entities, does not parse as XML or ends before the element does. The text ends at the length
+    field, at the end of the data or at a 0 byte, whichever comes first, and is decoded as a
+    preset file's is (readDocument). Only the element's start tag is read: anything nested in it
+    is ignored. */
 std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes);
 
 /** Writes an element as an XML document: UTF-8 declaration and an empty line, attributes wrapped

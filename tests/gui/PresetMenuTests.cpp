@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
 /** The handler with its protected state open to the tests. */
@@ -61,17 +63,19 @@ TEST_F (MenuTest, PluginMenuHoldsItsItemsInOrder)
 
 TEST_F (MenuTest, PresetMenuOfTheExampleFolder)
 {
-    const PresetTestFolder folder (
-        { "A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset", "Bass/Z.tvpreset", "Empty/" });
-    const juce::StringArray expected {
-        "[Bass]", "  1 y", "  2 Z", "[Empty] (disabled)", "[Pads]", "  3 x", "4 A", "5 b"
-    };
+    // A folder without presets at any depth is left out; one with presets further down only
+    // shows disabled.
+    const PresetTestFolder folder ({ "A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset",
+                                     "Bass/Z.tvpreset", "Empty/", "Empty/Emptier/", "Outer/Inner/i.tvpreset" });
+    const juce::StringArray expected { "[Bass]", "  1 y", "  2 Z", "[Outer] (disabled)", "[Inner]", "  3 i", "[Pads]",
+                                       "  4 x",  "5 A",   "6 b" };
 
     EXPECT_EQ (describe (handler.createPresetMenu (folder.path())), expected);
 
-    const juce::StringArray paths { folder.path ("Bass/y.tvpreset"), folder.path ("Bass/Z.tvpreset"),
-                                    folder.path ("Pads/x.tvpreset"), folder.path ("A.tvpreset"),
-                                    folder.path ("b.tvpreset") };
+    const juce::StringArray paths {
+        folder.path ("Bass/y.tvpreset"), folder.path ("Bass/Z.tvpreset"), folder.path ("Outer/Inner/i.tvpreset"),
+        folder.path ("Pads/x.tvpreset"), folder.path ("A.tvpreset"),      folder.path ("b.tvpreset")
+    };
     EXPECT_EQ (juce::StringArray (handler.getPresetPaths()), paths);
 }
 
@@ -81,6 +85,28 @@ TEST_F (MenuTest, NamesWithControlCharactersAreShownOnOneLine)
     const juce::StringArray expected { "[Tab Folder]", "  1 two lines", "2 cr lf " };
     EXPECT_EQ (describe (handler.createPresetMenu (folder.path())), expected);
     EXPECT_EQ (handler.getPresetPaths()[0], folder.path ("Tab\tFolder/two\nlines.tvpreset"));
+}
+
+TEST_F (MenuTest, AScanStoppedAtALimitEndsTheMenuWithADisabledLineThatSaysSo)
+{
+    // /usr holds more folders than one scan reads, and no preset.
+    const PresetTestFolder folder ({ "Bass/y.tvpreset", "a.tvpreset" });
+    ASSERT_EQ (symlink ("/usr", folder.path ("usr").toRawUTF8()), 0);
+
+    const auto lines = describe (handler.createPresetMenu (folder.path()));
+    ASSERT_EQ (lines.size(), 5);
+    EXPECT_EQ (lines.joinIntoString (" | ", 0, 4), "[Bass] |   1 y | 2 a | -");
+    EXPECT_TRUE (lines[4].startsWith ("100000099 Not all listed: more than")) << lines[4];
+    EXPECT_TRUE (lines[4].endsWith ("(disabled)")) << lines[4];
+    EXPECT_EQ (handler.getPresetPaths().size(), 2);
+    EXPECT_EQ (lines[4].fromFirstOccurrenceOf (": ", false, false).upToLastOccurrenceOf (" (", false, false),
+               handler.getScanLimitNote());
+
+    // Without a preset, there is no menu to show: the editor says why in a box instead.
+    folder.root.getChildFile ("a.tvpreset").deleteFile();
+    folder.root.getChildFile ("Bass").deleteRecursively();
+    EXPECT_EQ (handler.createPresetMenu (folder.path()).getNumItems(), 0);
+    EXPECT_TRUE (handler.getScanLimitNote().isNotEmpty());
 }
 
 TEST_F (MenuTest, PresetListIsRebuiltFromScratchEachTime)

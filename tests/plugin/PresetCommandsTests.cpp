@@ -5,6 +5,7 @@
 #include "PresetLibrary.h"
 #include "PresetTestFolders.h"
 #include "StateElement.h"
+#include "StateFixtures.h"
 
 #include "WorkTime.h"
 
@@ -285,6 +286,43 @@ TEST_F (PresetCommandsTest, FailedSavesReportAReason)
 }
 
 //==============================================================================
+TEST_F (PresetCommandsTest, AFileNameThatIsNotUtf8IsStoredAsValidTextAndReadsBack)
+{
+    // The name is bytes: two that are not UTF-8, between an ASCII start and end.
+    const auto file = juce::File::createFileWithoutCheckingPath (
+        folder.root.getFullPathName() + "/" + juce::String (juce::CharPointer_UTF8 ("bad\xff\xfename.tvpreset")));
+    const auto name = juce::String::fromUTF8 ("bad\xef\xbf\xbd\xef\xbf\xbdname"); // U+FFFD twice
+    setValues (0.3f);
+    const auto saved = allValues();
+
+    ASSERT_TRUE (commands.saveAs (file).wasOk());
+    EXPECT_EQ (processor.getPresetName(), name);
+    EXPECT_EQ (PresetLibrary::presetTitle (file), name);
+
+    // Only text that XML 1.0 allows: no character reference to a control character.
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.contains ("presetName=\"bad&#65533;&#65533;name\"")) << text;
+    EXPECT_FALSE (StateFixtures::refersToACharacterXmlForbids (text)) << text;
+
+    processor.setPresetName ("other");
+    setValues (0.7f);
+    ASSERT_EQ (commands.load (file), PresetCommands::LoadResult::loaded);
+    EXPECT_EQ (processor.getPresetName(), name);
+    EXPECT_EQ (allValues(), saved);
+}
+
+TEST_F (PresetCommandsTest, APresetWithControlCharacterReferencesStillLoads)
+{
+    // As Save wrote a file name that is not UTF-8 before: the name reads with spaces.
+    const auto file = folder.root.getChildFile ("old.tvpreset");
+    ASSERT_TRUE (
+        file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESMAR pluginVersion=\"1.5.51\" "
+                              "presetName=\"bad&#15;&#14;name.tv\" vco1_coarse=\"0.25\"/>\r\n"));
+    ASSERT_EQ (commands.load (file), PresetCommands::LoadResult::loaded);
+    EXPECT_EQ (processor.getPresetName(), "bad  name.tv");
+    EXPECT_FLOAT_EQ (value (0), 0.25f);
+}
+
 TEST_F (PresetCommandsTest, LoadOfAVanishedFileChangesNothingButTheCurrentFile)
 {
     const auto file = folder.root.getChildFile ("gone.tvpreset");

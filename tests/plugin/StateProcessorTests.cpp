@@ -94,7 +94,6 @@ TEST_F (StateTest, RejectedBlocksLeaveEverythingUnchanged)
         { "longer tag", hostBlock ("<KESMARS pluginVersion=\"1.5.51\" presetName=\"After\"/>") },
         { "cut inside the element", hostBlock (element).substr (0, 60) },
         { "a value not quoted", hostBlock ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"After\" vco1_coarse=0.5/>") },
-        { "invalid UTF-8", hostBlock ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"\xc3\x28\"/>") },
     };
 
     for (const auto& [label, bytes] : rejected)

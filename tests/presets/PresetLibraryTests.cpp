@@ -1,8 +1,11 @@
 // Finding preset files and their order.
 #include "PresetLibrary.h"
 #include "PresetTestFolders.h"
+#include "WorkTime.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <unistd.h>
 
@@ -51,18 +54,21 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         ScanCase { "sub-folders by path, then the folder's own presets",
                    { "A.tvpreset", "b.tvpreset", "Pads/x.tvpreset", "Bass/y.tvpreset", "Bass/Z.tvpreset", "Empty/" },
-                   "Bass(y,Z) Empty() Pads(x) | A,b" },
+                   "Bass(y,Z) Pads(x) | A,b" },
         ScanCase { "case is ignored", { "D.tvpreset", "b.tvpreset", "A.tvpreset", "c.tvpreset" }, " | A,b,c,D" },
         ScanCase { "nested folders are groups of their own, titled with their own name, after the parent",
                    { "Pads/Soft/s.tvpreset", "Pads/p.tvpreset", "PadsX/q.tvpreset", "Bass/" },
                    // The separator sorts after the letters: PadsX before Pads/Soft.
-                   "Bass() Pads(p) PadsX(q) Soft(s) | " },
+                   "Pads(p) PadsX(q) Soft(s) | " },
+        ScanCase { "folders without presets at any depth are left out, those with presets further down kept",
+                   { "Empty/", "Empty/Emptier/", "Empty/notes.txt", "Outer/Middle/Inner/i.tvpreset", "Outer/Side/" },
+                   "Outer() Middle() Inner(i) | " },
         ScanCase { "a hidden preset is listed in a sub-folder only; hidden folders are skipped with their contents",
                    { ".hidden.tvpreset", "Bass/.dot.tvpreset", ".Secret/s.tvpreset", ".Secret/Inner/i.tvpreset" },
                    "Bass(.dot) | " },
         ScanCase { "other files and folders named like presets are not presets",
                    { "notes.txt", "a.tvpreset.bak", "folder.tvpreset/", "k.TvPreset" },
-                   "folder.tvpreset() | k" }),
+                   " | k" }),
     [] (const auto& info) { return "case" + std::to_string (info.index); });
 
 TEST (PresetScanSingle, ADotFileInTheFolderItselfIsHiddenAndInASubFolderListedWithItsWholeName)
@@ -133,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P (
         LinkCase {
             "a folder outside, reached by two links, one of them round a loop",
             { { "s1/out", "../../Outside" }, { "s2/out2", "../s1/out" }, { "../Outside/back", "../Presets/s2" } },
-            "s1(p1) out(o) Inner() s2(p2) | top" }),
+            "s1(p1) out(o) s2(p2) | top" }),
     [] (const auto& info) { return "case" + std::to_string (info.index); });
 
 TEST (PresetScanSingle, PathOrderIsTheSameWithEitherSeparator)
@@ -158,5 +164,109 @@ TEST (PresetScanSingle, PathOrderIsTheSameWithEitherSeparator)
     }
 
     EXPECT_EQ (PresetLibrary::comparePaths (juce::File ("/p/a"), juce::File ("/p/a")), 0);
+}
+
+//==============================================================================
+using PresetLibrary::LimitReached;
+
+struct LimitCase
+{
+    const char* what;
+    PresetLibrary::Limits limits;
+    LimitReached reached;
+    const char* expected;
+
+    friend void PrintTo (const LimitCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class PresetScanLimits : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P (PresetScanLimits, ListWhatWasReadAndSaySo)
+{
+    // Read level by level, in path order: A1 and B, then A2, then A3.
+    const PresetTestFolder folder (
+        { "a.tvpreset", "A1/p.tvpreset", "A1/A2/q.tvpreset", "A1/A2/A3/r.tvpreset", "B/s.tvpreset" });
+    const auto& c = GetParam();
+    const auto scan = PresetLibrary::scan (folder.root, c.limits);
+
+    EXPECT_EQ (describe (scan), c.expected) << c.what;
+    EXPECT_EQ (scan.limitReached, c.reached) << c.what;
+    EXPECT_EQ (PresetLibrary::describeLimit (scan, c.limits).isEmpty(), c.reached == LimitReached::none) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Limits, PresetScanLimits,
+    ::testing::Values (LimitCase { "within the limits", {}, LimitReached::none, "A1(p) A2(q) A3(r) B(s) | a" },
+                       LimitCase { "depth 2", { 2000, 40000, 2 }, LimitReached::depth, "A1(p) A2(q) B(s) | a" },
+                       LimitCase { "3 folders", { 3, 40000, 12 }, LimitReached::folders, "A1(p) B(s) | a" },
+                       // 3 names in the preset folder, 2 in A1; B's first is one too many.
+                       LimitCase { "5 names", { 2000, 5, 12 }, LimitReached::entries, "A1(p) | a" }),
+    [] (const auto& info) { return "case" + std::to_string (info.index); });
+
+/** Links to large real trees, and a pseudo file system as the preset folder. */
+struct LargeTreeCase
+{
+    const char* what;
+    const char* link; // in the preset folder, to the target; none for /proc/self as the folder itself
+    const char* target;
+
+    friend void PrintTo (const LargeTreeCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class PresetScanLargeTrees : public ::testing::TestWithParam<LargeTreeCase>
+{
+};
+
+TEST_P (PresetScanLargeTrees, StopAtALimitWithinASecondAndListTheUsersOwnPresets)
+{
+    const auto& c = GetParam();
+    const PresetTestFolder folder ({ "mine/a.tvpreset", "top.tvpreset" });
+    if (c.link != nullptr)
+        ASSERT_EQ (symlink (c.target, folder.path (c.link).toRawUTF8()), 0);
+    const auto root = c.link != nullptr ? folder.root : juce::File (c.target);
+
+    PresetLibrary::scan (root); // a warm cache, as from the click before
+    const WorkTime work;
+    const auto scan = PresetLibrary::scan (root);
+    std::cout << c.what << ": " << std::chrono::duration<double> (work.cpu()).count() << " s cpu, "
+              << std::chrono::duration<double> (work.wall()).count() << " s wall, " << scan.subFolders.size()
+              << " folders listed, " << scan.getNumPresets() << " presets\n";
+
+    EXPECT_LT (work.cpu(), std::chrono::milliseconds (500) * sanitizerSlowdown) << c.what;
+    EXPECT_LT (work.wall(), std::chrono::seconds (5) * sanitizerSlowdown) << c.what;
+    EXPECT_NE (scan.limitReached, LimitReached::none) << c.what;
+    if (c.link != nullptr)
+    {
+        ASSERT_FALSE (scan.subFolders.empty());
+        EXPECT_TRUE (describe (scan).contains ("mine(a)")) << c.what;
+        EXPECT_EQ (scan.topLevel.size(), 1u) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    LargeTrees, PresetScanLargeTrees,
+    ::testing::Values (LargeTreeCase { "a link to /usr", "usr", "/usr" }, LargeTreeCase { "a link to /", "root", "/" },
+                       LargeTreeCase { "/proc/self as the preset folder", nullptr, "/proc/self" }),
+    [] (const auto& info) { return "case" + std::to_string (info.index); });
+
+TEST (PresetScanSingle, TenThousandPresetsInAHundredFoldersAreListedWhole)
+{
+    const PresetTestFolder folder;
+    for (int f = 0; f < 100; ++f)
+    {
+        const auto sub = folder.root.getChildFile ("Folder " + juce::String (f));
+        ASSERT_TRUE (sub.createDirectory());
+        for (int p = 0; p < 100; ++p)
+            ASSERT_TRUE (sub.getChildFile ("Preset " + juce::String (p) + ".tvpreset").create());
+    }
+
+    const WorkTime work;
+    const auto scan = PresetLibrary::scan (folder.root);
+    EXPECT_LT (work.cpu(), std::chrono::milliseconds (500) * sanitizerSlowdown);
+    EXPECT_EQ (scan.limitReached, LimitReached::none);
+    EXPECT_EQ (scan.subFolders.size(), 100u);
+    EXPECT_EQ (scan.getNumPresets(), 10000);
 }
 } // namespace

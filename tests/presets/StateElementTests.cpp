@@ -107,7 +107,6 @@ TEST (StateElement, RejectsBlocksThatAreShortForeignEmptyOrNotXml)
         { "unclosed element", hostBlock ("<KESMAR presetName=\"x\"") },
         { "text cut by the end of the data", withLength ((juce::uint32) element.size()).substr (0, 30) },
         { "text cut by a 0 byte", hostBlock (std::string ("<KESMAR presetName=\"x\0\"/>", 25)) },
-        { "invalid UTF-8", hostBlock ("<KESMAR presetName=\"\xff\xfe\"/>") },
         { "only blanks", hostBlock ("   ") },
     };
 
@@ -344,4 +343,60 @@ TEST (StateElement, RefusesStartTagsThatTheParserWouldStopReadingEarly)
         EXPECT_EQ (element->getStringAttribute ("vco1_fine"), "0.25") << label;
     }
 }
+TEST (StateElement, HostBlocksAndPresetFilesAreDecodedByOneRule)
+{
+    // A UTF-8 byte-order mark, and ISO-8859-1 bytes under that declaration: both read as text.
+    const std::pair<const char*, std::string> texts[] {
+        { "byte-order mark", "\xef\xbb\xbf<KESMAR pluginVersion=\"1.5.51\" presetName=\"Caf\xc3\xa9\"/>" },
+        { "ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<KESMAR pluginVersion=\"1.5.51\" "
+                        "presetName=\"Caf\xe9\"/>" },
+    };
+    const TemporaryFolder temp;
+    const auto file = temp.folder.getChildFile ("text.tvpreset");
+
+    for (const auto& [label, text] : texts)
+    {
+        const auto block = hostBlock (text);
+        const auto fromHost = StateElement::parseHostBlock (block.data(), (int) block.size());
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+        const auto fromFile = StateElement::readDocument (file);
+
+        ASSERT_NE (fromHost, nullptr) << label;
+        ASSERT_NE (fromFile, nullptr) << label;
+        EXPECT_EQ (fromHost->getStringAttribute ("presetName"), juce::String::fromUTF8 ("Caf\xc3\xa9")) << label;
+        EXPECT_TRUE (fromHost->isEquivalentTo (fromFile.get(), false)) << label;
+    }
+}
+
+TEST (StateElement, NamesAreStoredAsValidText)
+{
+    const std::pair<std::string, const char*> cases[] {
+        { "bad\xff\xfename", "bad\xef\xbf\xbd\xef\xbf\xbdname" },
+        { "shift\x0fout\x0e\x01\x1f", "shift out   " },
+        { "kept tab\tnew\nline\r\x7f\xc2\x85", "kept tab\tnew\nline\r\x7f\xc2\x85" },
+        { "overlong \xc0\x80", "overlong \xef\xbf\xbd\xef\xbf\xbd" },
+        { "surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "beyond \xf4\x90\x80\x80", "beyond \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "non-character \xef\xbf\xbe", "non-character \xef\xbf\xbd" },
+        { "cut \xe2\x82", "cut \xef\xbf\xbd\xef\xbf\xbd" },
+        { "kept \xce\xa9 \xe2\x9c\x93 \xf0\x9f\x8e\xb9", "kept \xce\xa9 \xe2\x9c\x93 \xf0\x9f\x8e\xb9" },
+    };
+
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ (StateElement::validText (bytes.data(), bytes.size()), juce::String::fromUTF8 (expected)) << bytes;
+
+    // Written into the element as valid text, and read back the same. Names as the framework
+    // holds a file name's bytes, or decodes control character references.
+    for (const auto& [bytes, expected] : { cases[0], cases[1], cases[2] })
+    {
+        const StateElement::Contents contents { juce::String (juce::CharPointer_UTF8 (bytes.c_str())), {} };
+        const auto element = StateElement::create ("1.5.51", contents, {});
+        const auto text = element->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        EXPECT_FALSE (StateFixtures::refersToACharacterXmlForbids (text)) << text;
+        const auto read = StateElement::read (juce::parseXML (text).get(), {}, {});
+        ASSERT_TRUE (read.has_value());
+        EXPECT_EQ (read->presetName, juce::String::fromUTF8 (expected)) << bytes;
+    }
+}
+
 } // namespace

@@ -118,6 +118,23 @@ inline std::vector<Declaring> declaringTexts (const std::string& tagAndAttribute
     };
 }
 
+/** Whether XML text holds a numeric character reference to a character that XML 1.0 forbids: a
+    control character other than tab, line feed and carriage return, a surrogate, U+FFFE or
+    U+FFFF. A strict reader refuses such text. */
+inline bool refersToACharacterXmlForbids (const juce::String& text)
+{
+    for (int at = text.indexOf ("&#"); at >= 0; at = text.indexOf (at + 2, "&#"))
+    {
+        const auto reference = text.substring (at + 2).upToFirstOccurrenceOf (";", false, false);
+        const auto c = reference.startsWithIgnoreCase ("x") ? reference.substring (1).getHexValue64()
+                                                            : reference.getLargeIntValue();
+        if ((c < 0x20 && c != 0x9 && c != 0xa && c != 0xd) || (c >= 0xd800 && c <= 0xdfff) || c == 0xfffe
+            || c == 0xffff)
+            return true;
+    }
+    return false;
+}
+
 inline std::string bytesOf (const juce::MemoryBlock& block)
 {
     return std::string (static_cast<const char*> (block.getData()), block.getSize());

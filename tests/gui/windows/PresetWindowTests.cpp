@@ -2,10 +2,12 @@
 #include "GuiHarness.h"
 #include "KesmarAudioProcessorEditor.h"
 #include "PresetTestFolders.h"
+#include "WorkTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <utility>
 
 namespace
@@ -458,6 +460,100 @@ TEST_F (PresetWindow, TheSaveFailureBoxOfALongPathFitsTheScreen)
         EXPECT_TRUE (run.bounds.getX() >= 0.0f && run.bounds.getRight() <= (float) box->getWidth())
             << run.bounds.toString();
     answer (*box, "OK");
+}
+
+TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
+{
+    // Links to large real trees, a pseudo file system, and many presets. Each folder's own
+    // presets are "own/y" and "b".
+    const auto makeFolder = [this] (const char* name, const char* linkTarget)
+    {
+        const auto presets = folder.home.getFolder().getChildFile (name);
+        presets.getChildFile ("own").createDirectory();
+        presets.getChildFile ("own/y.tvpreset").replaceWithText ("<KESMAR/>");
+        presets.getChildFile ("b.tvpreset").replaceWithText ("<KESMAR/>");
+        if (linkTarget != nullptr)
+            symlink (linkTarget, presets.getChildFile ("link").getFullPathName().toRawUTF8());
+        return presets.getFullPathName();
+    };
+    const auto makeManyPresets = [&]
+    {
+        const auto path = makeFolder ("many", nullptr);
+        for (int f = 0; f < 100; ++f)
+            for (int p = 0; p < 100; ++p)
+                juce::File (path)
+                    .getChildFile ("Folder " + juce::String (f) + "/Preset " + juce::String (p) + ".tvpreset")
+                    .create();
+        return path;
+    };
+
+    const std::pair<const char*, juce::String> cases[] {
+        { "a link to /usr", makeFolder ("usr", "/usr") },
+        { "a link to /", makeFolder ("root", "/") },
+        { "/proc/self as the preset folder", "/proc/self" },
+        { "10,000 presets in 100 folders", makeManyPresets() },
+    };
+
+    const auto closeWhatOpened = [this]
+    {
+        editor->dismissMenus();
+        if (auto* box = findBox (""))
+            answer (*box, "OK");
+        GuiHarness::pumpMessages (50);
+    };
+
+    for (const auto& [what, path] : cases)
+    {
+        ASSERT_TRUE (processor->setPresetLocation (path)) << what;
+        for (const char* id : { "preset_select", "preset_arrow_right" })
+        {
+            processor->setCurrentPresetFile (juce::File (path).getChildFile ("b.tvpreset").getFullPathName());
+            click (id); // the cache warmed by the click before
+            closeWhatOpened();
+
+            processor->setCurrentPresetFile (juce::File (path).getChildFile ("b.tvpreset").getFullPathName());
+            const WorkTime work;
+            click (id);
+            const auto cpu = std::chrono::duration<double> (work.cpu()).count();
+            const auto wall = std::chrono::duration<double> (work.wall()).count();
+            std::cout << what << ", " << id << ": " << cpu << " s cpu, " << wall << " s wall\n";
+            EXPECT_LT (cpu, 1.0) << what << ", " << id;
+            EXPECT_LT (wall, 5.0) << what << ", " << id;
+
+            if (juce::String (id) == "preset_select" && juce::String (what).startsWith ("a link"))
+            {
+                // The menu lists the folder's own presets and ends saying that not all are listed.
+                ASSERT_NE (findMenu(), nullptr) << what;
+                if (&path == &cases[0].second)
+                    GuiHarness::snapshot (*findMenu(), "preset_menu_not_all_listed");
+                const auto menu = editor->createPresetMenu (path);
+                EXPECT_TRUE (editor->getPresetPaths().contains (
+                    juce::File (path).getChildFile ("own/y.tvpreset").getFullPathName()));
+                juce::PopupMenu::MenuItemIterator item (menu);
+                juce::String last;
+                while (item.next())
+                    last = item.getItem().text + (item.getItem().isEnabled ? "" : " (disabled)");
+                EXPECT_TRUE (last.startsWith ("Not all listed") && last.endsWith ("(disabled)"))
+                    << what << ": " << last;
+            }
+            if (juce::String (what).startsWith ("/proc"))
+            {
+                auto* box = findBox ("in the part of it that was read: it holds more than");
+                ASSERT_NE (box, nullptr) << what << ", " << id;
+                if (juce::String (id) == "preset_select")
+                    GuiHarness::snapshot (*box, "nothing_to_load_partly_read_box");
+            }
+            closeWhatOpened();
+        }
+    }
+
+    // The menu of a large editor.
+    editor->setSize (1620, 1260);
+    ASSERT_TRUE (processor->setPresetLocation (cases[0].second));
+    click ("preset_select");
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findMenu() != nullptr; }));
+    GuiHarness::snapshot (*findMenu(), "preset_menu_not_all_listed_1620");
+    closeWhatOpened();
 }
 
 TEST_F (PresetWindow, InitialiseAndResetWindowSize)
