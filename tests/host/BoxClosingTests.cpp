@@ -1,8 +1,9 @@
 // A box of the editor open while the host closes the editor, or deletes the plug-in at once,
-// with every core busy: through the built plug-ins, in both formats. Each run is a process of its
-// own (this program, started with --run), so that a crash or an abort fails one run, not the
-// program, and a hang is caught by its time limit. The box is opened as a user would: a click
-// on the preset button of a fresh home, whose preset folder does not exist yet.
+// with every core busy: through the built plug-ins, in both formats. The runs of a case take
+// place in a process of their own (this program, started with --run), so that a crash or an
+// abort fails the case, not the program, and a hang is caught by its time limit. What is opened,
+// is opened as a user would: a click on the preset button of a fresh home, whose preset folder
+// does not exist yet, or on the plug-in menu's Save As.
 #include "BusyCores.h"
 #include "DeliverableFixture.h"
 #include "EditorSnapshot.h"
@@ -99,14 +100,8 @@ enum class Ending
 int runOnce (const juce::File& plugin, Opened opened, Ending ending)
 {
     juce::String error;
-    if (! kesmar_host::prepareDisplayForWindows (error))
-    {
-        std::cerr << error << "\n";
-        return 2;
-    }
     const auto home = kesmar_host::useScratchSettings ({});
     const auto presetFolder = home.getChildFile ("Documents/Travine/KESMAR");
-    const juce::ScopedJuceInitialiser_GUI gui;
     const auto result = [&]
     {
         auto instance = kesmar_host::loadPlugin (plugin, 44100.0, 512, error);
@@ -130,7 +125,6 @@ int runOnce (const juce::File& plugin, Opened opened, Ending ending)
             std::cerr << "the editor did not show\n";
             return 2;
         }
-        pumpMessages (100);
         before = editor->grab (error);
 
         // The editor at its default size of 810 x 630: the preset button, or the menu button and
@@ -198,10 +192,10 @@ int runOnce (const juce::File& plugin, Opened opened, Ending ending)
             editor.reset();
             if (ending == Ending::pluginDeleted)
                 instance.reset();
-            pumpMessages (300);
+            pumpMessages (150);
         }
         instance.reset();
-        pumpMessages (100);
+        pumpMessages (50);
 
         const auto windowsAfter = countTopLevelWindows();
         if (windowsAfter != windowsBefore)
@@ -228,31 +222,28 @@ TEST_P (BoxClosingTest, EditorGoesWithWhatItOpenedUnderLoad)
     const auto& [deliverable, opened, ending] = GetParam();
     const auto runs = ending == Ending::saved ? 1 : runsPerCase;
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    int failed = 0;
-    juce::StringArray failures;
 
-    for (int run = 0; run < runs; ++run)
-    {
-        juce::ChildProcess child;
-        ASSERT_TRUE (child.start (juce::StringArray { self.getFullPathName(), "--run", deliverable.path,
-                                                      openedNames[(int) opened], endingNames[(int) ending] },
-                                  juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-        const bool finished = child.waitForProcessToFinish (30000);
-        if (! finished)
-            child.kill();
-        const auto output = child.readAllProcessOutput();
-        // The framework reports a run ended by a signal as code 0: a clean run says so last.
-        const auto code = finished ? (int) child.getExitCode() : -1;
-        ASSERT_NE (code, 2) << "run " << run << " could not open it: " << output;
-        if (code != 0 || ! output.trimEnd().endsWith (cleanRun))
-        {
-            ++failed;
-            failures.add ("run " + juce::String (run) + (finished ? " ended with " + juce::String (code) : " hung")
-                          + ": " + output.trim().getLastCharacters (300));
-        }
-    }
+    // The runs in one process of their own: a crash or an abort ends it before the last.
+    juce::ChildProcess child;
+    ASSERT_TRUE (
+        child.start (juce::StringArray { self.getFullPathName(), "--run", deliverable.path, openedNames[(int) opened],
+                                         endingNames[(int) ending], juce::String (runs) },
+                     juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const bool finished = child.waitForProcessToFinish (runs * 30000);
+    if (! finished)
+        child.kill();
+    const auto output = child.readAllProcessOutput();
+    const auto code = finished ? (int) child.getExitCode() : -1;
+    ASSERT_NE (code, 2) << "it could not be opened: " << output;
 
-    EXPECT_EQ (failed, 0) << failed << " of " << runs << " runs failed\n" << failures.joinIntoString ("\n");
+    // The framework reports a process ended by a signal as code 0: each clean run says so.
+    int clean = 0;
+    for (const auto& line : juce::StringArray::fromLines (output))
+        clean += line == cleanRun ? 1 : 0;
+    EXPECT_TRUE (finished) << "hung after " << clean << " runs";
+    EXPECT_EQ (code, 0);
+    EXPECT_EQ (clean, runs) << clean << " of " << runs << " runs went cleanly, then:\n"
+                            << output.trim().getLastCharacters (600);
 }
 
 const auto bothDeliverables =
@@ -276,16 +267,26 @@ INSTANTIATE_TEST_SUITE_P (FirstSave, BoxClosingTest,
 
 int main (int argc, char** argv)
 {
-    if (argc == 5 && std::string (argv[1]) == "--run")
+    if (argc == 6 && std::string (argv[1]) == "--run")
     {
         const auto opened = std::string (argv[3]) == "box" ? Opened::box : Opened::chooser;
         const auto ending = std::string (argv[4]) == "editor"   ? Ending::editorClosed
                             : std::string (argv[4]) == "plugin" ? Ending::pluginDeleted
                                                                 : Ending::saved;
-        const auto result = runOnce (juce::File (argv[2]), opened, ending);
-        if (result == 0)
+        juce::String error;
+        if (! kesmar_host::prepareDisplayForWindows (error))
+        {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        const juce::ScopedJuceInitialiser_GUI gui;
+        for (int run = juce::String (argv[5]).getIntValue(); --run >= 0;)
+        {
+            if (const auto result = runOnce (juce::File (argv[2]), opened, ending); result != 0)
+                return result;
             std::cout << cleanRun << std::endl;
-        return result;
+        }
+        return 0;
     }
 
     ::testing::InitGoogleTest (&argc, argv);
