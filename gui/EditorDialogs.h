@@ -3,18 +3,24 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 /** The boxes and the file chooser an editor opens: message boxes, the Save As chooser, the
     question before overwriting a file and the About box. One box at a time: a new one replaces
     the open one. Each reports back asynchronously, and never after this object is gone; every
-    box and chooser closes with it, so a member of the editor dies with the editor. Message
-    thread only. */
-class EditorDialogs
+    box and chooser closes with it, so a member of the editor dies with the editor.
+
+    A box is drawn inside the owner, over its children, and is never modal: a host may close the
+    editor at any moment (the VST 2 wrapper puts off deleting an editor while anything is modal,
+    and the late deletion races with the window system). While a box is open, clicks on the rest
+    of the owner go nowhere. Message thread only. */
+class EditorDialogs : private juce::AsyncUpdater
 {
 public:
-    /** Boxes are drawn with the owner's look and placed over it. */
-    explicit EditorDialogs (juce::Component& owner);
-    ~EditorDialogs();
+    /** Boxes are drawn with the owner's look, laid out as over an owner of layoutSize and scaled
+        with the owner (an empty size: laid out at the owner's size, unscaled). */
+    explicit EditorDialogs (juce::Component& owner, juce::Rectangle<int> layoutSize = {});
+    ~EditorDialogs() override;
 
     /** A box with the text and one "OK" button. */
     void showMessage (const juce::String& text);
@@ -22,24 +28,42 @@ public:
     void showAbout (const juce::String& version);
     /** Asks whether to overwrite the file; onOverwrite runs only when the user agrees. */
     void askToOverwrite (const juce::File& target, std::function<void()> onOverwrite);
-    /** The Save As chooser, starting in a folder and showing files of the pattern; onChosen gets
-        the file chosen and is not called when the user cancels. The chooser itself never asks
-        about overwriting (see askToOverwrite). */
+    /** The Save As chooser, starting in an existing folder with the file name given and showing
+        files of the pattern; onChosen gets the file chosen and is not called when the user
+        cancels. The chooser itself never asks about overwriting (see askToOverwrite). It is drawn
+        in the owner as the boxes are, under any box. */
     void chooseFileToSave (const juce::File& startFolder, const juce::String& filePattern,
-                           std::function<void (const juce::File&)> onChosen);
+                           std::function<void (const juce::File&)> onChosen, const juce::String& fileName = {});
 
     /** Closes the open box and chooser without their callbacks. */
     void closeAll();
 
 private:
-    /** onResult gets the button's number (1 for the first of two, 0 for the other). */
+    /** onResult gets the button's number (1 for the first of two, 0 for the other) and what was
+        typed in the text field, when the box has one. A button hides the box at once; the box
+        goes, and answers, from the message loop, never inside its button's click. */
     void showBox (const juce::String& text, const juce::String& firstButton, const juce::String& secondButton,
-                  std::function<void (int)> onResult);
+                  std::function<void (int, const juce::String&)> onResult, const juce::String& title = {},
+                  const juce::String& textField = {});
+    void showChooser (const juce::String& title, int flags, const juce::File& startFolder,
+                      const juce::String& filePattern, const juce::String& fileName,
+                      std::function<void (const juce::File&)> onChosen);
+    /** The chooser's New Folder question, for the chooser of that serial number. */
+    void askForNewFolder (int serial);
+    void closeChooserLater (int serial, std::function<void()> then);
+    void later (std::function<void()> action);
+    void handleAsyncUpdate() override;
+
+    class BoxLayer;
+    class ChooserBox;
 
     juce::Component& owner;
-    std::unique_ptr<juce::FileChooser> chooser;
-    std::unique_ptr<juce::AlertWindow> box;
+    const juce::Rectangle<int> layoutSize;
+    // The box over the chooser; each has a serial number, so that a late answer of one that was
+    // replaced or closed does nothing.
+    std::unique_ptr<BoxLayer> chooser, box;
+    int chooserSerial = 0, boxSerial = 0;
+    std::vector<std::function<void()>> pending;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (EditorDialogs)
     JUCE_DECLARE_NON_COPYABLE (EditorDialogs)
 };

@@ -141,9 +141,17 @@ void KesmarAudioProcessorEditor::savePreset()
 
 void KesmarAudioProcessorEditor::savePresetAs()
 {
+    // The chooser would take a missing folder for a file name in its parent.
+    if (const auto made = presetCommands.makeSaveAsStartFolder(); made.failed())
+    {
+        dialogs.showMessage (PresetCommands::describeFolderFailure (presetCommands.getSaveAsStartFolder(), made));
+        return;
+    }
+
     // The dialogs die with the editor, and their callbacks with them.
-    dialogs.chooseFileToSave (presetCommands.getSaveAsStartFolder(), PresetLibrary::filePattern,
-                              [this] (const juce::File& chosen) { saveAsChosen (chosen); });
+    dialogs.chooseFileToSave (
+        presetCommands.getSaveAsStartFolder(), PresetLibrary::filePattern,
+        [this] (const juce::File& chosen) { saveAsChosen (chosen); }, presetCommands.getSaveAsFileName());
 }
 
 void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)

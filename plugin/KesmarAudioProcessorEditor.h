@@ -62,7 +62,9 @@ private:
     juce::VBlankAttachment displayRefreshes;
 
     PresetCommands presetCommands { processor, processor };
-    EditorDialogs dialogs { *this };
+    // Boxes scale with the editor, as its panels do.
+    EditorDialogs dialogs { *this, juce::Rectangle<int> (TvPluginStateHandler::defaultWindowWidth,
+                                                         TvPluginStateHandler::defaultWindowHeight) };
     FolderOpener folderOpener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessorEditor)

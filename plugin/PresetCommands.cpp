@@ -16,8 +16,18 @@ juce::File PresetCommands::getSaveTarget() const
 
 juce::File PresetCommands::getSaveAsStartFolder() const
 {
-    const auto& last = handler.getLastSaveFolder();
-    return PresetLibrary::fileFromPath (last.isNotEmpty() ? last : handler.getPresetLocation());
+    // A chooser takes a folder that does not exist for a file name in its parent.
+    if (const auto last = PresetLibrary::fileFromPath (handler.getLastSaveFolder()); last.isDirectory())
+        return last;
+    return PresetLibrary::fileFromPath (handler.getPresetLocation());
+}
+
+juce::Result PresetCommands::makeSaveAsStartFolder() const { return getSaveAsStartFolder().createDirectory(); }
+
+juce::String PresetCommands::getSaveAsFileName() const
+{
+    const auto& current = handler.getCurrentPresetFile();
+    return current.isEmpty() ? juce::String() : PresetLibrary::fileFromPath (current).getFileNameWithoutExtension();
 }
 
 juce::File PresetCommands::withPresetExtension (const juce::File& chosen)
@@ -32,6 +42,12 @@ juce::Result PresetCommands::write (const juce::File& target)
 {
     // Valid text: a chosen file name is bytes, not always UTF-8.
     const auto name = PresetLibrary::presetTitle (target);
+
+    // The file system's own refusal comes from the final rename and names no cause.
+    if (const auto bytes = (int) target.getFileName().getNumBytesAsUTF8(); bytes > maxFileNameBytes)
+        return juce::Result::fail ("The name is too long: a file name can have at most "
+                                   + juce::String (maxFileNameBytes) + " bytes, and this one has "
+                                   + juce::String (bytes) + " with its extension. Choose a shorter name.");
 
     if (const auto created = target.getParentDirectory().createDirectory(); created.failed())
         return created;
@@ -129,6 +145,12 @@ juce::StringArray PresetCommands::getFileManagerCommand (const juce::String& pat
 juce::String PresetCommands::describeSaveFailure (const juce::File& target, const juce::Result& result)
 {
     return "The preset could not be saved.\n\n" + target.getFullPathName() + "\n\n" + result.getErrorMessage();
+}
+
+juce::String PresetCommands::describeFolderFailure (const juce::File& folder, const juce::Result& result)
+{
+    return "The folder to save the preset in could not be made.\n\n" + folder.getFullPathName() + "\n\n"
+           + result.getErrorMessage();
 }
 
 juce::String PresetCommands::describeLoadFailure (const juce::File& preset, const juce::String& reason)

@@ -14,8 +14,14 @@ public:
     /** The file Save writes: the current preset file; an invalid file when there is none (Save
         then runs Save As). */
     juce::File getSaveTarget() const;
-    /** Where Save As starts: the folder of the last Save As, otherwise the preset folder. */
+    /** Where Save As starts: the folder of the last Save As while it exists, otherwise the
+        preset folder. */
     juce::File getSaveAsStartFolder() const;
+    /** Makes the folder where Save As starts when it does not exist yet; on failure, the reason. */
+    juce::Result makeSaveAsStartFolder() const;
+    /** The name Save As offers: the current preset file's, without its extension; empty when
+        there is none. */
+    juce::String getSaveAsFileName() const;
     /** The file Save As writes for a chosen file: ".tvpreset" appended unless it already ends so
         in any case ("bass.txt" gives "bass.txt.tvpreset"). */
     static juce::File withPresetExtension (const juce::File& chosen);
@@ -23,7 +29,8 @@ public:
     /** Writes the current state, named after the file, into the file: into a temporary file
         beside it that then replaces it, after creating missing parent folders. Only when that
         worked do the preset name and the current preset file change (and, for Save As, the
-        last save folder). On failure, the reason. */
+        last save folder). A name longer than a file system takes is refused before anything
+        is written. On failure, the reason. */
     juce::Result save (const juce::File& target);
     juce::Result saveAs (const juce::File& target);
 
@@ -52,10 +59,15 @@ public:
         empty unless the path is an existing folder: a file could be a program. */
     static juce::StringArray getFileManagerCommand (const juce::String& path);
 
+    /** The longest file name, in bytes of UTF-8, that the file systems of the platforms take. */
+    static constexpr int maxFileNameBytes = 255;
+
     /** The message that tells the user a save failed. */
     static juce::String describeSaveFailure (const juce::File& target, const juce::Result& result);
     /** The message that tells the user a preset chosen from the menu was not loaded. */
     static juce::String describeLoadFailure (const juce::File& preset, const juce::String& reason);
+    /** The message that tells the user the folder where Save As starts could not be made. */
+    static juce::String describeFolderFailure (const juce::File& folder, const juce::Result& result);
     /** The message that tells the user where the preset folder is when no file manager opened it. */
     static juce::String describeOpenFolderFailure (const juce::String& folder, const juce::String& reason);
     /** The message that tells the user why the preset folder gave no preset to list or, with

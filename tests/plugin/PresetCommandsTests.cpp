@@ -164,6 +164,53 @@ TEST_F (PresetCommandsTest, SecondSaveAsStartsInTheFirstOnesFolder)
     EXPECT_EQ (commands.getSaveAsStartFolder(), folder.root.getChildFile ("Keys"));
 }
 
+TEST_F (PresetCommandsTest, SaveAsStartsInAFolderThatExistsMadeWhenNeeded)
+{
+    // A fresh home: the preset folder is not there yet.
+    const auto presets = folder.root.getChildFile ("Travine/KESMAR");
+    processor.getPresetLocationValue() = presets.getFullPathName();
+    EXPECT_EQ (commands.getSaveAsStartFolder(), presets);
+    EXPECT_TRUE (commands.getSaveAsFileName().isEmpty());
+    ASSERT_TRUE (commands.makeSaveAsStartFolder().wasOk());
+    EXPECT_TRUE (presets.isDirectory());
+
+    // The folder of the last Save As, once gone, gives way to the preset folder.
+    ASSERT_TRUE (commands.saveAs (presets.getChildFile ("Keys/k.tvpreset")).wasOk());
+    EXPECT_EQ (commands.getSaveAsStartFolder(), presets.getChildFile ("Keys"));
+    EXPECT_EQ (commands.getSaveAsFileName(), "k");
+    ASSERT_TRUE (presets.getChildFile ("Keys").deleteRecursively());
+    EXPECT_EQ (commands.getSaveAsStartFolder(), presets);
+
+    // A folder that cannot be made says why.
+    folder.add ({ "plainfile" });
+    processor.getPresetLocationValue() = folder.path ("plainfile/KESMAR");
+    const auto made = commands.makeSaveAsStartFolder();
+    ASSERT_TRUE (made.failed());
+    const auto message = PresetCommands::describeFolderFailure (commands.getSaveAsStartFolder(), made);
+    EXPECT_TRUE (message.contains (folder.path ("plainfile/KESMAR")));
+    EXPECT_TRUE (message.contains (made.getErrorMessage()));
+    EXPECT_TRUE (made.getErrorMessage().isNotEmpty());
+}
+
+TEST_F (PresetCommandsTest, ANameLongerThanAFileSystemTakesIsRefusedAsTooLongLeavingNothing)
+{
+    const juce::String o (juce::CharPointer_UTF8 ("\xc3\xb6"));
+    const juce::String names[] { juce::String::repeatedString ("n", 247), juce::String::repeatedString (o, 124),
+                                 juce::String::repeatedString ("n", 300) };
+
+    for (const auto& name : names)
+    {
+        const auto file = folder.root.getChildFile (name + ".tvpreset");
+        const auto result = commands.saveAs (file);
+        ASSERT_TRUE (result.failed()) << name.length();
+        EXPECT_TRUE (result.getErrorMessage().startsWith ("The name is too long")) << result.getErrorMessage();
+        EXPECT_TRUE (result.getErrorMessage().contains ("255")) << result.getErrorMessage();
+        EXPECT_EQ (processor.getPresetName(), "Preset");
+        EXPECT_TRUE (processor.getCurrentPresetFile().isEmpty());
+    }
+    EXPECT_EQ (countFiles (folder.root), 0);
+}
+
 //==============================================================================
 /** A save that fails while a preset file exists: the process may write no more than a few
     bytes into any file (root may write anywhere, so permissions cannot make it fail). */

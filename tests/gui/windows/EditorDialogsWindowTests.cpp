@@ -1,5 +1,6 @@
-// The editor's boxes and chooser in real windows.
+// The editor's boxes and chooser, drawn inside their owner's window.
 #include "GuiHarness.h"
+#include "OpenDialogs.h"
 
 #include <EditorDialogs.h>
 #include <SharedDefaultLook.h>
@@ -8,34 +9,30 @@
 
 namespace
 {
-juce::AlertWindow* findBox (const juce::String& textPart)
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)))
-            if (box->isVisible() && box->getDescription().contains (textPart))
-                return box;
-    return nullptr;
-}
-
-int countWindows() { return juce::Desktop::getInstance().getNumComponents(); }
+using OpenDialogs::countModal;
+using OpenDialogs::countWindows;
+using OpenDialogs::findBox;
 
 struct DialogsWindow : ::testing::Test
 {
     // As in the editor: the boxes and every font resolve through the plug-in's default look.
     juce::SharedResourcePointer<SharedDefaultLook> defaultLook;
     juce::Component owner;
+    juce::TextButton underneath { "underneath" };
     std::unique_ptr<EditorDialogs> dialogs;
     juce::TemporaryFile target { ".tvpreset" };
     int windowsBefore = 0;
 
     void SetUp() override
     {
-        owner.setSize (400, 300);
+        owner.setSize (810, 630);
+        underneath.setBounds (owner.getLocalBounds());
+        owner.addAndMakeVisible (underneath);
         owner.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         owner.setVisible (true);
+        owner.toFront (true);
         windowsBefore = countWindows();
-        dialogs = std::make_unique<EditorDialogs> (owner);
+        dialogs = std::make_unique<EditorDialogs> (owner, juce::Rectangle<int> (810, 630));
     }
 
     void TearDown() override
@@ -43,20 +40,27 @@ struct DialogsWindow : ::testing::Test
         dialogs.reset();
         GuiHarness::pumpMessages (100);
     }
+
+    /** The key as the window's peer gets it from the window system. */
+    void press (int keyCode)
+    {
+        ASSERT_NE (owner.getPeer(), nullptr);
+        owner.getPeer()->handleKeyPress (juce::KeyPress (keyCode));
+        GuiHarness::dispatchPendingMessages();
+    }
 };
 
 TEST_F (DialogsWindow, ANewBoxReplacesTheOpenOneWhichThenAnswersNothing)
 {
     int overwrites = 0;
     dialogs->askToOverwrite (target.getFile(), [&] { ++overwrites; });
-    ASSERT_TRUE (GuiHarness::pumpUntil ([&] { return findBox (target.getFile().getFullPathName()) != nullptr; }));
+    ASSERT_NE (findBox (target.getFile().getFullPathName()), nullptr);
 
     dialogs->showMessage ("second box");
-    GuiHarness::pumpUntil ([&] { return findBox ("second box") != nullptr && countWindows() == windowsBefore + 1; });
     GuiHarness::dispatchPendingMessages(); // what the replaced box might still answer
     EXPECT_EQ (findBox (target.getFile().getFullPathName()), nullptr);
     EXPECT_NE (findBox ("second box"), nullptr);
-    EXPECT_EQ (countWindows(), windowsBefore + 1);
+    EXPECT_EQ (countWindows(), windowsBefore);
     EXPECT_EQ (overwrites, 0);
 }
 
@@ -66,13 +70,159 @@ TEST_F (DialogsWindow, GoingClosesTheBoxAndTheChooserWithoutTheirCallbacks)
     dialogs->chooseFileToSave (target.getFile().getParentDirectory(), "*.tvpreset",
                                [&] (const juce::File&) { ++calls; });
     dialogs->askToOverwrite (target.getFile(), [&] { ++calls; });
-    GuiHarness::pumpUntil ([&] { return countWindows() >= windowsBefore + 2; });
-    ASSERT_GE (countWindows(), windowsBefore + 2) << "the chooser and the box are open";
+    ASSERT_NE (OpenDialogs::findChooser(), nullptr);
+    ASSERT_NE (findBox (target.getFile().getFullPathName()), nullptr);
 
     dialogs.reset();
-    GuiHarness::pumpUntil ([&] { return countWindows() == windowsBefore; });
+    EXPECT_EQ (owner.getNumChildComponents(), 1) << "only what the owner had before";
     GuiHarness::pumpMessages (300); // time for a callback that should not come
     EXPECT_EQ (countWindows(), windowsBefore);
     EXPECT_EQ (calls, 0);
+}
+
+/** Each kind of box and the chooser, opened on the dialogs; found again by a part of its text. */
+struct OpenedDialog
+{
+    const char* what;
+    std::function<void (EditorDialogs&, const juce::File&)> open;
+    std::function<juce::Component*()> find;
+};
+
+const OpenedDialog openedDialogs[] {
+    { "message box", [] (EditorDialogs& d, const juce::File&) { d.showMessage ("a message"); },
+      [] { return findBox ("a message"); } },
+    { "about box", [] (EditorDialogs& d, const juce::File&) { d.showAbout ("9.9.9"); },
+      [] { return findBox ("9.9.9"); } },
+    { "overwrite question", [] (EditorDialogs& d, const juce::File& f) { d.askToOverwrite (f, [] {}); },
+      [] { return findBox ("overwrite it?"); } },
+    { "Save As chooser",
+      [] (EditorDialogs& d, const juce::File& f) { d.chooseFileToSave (f.getParentDirectory(), "*.tvpreset", {}); },
+      [] { return OpenDialogs::findChooser(); } },
+};
+
+TEST_F (DialogsWindow, EveryBoxAndTheChooserIsDrawnInsideTheOwnerAndNothingIsModal)
+{
+    for (const auto& dialog : openedDialogs)
+    {
+        SCOPED_TRACE (dialog.what);
+        dialog.open (*dialogs, target.getFile());
+        auto* shown = dialog.find();
+        ASSERT_NE (shown, nullptr);
+        EXPECT_TRUE (owner.isParentOf (shown));
+        EXPECT_TRUE (owner.getLocalBounds().contains (owner.getLocalArea (shown, shown->getLocalBounds())));
+        EXPECT_EQ (countWindows(), windowsBefore);
+        EXPECT_EQ (countModal(), 0);
+        // What lies beneath gets no click while it is open.
+        auto* clicked = owner.getComponentAt (5, 5);
+        EXPECT_NE (clicked, &underneath);
+        EXPECT_NE (clicked, &owner);
+        dialogs->closeAll();
+        EXPECT_EQ (owner.getComponentAt (5, 5), &underneath);
+    }
+}
+
+TEST_F (DialogsWindow, BoxesScaleWithTheOwner)
+{
+    dialogs->showMessage ("a message");
+    auto* box = findBox ("a message");
+    ASSERT_NE (box, nullptr);
+    const auto atDefault = owner.getLocalArea (box, box->getLocalBounds());
+
+    owner.setSize (1620, 1260);
+    const auto atDouble = owner.getLocalArea (box, box->getLocalBounds());
+    EXPECT_EQ (atDouble.getWidth(), atDefault.getWidth() * 2);
+    EXPECT_EQ (atDouble.getHeight(), atDefault.getHeight() * 2);
+    EXPECT_EQ (atDouble.getCentre(), owner.getLocalBounds().getCentre());
+}
+
+TEST_F (DialogsWindow, ReturnAndEscapeAnswerAsTheFrameworksBoxDoes)
+{
+    const struct
+    {
+        const char* what;
+        bool question;
+        int key;
+        int overwrites;
+    } cases[] { { "one button, Return", false, juce::KeyPress::returnKey, 0 },
+                { "one button, Escape", false, juce::KeyPress::escapeKey, 0 },
+                { "question, Return overwrites", true, juce::KeyPress::returnKey, 1 },
+                { "question, Escape cancels", true, juce::KeyPress::escapeKey, 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        int overwrites = 0;
+        if (c.question)
+            dialogs->askToOverwrite (target.getFile(), [&] { ++overwrites; });
+        else
+            dialogs->showMessage ("a message");
+        auto* box = findBox (c.question ? "overwrite it?" : "a message");
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (box->isParentOf (juce::Component::getCurrentlyFocusedComponent()));
+
+        press (c.key);
+        ASSERT_TRUE (
+            GuiHarness::pumpUntil ([&] { return findBox (c.question ? "overwrite it?" : "a message") == nullptr; }));
+        GuiHarness::dispatchPendingMessages();
+        EXPECT_EQ (overwrites, c.overwrites);
+    }
+}
+
+TEST_F (DialogsWindow, TheChoosersButtonsAnswerAndItsNewFolderQuestionMakesTheFolder)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    juce::File chosen;
+    int calls = 0;
+    const auto open = [&]
+    {
+        dialogs->chooseFileToSave (
+            folder.getFile(), "*.tvpreset",
+            [&] (const juce::File& f)
+            {
+                chosen = f;
+                ++calls;
+            },
+            "offered");
+        return OpenDialogs::findChooser();
+    };
+    const auto button = [] (const juce::String& text)
+    { return OpenDialogs::findAnywhere<juce::TextButton> ([&] (auto& b) { return b.getButtonText() == text; }); };
+
+    auto* browser = open();
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getRoot(), folder.getFile());
+    EXPECT_EQ (browser->getSelectedFile (0), folder.getFile().getChildFile ("offered"));
+
+    // New Folder asks for a name in a box over the chooser, which then shows the folder.
+    ASSERT_NE (button ("New Folder"), nullptr);
+    button ("New Folder")->triggerClick();
+    GuiHarness::dispatchPendingMessages();
+    auto* question = findBox ("name for the folder");
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getName(), "New Folder");
+    EXPECT_EQ (countModal(), 0);
+    question->getTextEditor ("Folder Name")->setText ("Pads");
+    button ("Create Folder")->triggerClick();
+    GuiHarness::dispatchPendingMessages();
+    EXPECT_TRUE (folder.getFile().getChildFile ("Pads").isDirectory());
+    EXPECT_EQ (findBox ("name for the folder"), nullptr);
+    ASSERT_EQ (OpenDialogs::findChooser(), browser);
+
+    // Cancel answers nothing; Save gives the file.
+    button ("Cancel")->triggerClick();
+    GuiHarness::dispatchPendingMessages();
+    EXPECT_EQ (OpenDialogs::findChooser(), nullptr);
+    EXPECT_EQ (calls, 0);
+
+    browser = open();
+    ASSERT_NE (browser, nullptr);
+    browser->setFileName ("lead");
+    button ("Save")->triggerClick();
+    GuiHarness::dispatchPendingMessages();
+    EXPECT_EQ (OpenDialogs::findChooser(), nullptr);
+    EXPECT_EQ (calls, 1);
+    EXPECT_EQ (chosen, folder.getFile().getChildFile ("lead"));
+    EXPECT_EQ (owner.getNumChildComponents(), 1);
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The editor's menus, Save As chooser and boxes in real windows.
 #include "GuiHarness.h"
 #include "KesmarAudioProcessorEditor.h"
+#include "OpenDialogs.h"
 #include "PresetTestFolders.h"
 #include "WorkTime.h"
 
@@ -42,13 +43,9 @@ juce::Component* findMenu()
     return findWindow<juce::Component> ([] (auto& c) { return c.getName() == "menu"; });
 }
 
-juce::AlertWindow* findBox (const juce::String& textPart)
-{
-    return findWindow<juce::AlertWindow> ([&] (juce::AlertWindow& box)
-                                          { return box.getDescription().contains (textPart); });
-}
-
-int countWindows() { return juce::Desktop::getInstance().getNumComponents(); }
+using OpenDialogs::countModal;
+using OpenDialogs::countWindows;
+using OpenDialogs::findBox;
 
 struct PresetWindow : ::testing::Test
 {
@@ -119,17 +116,13 @@ struct PresetWindow : ::testing::Test
         }
     }
 
-    juce::FileBrowserComponent* openChooser() const
-    {
-        auto* dialog = findWindow<juce::FileChooserDialogBox>();
-        return dialog != nullptr ? findChild<juce::FileBrowserComponent> (*dialog) : nullptr;
-    }
+    juce::FileBrowserComponent* openChooser() const { return OpenDialogs::findChooser(); }
 
     /** Types a name into the open Save As chooser and confirms it. */
     void chooseInSaveAs (const juce::String& name) const
     {
         ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser() != nullptr; }));
-        auto* dialog = findWindow<juce::FileChooserDialogBox>();
+        auto* dialog = OpenDialogs::findAnywhere<juce::FileChooserDialogBox>();
         openChooser()->setFileName (name);
         auto* save = findChild<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Save"; });
         ASSERT_NE (save, nullptr);
@@ -450,8 +443,8 @@ TEST_F (PresetWindow, TheSaveFailureBoxOfALongPathFitsTheScreen)
     auto* box = findBox ("could not be saved");
     ASSERT_NE (box, nullptr);
     EXPECT_TRUE (box->getDescription().contains (target.getFullPathName()));
-    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    EXPECT_TRUE (screen.contains (box->getScreenBounds())) << box->getScreenBounds().toString();
+    // Inside the editor, as every box is.
+    EXPECT_TRUE (editor->getLocalBounds().contains (editor->getLocalArea (box, box->getLocalBounds())));
 
     // Every line of the text lies between the box's sides: none is cut at its edges.
     const auto drawn = GuiHarness::record (*box, "save_failure_box");
@@ -594,9 +587,14 @@ TEST_P (PresetWindowClosing, LeavesNoWindowAndNoCallback)
         processor->getPresetName() + processor->getCurrentPresetFile() + processor->getPresetLocation();
     GetParam().open (*this);
     GuiHarness::pumpMessages (100);
-    ASSERT_GT (countWindows(), windowsBefore + 1) << GetParam().what << ": nothing opened";
+    // A menu or the preset folder chooser is a window; a box or the Save As chooser is drawn in
+    // the editor.
+    const bool inEditor = OpenDialogs::findShowing<juce::AlertWindow> (*editor) != nullptr
+                          || OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor) != nullptr;
+    ASSERT_TRUE (countWindows() > windowsBefore + 1 || inEditor) << GetParam().what << ": nothing opened";
 
     editor.reset();
+    EXPECT_EQ (countModal(), 0) << GetParam().what << ": still modal as the editor goes";
     GuiHarness::pumpMessages (400);
 
     EXPECT_EQ (countWindows(), windowsBefore) << GetParam().what;

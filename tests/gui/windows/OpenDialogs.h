@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** Finds what an editor shows of its boxes and chooser, wherever it is drawn: in a window of its
+    own or inside another. */
+namespace OpenDialogs
+{
+template <typename Type>
+Type* findShowing (juce::Component& root, const std::function<bool (Type&)>& matches = {})
+{
+    if (auto* found = dynamic_cast<Type*> (&root);
+        found != nullptr && found->isShowing() && (! matches || matches (*found)))
+        return found;
+    for (auto* child : root.getChildren())
+        if (auto* found = findShowing<Type> (*child, matches))
+            return found;
+    return nullptr;
+}
+
+/** A showing component of the type in any window. */
+template <typename Type>
+Type* findAnywhere (const std::function<bool (Type&)>& matches = {})
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* found = findShowing<Type> (*desktop.getComponent (i), matches))
+            return found;
+    return nullptr;
+}
+
+/** The showing box whose text holds the part. */
+inline juce::AlertWindow* findBox (const juce::String& textPart)
+{
+    return findAnywhere<juce::AlertWindow> ([&] (juce::AlertWindow& box)
+                                            { return box.getDescription().contains (textPart); });
+}
+
+/** The file browser of the showing Save As chooser. */
+inline juce::FileBrowserComponent* findChooser()
+{
+    auto* dialog = findAnywhere<juce::FileChooserDialogBox>();
+    return dialog != nullptr ? findShowing<juce::FileBrowserComponent> (*dialog) : nullptr;
+}
+
+inline int countWindows() { return juce::Desktop::getInstance().getNumComponents(); }
+
+inline int countModal() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
+} // namespace OpenDialogs

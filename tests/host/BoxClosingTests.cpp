@@ -1,0 +1,294 @@
+// A box of the editor open while the host closes the editor, or deletes the plug-in at once,
+// with every core busy: through the built plug-ins, in both formats. The runs of a case take
+// place in a process of their own (this program, started with --run), so that a crash or an
+// abort fails the case, not the program, and a hang is caught by its time limit. What is opened,
+// is opened as a user would: a click on the preset button of a fresh home, whose preset folder
+// does not exist yet, or on the plug-in menu's Save As.
+#include "BusyCores.h"
+#include "DeliverableFixture.h"
+#include "EditorSnapshot.h"
+#include "MessagePump.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+constexpr int runsPerCase = 20;
+constexpr const char* cleanRun = "the editor and its box went";
+
+/** Mapped windows at the top of the X screen, every program's. */
+int countTopLevelWindows()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return -1;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    int mapped = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                ++mapped;
+        }
+        XFree (children);
+    }
+    XCloseDisplay (display);
+    return mapped;
+}
+
+/** A click of the first mouse button at a point of the screen, as the X server's input; held
+    for a moment, since a menu reads the button's state in a timer. */
+bool clickAt (juce::Point<int> where)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    XTestFakeMotionEvent (display, -1, where.x, where.y, CurrentTime);
+    XTestFakeButtonEvent (display, 1, True, CurrentTime);
+    XSync (display, False);
+    pumpMessages (100);
+    XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    XSync (display, False);
+    XCloseDisplay (display);
+    return true;
+}
+
+/** Keys pressed and released, as the X server's input. */
+bool pressKeys (std::initializer_list<KeySym> keys)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+    for (const auto key : keys)
+    {
+        const auto code = XKeysymToKeycode (display, key);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XSync (display, False);
+        pumpMessages (50);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XSync (display, False);
+        pumpMessages (50);
+    }
+    XCloseDisplay (display);
+    return true;
+}
+
+/** What a run opens in the editor, and how it ends. */
+enum class Opened
+{
+    box,    // the preset button's box: the preset folder does not exist yet
+    chooser // Save Preset As... from the plug-in menu
+};
+
+enum class Ending
+{
+    editorClosed,  // the host closes the editor, the plug-in goes later
+    pluginDeleted, // the host closes the editor and deletes the plug-in at once
+    saved          // the user saves a preset as "first" and the host then closes the editor
+};
+
+/** One run on a fresh home: 0 when what was opened went away with the editor, no window left
+    behind; 2 when it could not be opened. */
+int runOnce (const juce::File& plugin, Opened opened, Ending ending)
+{
+    juce::String error;
+    const auto home = kesmar_host::useScratchSettings ({});
+    const auto presetFolder = home.getChildFile ("Documents/Travine/KESMAR");
+    const auto result = [&]
+    {
+        auto instance = kesmar_host::loadPlugin (plugin, 44100.0, 512, error);
+        if (instance == nullptr)
+        {
+            std::cerr << error << "\n";
+            return 2;
+        }
+
+        const auto windowsBefore = countTopLevelWindows();
+        auto editor = std::make_unique<kesmar_host::OpenEditor> (*instance);
+        juce::Image before;
+        // Drawn once the picture shows more than the window's own colour.
+        const auto drawn = [&]
+        {
+            before = editor->grab (error);
+            return before.isValid() && before.getPixelAt (100, 100) != before.getPixelAt (700, 500);
+        };
+        if (! pumpUntil ([&] { return editor->isShowing() && drawn(); }))
+        {
+            std::cerr << "the editor did not show\n";
+            return 2;
+        }
+        before = editor->grab (error);
+
+        // The editor at its default size of 810 x 630: the preset button, or the menu button and
+        // then the menu's second item, below it.
+        if (opened == Opened::box)
+            clickAt ({ 432, 19 });
+        else
+        {
+            clickAt ({ 259, 19 });
+            pumpUntil ([&] { return countTopLevelWindows() > windowsBefore + 1; }, 5000);
+            pressKeys ({ XK_Down, XK_Down, XK_Return });
+            pumpUntil ([&] { return countTopLevelWindows() == windowsBefore + 1; }, 5000);
+        }
+
+        // A box or the chooser shows in the middle of the editor, where the panels were.
+        const auto middle = before.getBounds().withSizeKeepingCentre (120, 40);
+        const auto shows = [&]
+        {
+            const auto now = editor->grab (error);
+            if (! now.isValid())
+                return false;
+            for (int y = middle.getY(); y < middle.getBottom(); ++y)
+                for (int x = middle.getX(); x < middle.getRight(); ++x)
+                    if (now.getPixelAt (x, y) != before.getPixelAt (x, y))
+                        return true;
+            return false;
+        };
+        if (! pumpUntil (shows, 5000))
+        {
+            std::cerr << "nothing showed\n";
+            return 2;
+        }
+        if (const auto pictures = juce::SystemStats::getEnvironmentVariable ("KESMAR_GUI_PNG_DIR", {});
+            pictures.isNotEmpty())
+        {
+            juce::FileOutputStream out (juce::File (pictures).getChildFile (
+                juce::String (opened == Opened::box ? "plugin_box_" : "plugin_chooser_")
+                + plugin.getFileNameWithoutExtension() + ".png"));
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (editor->grab (error), out);
+        }
+
+        if (ending == Ending::saved)
+        {
+            // Into the chooser's file name field, below its list.
+            clickAt ({ 430, 503 });
+            pressKeys ({ XK_f, XK_i, XK_r, XK_s, XK_t, XK_Return });
+            const auto written = presetFolder.getChildFile ("first.tvpreset");
+            if (! pumpUntil ([&] { return written.existsAsFile(); }, 5000))
+            {
+                std::cerr << "nothing was saved in " << presetFolder.getFullPathName() << ": "
+                          << home.findChildFiles (juce::File::findFilesAndDirectories, true).size() << " entries\n";
+                return 1;
+            }
+            if (presetFolder.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles) != 0)
+            {
+                std::cerr << "a preset was saved beside the preset folder\n";
+                return 1;
+            }
+        }
+
+        {
+            const BusyCores busy;
+            editor.reset();
+            if (ending == Ending::pluginDeleted)
+                instance.reset();
+            pumpMessages (150);
+        }
+        instance.reset();
+        pumpMessages (50);
+
+        const auto windowsAfter = countTopLevelWindows();
+        if (windowsAfter != windowsBefore)
+        {
+            std::cerr << "windows left open: " << windowsAfter - windowsBefore << "\n";
+            return 1;
+        }
+        return 0;
+    }();
+
+    home.deleteRecursively();
+    return result;
+}
+
+const char* const openedNames[] { "box", "chooser" };
+const char* const endingNames[] { "editor", "plugin", "saved" };
+
+class BoxClosingTest : public ::testing::TestWithParam<std::tuple<Deliverable, Opened, Ending>>
+{
+};
+
+TEST_P (BoxClosingTest, EditorGoesWithWhatItOpenedUnderLoad)
+{
+    const auto& [deliverable, opened, ending] = GetParam();
+    const auto runs = ending == Ending::saved ? 1 : runsPerCase;
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+
+    // The runs in one process of their own: a crash or an abort ends it before the last.
+    juce::ChildProcess child;
+    ASSERT_TRUE (
+        child.start (juce::StringArray { self.getFullPathName(), "--run", deliverable.path, openedNames[(int) opened],
+                                         endingNames[(int) ending], juce::String (runs) },
+                     juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const bool finished = child.waitForProcessToFinish (runs * 30000);
+    if (! finished)
+        child.kill();
+    const auto output = child.readAllProcessOutput();
+    const auto code = finished ? (int) child.getExitCode() : -1;
+    ASSERT_NE (code, 2) << "it could not be opened: " << output;
+
+    // The framework reports a process ended by a signal as code 0: each clean run says so.
+    int clean = 0;
+    for (const auto& line : juce::StringArray::fromLines (output))
+        clean += line == cleanRun ? 1 : 0;
+    EXPECT_TRUE (finished) << "hung after " << clean << " runs";
+    EXPECT_EQ (code, 0);
+    EXPECT_EQ (clean, runs) << clean << " of " << runs << " runs went cleanly, then:\n"
+                            << output.trim().getLastCharacters (600);
+}
+
+const auto bothDeliverables =
+    ::testing::Values (Deliverable { "VST3", KESMAR_VST3_PATH }, Deliverable { "VST2", KESMAR_VST2_PATH });
+
+std::string caseName (const ::testing::TestParamInfo<BoxClosingTest::ParamType>& info)
+{
+    return std::string (std::get<0> (info.param).label) + "_" + openedNames[(int) std::get<1> (info.param)] + "_"
+           + endingNames[(int) std::get<2> (info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P (Closing, BoxClosingTest,
+                          ::testing::Combine (bothDeliverables, ::testing::Values (Opened::box, Opened::chooser),
+                                              ::testing::Values (Ending::editorClosed, Ending::pluginDeleted)),
+                          caseName);
+INSTANTIATE_TEST_SUITE_P (FirstSave, BoxClosingTest,
+                          ::testing::Combine (bothDeliverables, ::testing::Values (Opened::chooser),
+                                              ::testing::Values (Ending::saved)),
+                          caseName);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc == 6 && std::string (argv[1]) == "--run")
+    {
+        const auto opened = std::string (argv[3]) == "box" ? Opened::box : Opened::chooser;
+        const auto ending = std::string (argv[4]) == "editor"   ? Ending::editorClosed
+                            : std::string (argv[4]) == "plugin" ? Ending::pluginDeleted
+                                                                : Ending::saved;
+        juce::String error;
+        if (! kesmar_host::prepareDisplayForWindows (error))
+        {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        const juce::ScopedJuceInitialiser_GUI gui;
+        for (int run = juce::String (argv[5]).getIntValue(); --run >= 0;)
+        {
+            if (const auto result = runOnce (juce::File (argv[2]), opened, ending); result != 0)
+                return result;
+            std::cout << cleanRun << std::endl;
+        }
+        return 0;
+    }
+
+    ::testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
