@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cmath>
+
+/** The most that the engine's output limiter (threshold -0.5 dB, attack 10 ms, release 500 ms)
+    lets out at a rate, whatever comes in, for the look-ahead it keeps there in samples (what the
+    processor reports as its latency).
+
+    A sample of level a leaves the look-ahead memory lookahead samples after it came in. The held
+    peak at that time was at least a, taken at most lookahead - 1 samples before it, and held for
+    lookahead samples: the envelope attacked towards it for that many steps, covering all but
+    attackLeft of the way from the threshold. The hold then lets go, and for up to lookahead steps
+    before the sample leaves, the envelope may release towards the threshold. So the gain on the
+    sample is at least threshold / (threshold + (a - threshold) (1 - attackLeft) released), and the
+    output below threshold / ((1 - attackLeft) released), which loud enough peaks come close to.
+    The rounding of the single-precision envelope grows with its number of steps: one part in
+    10^4 for each 441 samples (10 ms at 44.1 kHz). */
+inline float limiterCeiling (double rate, int lookaheadSamples)
+{
+    const double threshold = std::pow (10.0, -0.5 / 20.0);
+    const double attackLeft = std::pow (0.01, lookaheadSamples / (0.010 * rate));
+    const double released = std::pow (0.01, lookaheadSamples / (0.500 * rate));
+    const double rounding = 1.0 + 1.0e-4 * lookaheadSamples / 441.0;
+    return (float) (threshold / ((1.0 - attackLeft) * released) * rounding);
+}
