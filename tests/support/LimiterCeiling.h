@@ -13,13 +13,12 @@
     before the sample leaves, the envelope may release towards the threshold. So the gain on the
     sample is at least threshold / (threshold + (a - threshold) (1 - attackLeft) released), and the
     output below threshold / ((1 - attackLeft) released), which loud enough peaks come close to.
-    The rounding of the single-precision envelope grows with its number of steps: one part in
-    10^4 for each 441 samples (10 ms at 44.1 kHz). */
+    The single-precision envelope passes it by a few parts in 10^5 at most, at any rate: the last
+    factor is room for that rounding. */
 inline float limiterCeiling (double rate, int lookaheadSamples)
 {
     const double threshold = std::pow (10.0, -0.5 / 20.0);
     const double attackLeft = std::pow (0.01, lookaheadSamples / (0.010 * rate));
     const double released = std::pow (0.01, lookaheadSamples / (0.500 * rate));
-    const double rounding = 1.0 + 1.0e-4 * lookaheadSamples / 441.0;
-    return (float) (threshold / ((1.0 - attackLeft) * released) * rounding);
+    return (float) (threshold / ((1.0 - attackLeft) * released) * 1.0001);
 }
