@@ -29,10 +29,9 @@ struct BlockPlan
 };
 
 inline const double rates[] { 44100.0, 48000.0, 96000.0 };
-inline const BlockPlan blockPlans[] {
-    { "1", { 1 } },       { "32", { 32 } },   { "512", { 512 } },
-    { "4096", { 4096 } }, { "333", { 333 } }, { "7 to 4096", { 7, 512, 1, 4096, 100, 333 } }
-};
+inline const BlockPlan blockPlans[] { { "1", { 1 } },     { "32", { 32 } },
+                                      { "512", { 512 } }, { "4096", { 4096 } },
+                                      { "333", { 333 } }, { "7 to 4096", { 7, 512, 1, 4096, 100, 333 } } };
 
 /** A MIDI event at a fraction of its block. */
 struct Event
@@ -68,7 +67,7 @@ struct Tally
     and counts heap calls from the block after the warm-up on. Then has the plug-in write its
     state: the proof that the counters see the plug-in's own calls on this thread. */
 inline Tally play (juce::AudioPluginInstance& plugin, double rate, const std::vector<int>& sizes,
-            std::atomic<bool>& blocksDone)
+                   std::atomic<bool>& blocksDone)
 {
     const int largest = *std::max_element (sizes.begin(), sizes.end());
     const int numChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
