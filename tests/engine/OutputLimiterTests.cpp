@@ -228,6 +228,7 @@ TEST (OutputLimiter, NothingPassesTheCeilingOfItsRateAndLoudNearPeaksComeClose)
     {
         auto limiter = makeSettledLimiter (rate);
         const int hold = limiter->getLatencySamples();
+        ASSERT_EQ (hold, limiterLookahead (rate));
         const double ceiling = limiterCeiling (rate, hold);
         SCOPED_TRACE (juce::String (rate) + " Hz, look-ahead " + juce::String (hold) + ", ceiling "
                       + juce::String (ceiling, 6));

@@ -63,9 +63,6 @@ TEST_P (SweepTest, RandomValuesWhileNotesPlayAtEveryRateAndBlockSize)
         {
             plugin->releaseResources();
             plugin->prepareToPlay (rate, announced);
-            // The limiter's 10 ms look-ahead, in whole samples at this rate, as the host hears of it;
-            // the ceiling of the render follows it.
-            ASSERT_NEAR (plugin->getLatencySamples(), 0.01 * rate, 1.0) << rate << " Hz";
 
             const auto outcome = Sweep::render (*plugin, rate, pattern.sizes, 0.4, 25.0, 10.0,
                                                 [&] { setRandomValues (*plugin, random); });

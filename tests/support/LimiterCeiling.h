@@ -3,8 +3,7 @@
 #include <cmath>
 
 /** The most that the engine's output limiter (threshold -0.5 dB, attack 10 ms, release 500 ms)
-    lets out at a rate, whatever comes in, for the look-ahead it keeps there in samples (what the
-    processor reports as its latency).
+    lets out at a rate, whatever comes in, for the look-ahead it keeps there in samples.
 
     A sample of level a leaves the look-ahead memory lookahead samples after it came in. The held
     peak at that time was at least a, taken at most lookahead - 1 samples before it, and held for
@@ -22,3 +21,6 @@ inline float limiterCeiling (double rate, int lookaheadSamples)
     const double released = std::pow (0.01, lookaheadSamples / (0.500 * rate));
     return (float) (threshold / ((1.0 - attackLeft) * released) * 1.0001);
 }
+
+/** The look-ahead that the engine's limiter keeps at a rate: its 10 ms attack in whole samples. */
+inline int limiterLookahead (double rate) { return (int) (0.010 * rate); }

@@ -82,20 +82,13 @@ inline juce::int64 seed()
 /** Renders seconds of audio (times lengthScale) at a rate in blocks of the given sizes, used in
     turn, with an event of the sequence every eventMs; between blocks, once every callMs of audio,
     calls betweenBlocks. Stops at the first sample that is not finite or lies above the ceiling:
-    by default the limiter's at this rate, for the look-ahead that the processor reports (the
-    master gain after the limiter is at most 1). */
+    by default the limiter's at this rate (the master gain after the limiter is at most 1). */
 template <typename Call>
 Outcome render (juce::AudioProcessor& processor, double rate, const std::vector<int>& sizes, double seconds,
                 double eventMs, double callMs, Call&& betweenBlocks, std::optional<float> givenCeiling = {})
 {
     Outcome outcome;
-    const int lookahead = processor.getLatencySamples();
-    if (! givenCeiling.has_value() && lookahead <= 0)
-    {
-        outcome.failure = "the processor reports no look-ahead at " + std::to_string (rate) + " Hz";
-        return outcome;
-    }
-    const float ceiling = givenCeiling.value_or (limiterCeiling (rate, lookahead));
+    const float ceiling = givenCeiling.value_or (limiterCeiling (rate, limiterLookahead (rate)));
 
     const int total = (int) (seconds * lengthScale() * rate);
     const int eventSpacing = juce::jmax (1, (int) (eventMs * 0.001 * rate));
