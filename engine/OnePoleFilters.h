@@ -8,8 +8,8 @@
 class OnePoleCore
 {
 public:
-    /** lowestNote and noteSpan: the cutoff setting v maps to note lowestNote + v * noteSpan. */
-    OnePoleCore (float sampleRate, double lowestNote, double noteSpan, float cutoff);
+    /** rate in Hz; the cutoff setting v maps to note lowest + v * span. */
+    OnePoleCore (float rate, double lowest, double span, float cutoffSetting);
 
     /** Cutoff setting 0..1 on a semitone scale. */
     void setCutoff (float value) noexcept;
@@ -44,8 +44,8 @@ inline float OnePoleCore::lowpassStep (float x) noexcept
 class OnePoleHighpass : public OnePoleCore
 {
 public:
-    /** sampleRate in Hz, cutoff setting 0..1. */
-    explicit OnePoleHighpass (float sampleRate, float cutoff = 0.0f) : OnePoleCore (sampleRate, 32.0, 54.0, cutoff) {}
+    /** rate in Hz, cutoff setting 0..1. */
+    explicit OnePoleHighpass (float rate, float cutoffSetting = 0.0f) : OnePoleCore (rate, 32.0, 54.0, cutoffSetting) {}
 
     float process (float x) noexcept { return x - lowpassStep (x); }
 };
@@ -55,7 +55,7 @@ public:
 class OnePoleLowpass : public OnePoleCore
 {
 public:
-    explicit OnePoleLowpass (float sampleRate) : OnePoleCore (sampleRate, 55.0, 70.0, 1.0f) {}
+    explicit OnePoleLowpass (float rate) : OnePoleCore (rate, 55.0, 70.0, 1.0f) {}
 
     float process (float x) noexcept { return lowpassStep (x); }
 };

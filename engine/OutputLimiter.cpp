@@ -81,14 +81,14 @@ bool OutputLimiter::restsThrough (const float* left, const float* right, int num
     {
         int above = 0;
         for (int k = 0; k < 8; ++k)
-            above |= (std::abs (left[i + k]) > threshold) | (std::abs (right[i + k]) > threshold);
+            above |= int (std::abs (left[i + k]) > threshold) | int (std::abs (right[i + k]) > threshold);
         if (above != 0)
             return false;
     }
 
     int above = 0;
     for (; i < numSamples; ++i)
-        above |= (std::abs (left[i]) > threshold) | (std::abs (right[i]) > threshold);
+        above |= int (std::abs (left[i]) > threshold) | int (std::abs (right[i]) > threshold);
     return above == 0;
 }
 

@@ -64,19 +64,20 @@ inline int stepOf (Param::Index index, float plainValue) noexcept
     if (! std::isfinite (plainValue))
         return -1;
 
-    switch (index)
-    {
-        case Param::subWaveform: return subWaveform (plainValue);
-        case Param::notePriority: return notePriority (plainValue);
-        case Param::transpose: return transpose (plainValue);
-        case Param::midiModSource1:
-        case Param::midiModSource2: return midiModSource (plainValue);
-        case Param::midiModTarget1:
-        case Param::midiModTarget2: return midiModTarget (plainValue);
-        case Param::cc1Number:
-        case Param::cc2Number: return controllerNumber (plainValue);
-        case Param::bendRange: return nearestBendRangeStep (plainValue);
-        default: return isOn (plainValue) ? 1 : 0;
-    }
+    if (index == Param::subWaveform)
+        return subWaveform (plainValue);
+    if (index == Param::notePriority)
+        return notePriority (plainValue);
+    if (index == Param::transpose)
+        return transpose (plainValue);
+    if (index == Param::midiModSource1 || index == Param::midiModSource2)
+        return midiModSource (plainValue);
+    if (index == Param::midiModTarget1 || index == Param::midiModTarget2)
+        return midiModTarget (plainValue);
+    if (index == Param::cc1Number || index == Param::cc2Number)
+        return controllerNumber (plainValue);
+    if (index == Param::bendRange)
+        return nearestBendRangeStep (plainValue);
+    return isOn (plainValue) ? 1 : 0;
 }
 } // namespace StepRules

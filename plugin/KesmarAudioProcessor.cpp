@@ -86,9 +86,9 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    if (auto* playHead = getPlayHead())
+    if (auto* host = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = host->getPosition())
         {
             if (const auto hostBpm = position->getBpm(); hostBpm.hasValue() && *hostBpm > 0.0)
             {

@@ -75,11 +75,30 @@ kesmar_apt_install() {
   fi
 }
 
+# Whether a warning from the project's own code fails a build: ON in the test command
+# (scripts/test.sh), OFF for installs, so that a newer compiler's new warning never stops one.
+KESMAR_WARNINGS_AS_ERRORS="${KESMAR_WARNINGS_AS_ERRORS:-OFF}"
+
 # kesmar_configure PRESET [cmake options...]: configures the build folder of a preset
 # (CMakePresets.json).
 kesmar_configure() {
   local preset="$1"; shift
-  (cd "$KESMAR_ROOT" && cmake --preset "$preset" "$@" >/dev/null)
+  (cd "$KESMAR_ROOT" && cmake --preset "$preset" -DKESMAR_WARNINGS_AS_ERRORS="$KESMAR_WARNINGS_AS_ERRORS" "$@" >/dev/null)
+}
+
+# kesmar_build DIR [cmake --build options...]: builds, and when a warning from the project's own
+# code failed the build, says so and lists the warnings. An object that warned is never written,
+# so a later build that finds nothing to do cannot hide one.
+kesmar_build() {
+  local dir="$1"; shift
+  local log="$dir/kesmar-build.log"
+  mkdir -p "$dir"
+  cmake --build "$dir" "$@" 2>&1 | tee "$log" && return
+  if grep -q -- '\[-Werror' "$log"; then
+    echo "The build stopped on warnings from the project's own code; each must be mended:"
+    grep -- '\[-Werror' "$log" | sort -u | head -n 40
+  fi
+  return 1
 }
 
 # kesmar_preset_dir PRESET: the build folder of a preset (CMakePresets.json).

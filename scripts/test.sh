@@ -6,7 +6,9 @@
 #   3. the plug-in and editor tests under ThreadSanitizer (parameter changes from other threads,
 #      editors opened and closed while audio renders);
 #   4. the Windows deliverables, cross-built and checked under Wine.
-# It first checks that the C++ sources are formatted as .clang-format says.
+# It first checks that the C++ sources are formatted as .clang-format says. Every build fails on a
+# warning from the project's own code.
+export KESMAR_WARNINGS_AS_ERRORS=ON
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 kesmar_apt_install "${KESMAR_BUILD_PACKAGES[@]}" "${KESMAR_TEST_PACKAGES[@]}"
@@ -18,12 +20,12 @@ step_done() { echo "== $1: $((SECONDS - step_start)) s"; step_start=$SECONDS; }
 
 main="$(kesmar_preset_dir test)"
 kesmar_configure test
-cmake --build "$main" -j "$KESMAR_JOBS"
+kesmar_build "$main" -j "$KESMAR_JOBS"
 step_done "main build"
 
 sanitized="$(kesmar_preset_dir test-asan)"
 kesmar_configure test-asan
-cmake --build "$sanitized" -j "$KESMAR_JOBS"
+kesmar_build "$sanitized" -j "$KESMAR_JOBS"
 step_done "sanitizer build"
 
 (cd "$sanitized" && ctest --output-on-failure -j "$KESMAR_JOBS")
@@ -31,7 +33,7 @@ step_done "tests and fuzzing under sanitizers"
 
 threaded="$(kesmar_preset_dir test-tsan)"
 kesmar_configure test-tsan
-cmake --build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests kesmar_gui_tests kesmar_gui_window_tests
+kesmar_build "$threaded" -j "$KESMAR_JOBS" --target kesmar_plugin_tests kesmar_gui_tests kesmar_gui_window_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 "$threaded/tests/kesmar_plugin_tests" --gtest_brief=1
 "$threaded/tests/gui/kesmar_gui_tests" --gtest_brief=1

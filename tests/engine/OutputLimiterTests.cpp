@@ -1,3 +1,4 @@
+#include "LimiterCeiling.h"
 #include "OutputLimiter.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,54 @@ TEST (OutputLimiter, ANearPeakTakenLateInTheHoldLeavesWithTheReleasedGain)
             EXPECT_GT (out, threshold / 0.99) << rate << " " << peak;
             EXPECT_LT (out, threshold / (0.99 * releaseFactor)) << rate << " " << peak;
         }
+}
+
+TEST (OutputLimiter, NothingPassesTheCeilingOfItsRateAndLoudNearPeaksComeClose)
+{
+    // The worst case: a peak, a sample just below it at the end of the hold, then quiet while
+    // that sample is still in the look-ahead memory. Random trains of such peaks besides. At each
+    // rate the limiter keeps its own look-ahead in whole samples, and the ceiling follows it.
+    for (const double rate : { 8000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0 })
+    {
+        auto limiter = makeSettledLimiter (rate);
+        const int hold = limiter->getLatencySamples();
+        ASSERT_EQ (hold, limiterLookahead (rate));
+        const double ceiling = limiterCeiling (rate, hold);
+        SCOPED_TRACE (juce::String (rate) + " Hz, look-ahead " + juce::String (hold) + ", ceiling "
+                      + juce::String (ceiling, 6));
+
+        for (const double peak : { 1.0, 4.0, 1.0e3, 1.0e6 })
+        {
+            limiter->reset();
+            const int first = 5, late = first + hold - 1;
+            const auto nearPeak = (double) std::nextafter ((float) peak, 0.0f);
+            auto level = [&] (int n) { return n == first ? peak : (n == late ? nearPeak : 0.0); };
+            auto s = makeSignal (late + 2 * hold, level, level);
+            process (*limiter, s);
+
+            const double out = maxAbs (s.left, 0, s.left.size());
+            EXPECT_LE (out, ceiling) << peak;
+            if (peak >= 1.0e3)
+                EXPECT_GT (out, 0.999 * ceiling) << peak;
+        }
+
+        juce::Random random ((juce::int64) rate);
+        limiter->reset();
+        const int length = 200 * hold;
+        auto s = makeSignal (
+            length,
+            [&] (int)
+            {
+                // A loud peak now and then, at spacings around the hold, with quiet or low noise
+                // in between.
+                if (random.nextInt (hold / 3 + 1) == 0)
+                    return (random.nextBool() ? 1.0 : -1.0) * std::pow (10.0, 3.0 * random.nextDouble());
+                return 0.5 * random.nextDouble() - 0.25;
+            },
+            [&] (int) { return random.nextInt (8) == 0 ? 2.0 * random.nextDouble() - 1.0 : 0.0; });
+        process (*limiter, s);
+        EXPECT_LE (std::max (maxAbs (s.left, 0, s.left.size()), maxAbs (s.right, 0, s.right.size())), ceiling);
+    }
 }
 
 TEST (OutputLimiter, StartsBelowUnitGainUntilARateIsGiven)

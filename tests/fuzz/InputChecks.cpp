@@ -88,10 +88,12 @@ std::string checkRendering (KesmarAudioProcessor& processor)
     juce::MidiBuffer midi;
     processor.processBlock (empty, midi);
 
-    const float ceiling =
-        processor.getEngine().isLimiterOn() ? Sweep::limiterCeiling : std::numeric_limits<float>::infinity();
+    const double rate = processor.getSampleRate();
+    const float ceiling = processor.getEngine().isLimiterOn()
+                              ? limiterCeiling (rate, processor.getEngine().getLatencySamples())
+                              : std::numeric_limits<float>::infinity();
     return Sweep::render (
-               processor, 44100.0, { 64 }, 0.006, 1.0, 1000.0, [] {}, ceiling)
+               processor, rate, { 64 }, 0.006, 1.0, 1000.0, [] {}, ceiling)
         .failure;
 }
 

@@ -45,7 +45,16 @@ TEST_P (DeliverableTest, DeclaresItsIdentity)
     if (juce::String (GetParam().label) == "VST2")
     {
         // The effect record as the host reads it.
-        const auto* effect = static_cast<const Vst2::AEffect*> (plugin->getPlatformSpecificData());
+        struct EffectRecord : juce::ExtensionsVisitor
+        {
+            void visitVSTClient (const VSTClient& client) override
+            {
+                record = reinterpret_cast<const Vst2::AEffect*> (client.getAEffectPtr());
+            }
+            const Vst2::AEffect* record = nullptr;
+        } visitor;
+        plugin->getExtensions (visitor);
+        const auto* effect = visitor.record;
         ASSERT_NE (effect, nullptr);
         EXPECT_EQ (effect->magic, Vst2::kEffectMagic);
         EXPECT_EQ (effect->uniqueID, (Vst2::VstInt32) juce::ByteOrder::bigEndianInt ("Tv99"));

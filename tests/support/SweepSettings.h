@@ -1,11 +1,13 @@
 #pragma once
 
+#include "LimiterCeiling.h"
 #include "ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,15 +18,6 @@ namespace Sweep
 {
 // In an order that changes the rate both up and down between prepares.
 inline constexpr double rates[] { 44100.0, 8000.0, 384000.0, 22050.0, 192000.0, 48000.0, 176400.0, 88200.0, 96000.0 };
-
-/** The limiter covers 99 % of a rise within its look-ahead (10 ms). But its hold lets go of a
-    peak once the look-ahead has passed since the peak was taken, so a sample just below that
-    peak, taken later, can still be in the delay while the envelope releases (500 ms) towards
-    the lower peaks after it, for at most one look-ahead: its gain can be higher by up to
-    1 / 0.01^(10 / 500). So the output stays below the -0.5 dB threshold times both factors
-    (the master gain after the limiter is at most 1); the last factor is room for rounding. */
-inline const float limiterCeiling =
-    juce::Decibels::decibelsToGain (-0.5f) / (0.99f * std::pow (0.01f, 10.0f / 500.0f)) * 1.0001f;
 
 // What prepare announces as the largest block. The changing pattern goes beyond it, as some
 // hosts do, and has the empty blocks with which hosts flush parameter changes.
@@ -88,11 +81,15 @@ inline juce::int64 seed()
 
 /** Renders seconds of audio (times lengthScale) at a rate in blocks of the given sizes, used in
     turn, with an event of the sequence every eventMs; between blocks, once every callMs of audio,
-    calls betweenBlocks. Stops at the first sample that is not finite or lies above the ceiling. */
+    calls betweenBlocks. Stops at the first sample that is not finite or lies above the ceiling:
+    by default the limiter's at this rate (the master gain after the limiter is at most 1). */
 template <typename Call>
 Outcome render (juce::AudioProcessor& processor, double rate, const std::vector<int>& sizes, double seconds,
-                double eventMs, double callMs, Call&& betweenBlocks, float ceiling = limiterCeiling)
+                double eventMs, double callMs, Call&& betweenBlocks, std::optional<float> givenCeiling = {})
 {
+    Outcome outcome;
+    const float ceiling = givenCeiling.value_or (limiterCeiling (rate, limiterLookahead (rate)));
+
     const int total = (int) (seconds * lengthScale() * rate);
     const int eventSpacing = juce::jmax (1, (int) (eventMs * 0.001 * rate));
     const int callSpacing = juce::jmax (1, (int) (callMs * 0.001 * rate));
@@ -100,7 +97,6 @@ Outcome render (juce::AudioProcessor& processor, double rate, const std::vector<
 
     juce::AudioBuffer<float> buffer (numChannels, *std::max_element (sizes.begin(), sizes.end()));
     juce::MidiBuffer midi;
-    Outcome outcome;
     int nextCall = 0;
 
     for (int start = 0, block = 0; start < total; ++block)
@@ -129,7 +125,7 @@ Outcome render (juce::AudioProcessor& processor, double rate, const std::vector<
                 if (! std::isfinite (sample) || std::abs (sample) > ceiling)
                 {
                     outcome.failure = "sample " + std::to_string (start + i) + " of channel " + std::to_string (channel)
-                                      + " is " + std::to_string (sample);
+                                      + " is " + std::to_string (sample) + ", the ceiling " + std::to_string (ceiling);
                     return outcome;
                 }
                 outcome.peak = juce::jmax (outcome.peak, std::abs (sample));
