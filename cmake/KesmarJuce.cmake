@@ -57,6 +57,9 @@ endfunction()
 # (KESMAR_WARNINGS_AS_ERRORS), and those it prints with the project's flags are silenced here.
 function(kesmar_framework_compile_options)
   file(GLOB units "${JUCE_MODULES_DIR}/*/*.cpp")
+  # The patched copies of framework files (cmake/KesmarJucePatches.cmake) are framework code too.
+  get_property(patched GLOBAL PROPERTY KESMAR_JUCE_PATCHED_FILES)
+  list(APPEND units ${patched})
   set(options -Wno-error)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND options

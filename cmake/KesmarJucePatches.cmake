@@ -27,6 +27,7 @@ function(kesmar_patch_juce_file relative patch out_var)
   endif()
   # Only a changed copy is rewritten, so that configuring again rebuilds nothing.
   file(COPY_FILE "${work}" "${copy}" ONLY_IF_DIFFERENT)
+  set_property(GLOBAL APPEND PROPERTY KESMAR_JUCE_PATCHED_FILES "${copy}")
   set(${out_var} "${copy}" PARENT_SCOPE)
 endfunction()
 
