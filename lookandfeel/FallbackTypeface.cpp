@@ -8,11 +8,28 @@ bool onMessageThread() { return juce::MessageManager::existsAndIsCurrentThread()
 
 /** Families that cover many scripts on Linux and Windows, searched before the others. */
 const char* const broadFamilies[] {
-    "DejaVu Sans",        "Noto Sans",         "Noto Sans Hebrew", "Noto Sans Arabic", "Noto Sans CJK JP",
-    "Noto Sans JP",       "VL PGothic",        "VL Gothic",        "IPAPGothic",       "IPAGothic",
-    "Droid Sans Fallback", "WenQuanYi Zen Hei", "Segoe UI",         "Arial",            "Tahoma",
-    "Yu Gothic UI",       "Meiryo UI",         "MS Gothic",        "Microsoft YaHei",  "Malgun Gothic",
-    "Segoe UI Symbol",    "Arial Unicode MS",
+    "DejaVu Sans",
+    "Noto Sans",
+    "Noto Sans Hebrew",
+    "Noto Sans Arabic",
+    "Noto Sans CJK JP",
+    "Noto Sans JP",
+    "VL PGothic",
+    "VL Gothic",
+    "IPAPGothic",
+    "IPAGothic",
+    "Droid Sans Fallback",
+    "WenQuanYi Zen Hei",
+    "Segoe UI",
+    "Arial",
+    "Tahoma",
+    "Yu Gothic UI",
+    "Meiryo UI",
+    "MS Gothic",
+    "Microsoft YaHei",
+    "Malgun Gothic",
+    "Segoe UI Symbol",
+    "Arial Unicode MS",
 };
 
 /** The broad families first, then the other sans-serif ones, then the rest, each in the order listed. */

@@ -107,7 +107,10 @@ struct EditorText : ::testing::Test
 };
 
 constexpr std::array<std::pair<int, int>, 2> editorSizes { { { 810, 630 }, { 1620, 1260 } } };
-juce::String sizeName (std::pair<int, int> size) { return juce::String (size.first) + "x" + juce::String (size.second); }
+juce::String sizeName (std::pair<int, int> size)
+{
+    return juce::String (size.first) + "x" + juce::String (size.second);
+}
 } // namespace
 
 TEST_F (EditorText, EveryPictureOfTheEditorKeepsItsPixels)
@@ -115,9 +118,9 @@ TEST_F (EditorText, EveryPictureOfTheEditorKeepsItsPixels)
     // Latin names draw as before, pixel for pixel; a Hebrew one changes the name field only,
     // which shows the two paints really used different faces.
     BareFacesLook bare;
-    for (const auto& [name, changesTheName] : { std::pair { utf8 ("Preset"), false },
-                                                std::pair { utf8 (u8"Größe Æøå – Bass (1)"), false },
-                                                std::pair { utf8 (u8"בס עמוק"), true } })
+    for (const auto& [name, changesTheName] :
+         { std::pair { utf8 ("Preset"), false }, std::pair { utf8 (u8"Größe Æøå – Bass (1)"), false },
+           std::pair { utf8 (u8"בס עמוק"), true } })
     {
         processor.setPresetName (name);
         for (const auto size : editorSizes)
@@ -128,7 +131,8 @@ TEST_F (EditorText, EveryPictureOfTheEditorKeepsItsPixels)
             const auto changed = differingArea (before, now);
             const auto field = presetNameField().getBoundsInParent();
             if (changesTheName)
-                EXPECT_TRUE (! changed.isEmpty() && field.contains (changed)) << changed.toString() << " at " << sizeName (size);
+                EXPECT_TRUE (! changed.isEmpty() && field.contains (changed))
+                    << changed.toString() << " at " << sizeName (size);
             else
                 EXPECT_TRUE (changed.isEmpty()) << name << " at " << sizeName (size) << ": " << changed.toString();
         }
@@ -174,9 +178,9 @@ TEST (NonLatinText, PresetMenuItemsDrawNamesInEveryScript)
                                         [&] (juce::Graphics& g)
                                         {
                                             menuLook.drawPopupMenuBackground (g, width, height);
-                                            menuLook.drawPopupMenuItem (g, { 0, 0, width, height }, false, true,
-                                                                        false, false, isFolder, name.text, {},
-                                                                        nullptr, nullptr);
+                                            menuLook.drawPopupMenuItem (g, { 0, 0, width, height }, false, true, false,
+                                                                        false, isFolder, name.text, {}, nullptr,
+                                                                        nullptr);
                                         }),
                     name.text);
             }
@@ -256,7 +260,8 @@ TEST (NonLatinText, WithoutASystemFaceForTheScriptTextIsDrawnAsBefore)
                                          {
                                              g.setColour (juce::Colours::black);
                                              juce::GlyphArrangement text;
-                                             text.addLineOfText (juce::Font (face).withHeight (20.0f), name.text, 5, 22);
+                                             text.addLineOfText (juce::Font (face).withHeight (20.0f), name.text, 5,
+                                                                 22);
                                              text.draw (g);
                                          });
             };

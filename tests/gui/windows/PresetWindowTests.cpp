@@ -513,28 +513,51 @@ TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
             EXPECT_LT (cpu, 1.0) << what << ", " << id;
             EXPECT_LT (wall, 5.0) << what << ", " << id;
 
+            const auto lastMenuLine = [&]
+            {
+                const auto menu = editor->createPresetMenu (path);
+                juce::PopupMenu::MenuItemIterator item (menu);
+                juce::String last;
+                while (item.next())
+                    last = item.getItem().text + (item.getItem().isEnabled ? "" : " (disabled)");
+                return last;
+            };
+            const auto saysNotAllListed = [&]
+            {
+                const auto last = lastMenuLine();
+                return last.startsWith ("Not all listed") && last.endsWith ("(disabled)");
+            };
+
             if (juce::String (id) == "preset_select" && juce::String (what).startsWith ("a link"))
             {
                 // The menu lists the folder's own presets and ends saying that not all are listed.
                 ASSERT_NE (findMenu(), nullptr) << what;
                 if (&path == &cases[0].second)
                     GuiHarness::snapshot (*findMenu(), "preset_menu_not_all_listed");
-                const auto menu = editor->createPresetMenu (path);
+                EXPECT_TRUE (saysNotAllListed()) << what << ": " << lastMenuLine();
                 EXPECT_TRUE (editor->getPresetPaths().contains (
                     juce::File (path).getChildFile ("own/y.tvpreset").getFullPathName()));
-                juce::PopupMenu::MenuItemIterator item (menu);
-                juce::String last;
-                while (item.next())
-                    last = item.getItem().text + (item.getItem().isEnabled ? "" : " (disabled)");
-                EXPECT_TRUE (last.startsWith ("Not all listed") && last.endsWith ("(disabled)"))
-                    << what << ": " << last;
             }
             if (juce::String (what).startsWith ("/proc"))
             {
-                auto* box = findBox ("in the part of it that was read: it holds more than");
-                ASSERT_NE (box, nullptr) << what << ", " << id;
-                if (juce::String (id) == "preset_select")
-                    GuiHarness::snapshot (*box, "nothing_to_load_partly_read_box");
+                // /proc/self/cwd and /proc/self/root lead anywhere, so what the scan finds depends on
+                // the machine: presets found there are listed with the line that says not all are,
+                // and the arrow loads one of them; with none found, a box says so.
+                if (! editor->getPresetPaths().isEmpty())
+                {
+                    EXPECT_TRUE (saysNotAllListed()) << what << ", " << id << ": " << lastMenuLine();
+                    if (juce::String (id) == "preset_arrow_right")
+                        EXPECT_TRUE (editor->getPresetPaths().contains (processor->getCurrentPresetFile())
+                                     || findBox ("can be loaded") != nullptr)
+                            << what << ": " << processor->getCurrentPresetFile();
+                }
+                else
+                {
+                    auto* box = findBox ("in the part of it that was read: it holds more than");
+                    ASSERT_NE (box, nullptr) << what << ", " << id;
+                    if (juce::String (id) == "preset_select")
+                        GuiHarness::snapshot (*box, "nothing_to_load_partly_read_box");
+                }
             }
             closeWhatOpened();
         }
