@@ -11,6 +11,8 @@ constexpr float maxBoxLineWidth = 300.0f;
 // and it would ask about the typed name, not the file written. The editor asks instead, in a
 // box of this class.
 constexpr auto saveChooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+constexpr auto folderChooserFlags =
+    juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
 
 juce::String aboutText (const juce::String& version)
 {
@@ -162,6 +164,12 @@ void EditorDialogs::chooseFileToSave (const juce::File& startFolder, const juce:
                                       std::function<void (const juce::File&)> onChosen, const juce::String& fileName)
 {
     showChooser ("save preset as...", saveChooserFlags, startFolder, filePattern, fileName, std::move (onChosen));
+}
+
+void EditorDialogs::chooseFolder (const juce::String& title, const juce::File& startFolder,
+                                  std::function<void (const juce::File&)> onChosen)
+{
+    showChooser (title, folderChooserFlags, startFolder, "*", {}, std::move (onChosen));
 }
 
 void EditorDialogs::showChooser (const juce::String& title, int flags, const juce::File& startFolder,

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-/** The boxes and the file chooser an editor opens: message boxes, the Save As chooser, the
-    question before overwriting a file and the About box. One box at a time: a new one replaces
+/** The boxes and the file choosers an editor opens: message boxes, the Save As and folder
+    choosers, the question before overwriting a file and the About box. One box at a time: a new one replaces
     the open one. Each reports back asynchronously, and never after this object is gone; every
     box and chooser closes with it, so a member of the editor dies with the editor.
 
@@ -34,6 +34,10 @@ public:
         in the owner as the boxes are, under any box. */
     void chooseFileToSave (const juce::File& startFolder, const juce::String& filePattern,
                            std::function<void (const juce::File&)> onChosen, const juce::String& fileName = {});
+    /** A chooser of a folder, starting in an existing one, drawn as the Save As chooser and in its
+        place; onChosen gets the folder chosen and is not called when the user cancels. */
+    void chooseFolder (const juce::String& title, const juce::File& startFolder,
+                       std::function<void (const juce::File&)> onChosen);
 
     /** Closes the open box and chooser without their callbacks. */
     void closeAll();

@@ -36,8 +36,6 @@ KesmarAudioProcessorEditor::~KesmarAudioProcessorEditor()
     // no callback may run.
     dialogs.closeAll();
     dismissMenus();
-    // The processor owns that chooser; it calls nothing of the editor.
-    processor.closePresetFolderChooser();
     // Every panel, control and attachment goes before the grip and the default look.
     mainPanel.reset();
 }
@@ -113,10 +111,7 @@ void KesmarAudioProcessorEditor::handleMenuResult (int id)
         case saveId: savePreset(); break;
         case saveAsId: savePresetAs(); break;
         case initialiseId: presetCommands.initialise(); break;
-        case choosePresetFolderId:
-            // The processor owns that chooser; it calls nothing of the editor, which closes it when it goes.
-            processor.choosePresetFolder();
-            break;
+        case choosePresetFolderId: choosePresetFolder(); break;
         case openPresetFolderId: openPresetFolder(); break;
         case homePageLinkId: openWebLink (1); break;
         case manualLinkId: openWebLink (2); break;
@@ -166,6 +161,22 @@ void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 void KesmarAudioProcessorEditor::finishSaveAs (const juce::File& target)
 {
     reportSaveResult (target, presetCommands.saveAs (target));
+}
+
+void KesmarAudioProcessorEditor::choosePresetFolder()
+{
+    // The chooser would take a missing folder for a file name in its parent; the path is bounded,
+    // and so is this walk up it.
+    auto start = processor.getPresetFolderChooserStart();
+    while (! start.isDirectory() && start.getParentDirectory() != start)
+        start = start.getParentDirectory();
+
+    dialogs.chooseFolder ("Select Preset Folder of Kesmar", start,
+                          [this] (const juce::File& chosen)
+                          {
+                              if (! processor.setPresetLocation (chosen.getFullPathName()))
+                                  dialogs.showMessage (PresetCommands::describePresetFolderFailure (chosen));
+                          });
 }
 
 void KesmarAudioProcessorEditor::reportSaveResult (const juce::File& target, const juce::Result& result)

@@ -10,8 +10,8 @@
 
 /** The plug-in's editor: the main panel, a resize grip kept at 9:7 within 0.4 and 5 times the
     default size, and the actions of the preset bar, the randomizer buttons and the menu
-    commands. Its size is kept in the state handler and the settings file. Menus, the Save As
-    chooser and boxes report back later, through callbacks that die with the editor. */
+    commands. Its size is kept in the state handler and the settings file. Menus, the choosers
+    and boxes report back later, through callbacks that die with the editor. */
 class KesmarAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::Slider::Listener,
                                    public juce::Button::Listener,
@@ -45,6 +45,8 @@ private:
     void savePreset();
     void saveAsChosen (const juce::File& chosen);
     void finishSaveAs (const juce::File& target);
+    /** Asks for a folder in a chooser and makes it the preset folder. */
+    void choosePresetFolder();
     void reportSaveResult (const juce::File& target, const juce::Result& result);
     /** The arrows: the next preset in the direction that can be loaded. */
     void stepToReadablePreset (StepDirection direction);

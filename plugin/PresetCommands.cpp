@@ -158,6 +158,13 @@ juce::String PresetCommands::describeLoadFailure (const juce::File& preset, cons
     return "The preset could not be loaded.\n\n" + preset.getFullPathName() + "\n\n" + reason;
 }
 
+juce::String PresetCommands::describePresetFolderFailure (const juce::File& folder)
+{
+    return "The preset folder could not be set to:\n\n" + folder.getFullPathName()
+           + "\n\nIt is not a folder, or the settings file could not be written:\n\n"
+           + TvPluginStateHandler::getSettingsFile().getFullPathName();
+}
+
 juce::String PresetCommands::describeOpenFolderFailure (const juce::String& folder, const juce::String& reason)
 {
     return "No file manager opened the preset folder. It is here:\n\n" + folder + "\n\n" + reason;

@@ -72,11 +72,7 @@ private:
 
 TvPluginStateHandler::TvPluginStateHandler() : presetNamePublisher (std::make_unique<PresetNamePublisher> (*this)) {}
 
-TvPluginStateHandler::~TvPluginStateHandler()
-{
-    folderChooser.reset();
-    presetNamePublisher->cancelPendingUpdate();
-}
+TvPluginStateHandler::~TvPluginStateHandler() { presetNamePublisher->cancelPendingUpdate(); }
 
 void TvPluginStateHandler::setPresetName (const juce::String& name)
 {
@@ -210,8 +206,6 @@ bool TvPluginStateHandler::setPresetLocation (const juce::String& path)
     return true;
 }
 
-void TvPluginStateHandler::closePresetFolderChooser() { folderChooser.reset(); }
-
 juce::File TvPluginStateHandler::getPresetFolderChooserStart() const
 {
     const auto current = getPresetLocation();
@@ -220,25 +214,4 @@ juce::File TvPluginStateHandler::getPresetFolderChooserStart() const
         return getDefaultPresetFolder().getParentDirectory();
 
     return juce::File (current).getParentDirectory();
-}
-
-void TvPluginStateHandler::choosePresetFolder (std::function<void (bool stored)> onChosen)
-{
-    // Modal loops are off: the chooser reports back asynchronously, and this handler owns it,
-    // so it cannot call back into a destroyed handler.
-    folderChooser =
-        std::make_unique<juce::FileChooser> ("Select Preset Folder of Kesmar", getPresetFolderChooserStart());
-
-    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                [this, onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
-                                {
-                                    const auto chosen = chooser.getResult();
-                                    if (chosen == juce::File())
-                                        return;
-
-                                    const bool stored = setPresetLocation (chosen.getFullPathName());
-
-                                    if (onChosen)
-                                        onChosen (stored);
-                                });
 }

@@ -3,14 +3,8 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include <functional>
 #include <memory>
 #include <utility>
-
-namespace juce
-{
-class FileChooser;
-}
 
 /** Everything of the plug-in's state that is not a parameter: the preset name and preset folder
     as observable values for the editor, the current preset file, the editor size, the working
@@ -65,12 +59,6 @@ public:
         the preset location value. False, with nothing changed, when the path is not an
         existing folder or the file cannot be written. */
     bool setPresetLocation (const juce::String& path);
-    /** Lets the user choose the preset folder in an asynchronous chooser that starts in the
-        parent of the current one; a confirmed choice goes through setPresetLocation, then
-        onChosen runs with its result. A cancelled chooser changes nothing. Message thread. */
-    void choosePresetFolder (std::function<void (bool stored)> onChosen = {});
-    /** Closes the folder chooser if it is open, without calling back; for an editor that closes. */
-    void closePresetFolderChooser();
     /** Where the folder chooser starts: the parent of the current preset folder. */
     juce::File getPresetFolderChooserStart() const;
 
@@ -115,8 +103,6 @@ private:
     juce::String presetNameText { "Preset" };
     mutable juce::CriticalSection presetNameLock;
     std::unique_ptr<PresetNamePublisher> presetNamePublisher;
-
-    std::unique_ptr<juce::FileChooser> folderChooser;
 
     JUCE_DECLARE_NON_COPYABLE (TvPluginStateHandler)
 };

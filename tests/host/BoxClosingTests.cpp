@@ -3,7 +3,7 @@
 // place in a process of their own (this program, started with --run), so that a crash or an
 // abort fails the case, not the program, and a hang is caught by its time limit. What is opened,
 // is opened as a user would: a click on the preset button of a fresh home, whose preset folder
-// does not exist yet, or on the plug-in menu's Save As.
+// does not exist yet, or on the plug-in menu's Save As or Set Preset Folder Location.
 #include "BusyCores.h"
 #include "DeliverableFixture.h"
 #include "EditorSnapshot.h"
@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr int runsPerCase = 20;
+constexpr int runsPerCase = 20, runsInVst3 = 5;
 constexpr const char* cleanRun = "the editor and its box went";
 
 /** Mapped windows at the top of the X screen, every program's. */
@@ -72,20 +72,24 @@ bool pressKeys (std::initializer_list<KeySym> keys)
         const auto code = XKeysymToKeycode (display, key);
         XTestFakeKeyEvent (display, code, True, CurrentTime);
         XSync (display, False);
-        pumpMessages (50);
+        pumpMessages (20);
         XTestFakeKeyEvent (display, code, False, CurrentTime);
         XSync (display, False);
-        pumpMessages (50);
+        pumpMessages (20);
     }
     XCloseDisplay (display);
     return true;
 }
 
+const char* const openedNames[] { "box", "chooser", "folder" };
+const char* const endingNames[] { "editor", "plugin", "saved" };
+
 /** What a run opens in the editor, and how it ends. */
 enum class Opened
 {
-    box,    // the preset button's box: the preset folder does not exist yet
-    chooser // Save Preset As... from the plug-in menu
+    box,          // the preset button's box: the preset folder does not exist yet
+    chooser,      // Save Preset As... from the plug-in menu
+    folderChooser // Set Preset Folder Location from the plug-in menu
 };
 
 enum class Ending
@@ -97,7 +101,7 @@ enum class Ending
 
 /** One run on a fresh home: 0 when what was opened went away with the editor, no window left
     behind; 2 when it could not be opened. */
-int runOnce (const juce::File& plugin, Opened opened, Ending ending)
+int runOnce (const juce::PluginDescription& plugin, Opened opened, Ending ending)
 {
     juce::String error;
     const auto home = kesmar_host::useScratchSettings ({});
@@ -128,14 +132,17 @@ int runOnce (const juce::File& plugin, Opened opened, Ending ending)
         before = editor->grab (error);
 
         // The editor at its default size of 810 x 630: the preset button, or the menu button and
-        // then the menu's second item, below it.
+        // then the menu's second or fourth item, below it.
         if (opened == Opened::box)
             clickAt ({ 432, 19 });
         else
         {
             clickAt ({ 259, 19 });
             pumpUntil ([&] { return countTopLevelWindows() > windowsBefore + 1; }, 5000);
-            pressKeys ({ XK_Down, XK_Down, XK_Return });
+            if (opened == Opened::chooser)
+                pressKeys ({ XK_Down, XK_Down, XK_Return });
+            else
+                pressKeys ({ XK_Down, XK_Down, XK_Down, XK_Down, XK_Return });
             pumpUntil ([&] { return countTopLevelWindows() == windowsBefore + 1; }, 5000);
         }
 
@@ -161,8 +168,8 @@ int runOnce (const juce::File& plugin, Opened opened, Ending ending)
             pictures.isNotEmpty())
         {
             juce::FileOutputStream out (juce::File (pictures).getChildFile (
-                juce::String (opened == Opened::box ? "plugin_box_" : "plugin_chooser_")
-                + plugin.getFileNameWithoutExtension() + ".png"));
+                juce::String ("plugin_") + openedNames[(int) opened] + "_"
+                + juce::File (plugin.fileOrIdentifier).getFileNameWithoutExtension() + ".png"));
             out.setPosition (0);
             out.truncate();
             juce::PNGImageFormat().writeImageToStream (editor->grab (error), out);
@@ -210,9 +217,6 @@ int runOnce (const juce::File& plugin, Opened opened, Ending ending)
     return result;
 }
 
-const char* const openedNames[] { "box", "chooser" };
-const char* const endingNames[] { "editor", "plugin", "saved" };
-
 class BoxClosingTest : public ::testing::TestWithParam<std::tuple<Deliverable, Opened, Ending>>
 {
 };
@@ -220,7 +224,11 @@ class BoxClosingTest : public ::testing::TestWithParam<std::tuple<Deliverable, O
 TEST_P (BoxClosingTest, EditorGoesWithWhatItOpenedUnderLoad)
 {
     const auto& [deliverable, opened, ending] = GetParam();
-    const auto runs = ending == Ending::saved ? 1 : runsPerCase;
+    // The VST 2 wrapper is the one that puts off deleting an editor while anything is modal: a
+    // few runs in the other format.
+    const auto runs = ending == Ending::saved                      ? 1
+                      : juce::String (deliverable.label) == "VST3" ? runsInVst3
+                                                                   : runsPerCase;
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
 
     // The runs in one process of their own: a crash or an abort ends it before the last.
@@ -256,7 +264,8 @@ std::string caseName (const ::testing::TestParamInfo<BoxClosingTest::ParamType>&
 }
 
 INSTANTIATE_TEST_SUITE_P (Closing, BoxClosingTest,
-                          ::testing::Combine (bothDeliverables, ::testing::Values (Opened::box, Opened::chooser),
+                          ::testing::Combine (bothDeliverables,
+                                              ::testing::Values (Opened::box, Opened::chooser, Opened::folderChooser),
                                               ::testing::Values (Ending::editorClosed, Ending::pluginDeleted)),
                           caseName);
 INSTANTIATE_TEST_SUITE_P (FirstSave, BoxClosingTest,
@@ -269,7 +278,9 @@ int main (int argc, char** argv)
 {
     if (argc == 6 && std::string (argv[1]) == "--run")
     {
-        const auto opened = std::string (argv[3]) == "box" ? Opened::box : Opened::chooser;
+        const auto opened = std::string (argv[3]) == "box"       ? Opened::box
+                            : std::string (argv[3]) == "chooser" ? Opened::chooser
+                                                                 : Opened::folderChooser;
         const auto ending = std::string (argv[4]) == "editor"   ? Ending::editorClosed
                             : std::string (argv[4]) == "plugin" ? Ending::pluginDeleted
                                                                 : Ending::saved;
@@ -280,9 +291,16 @@ int main (int argc, char** argv)
             return 2;
         }
         const juce::ScopedJuceInitialiser_GUI gui;
+        // Described once: a host that lists the plug-in opens it for that alone.
+        juce::PluginDescription plugin;
+        if (! kesmar_host::describePlugin (juce::File (argv[2]), plugin, error))
+        {
+            std::cerr << error << "\n";
+            return 2;
+        }
         for (int run = juce::String (argv[5]).getIntValue(); --run >= 0;)
         {
-            if (const auto result = runOnce (juce::File (argv[2]), opened, ending); result != 0)
+            if (const auto result = runOnce (plugin, opened, ending); result != 0)
                 return result;
             std::cout << cleanRun << std::endl;
         }

@@ -12,8 +12,7 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> FixedTempoPlayHead::getPositio
     return info;
 }
 
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate, int blockSize,
-                                                       juce::String& error)
+bool describePlugin (const juce::File& path, juce::PluginDescription& description, juce::String& error)
 {
     std::unique_ptr<juce::AudioPluginFormat> format;
     if (path.hasFileExtension ("vst3"))
@@ -26,12 +25,28 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, d
     if (found.isEmpty())
     {
         error = "no plug-in found in " + path.getFullPathName();
-        return nullptr;
+        return false;
     }
+    description = *found.getFirst();
+    return true;
+}
 
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::PluginDescription& description, double sampleRate,
+                                                       int blockSize, juce::String& error)
+{
     juce::AudioPluginFormatManager manager;
-    manager.addFormat (format.release());
-    return manager.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
+    manager.addFormat (new juce::VST3PluginFormat());
+    manager.addFormat (new juce::VSTPluginFormat());
+    return manager.createPluginInstance (description, sampleRate, blockSize, error);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate, int blockSize,
+                                                       juce::String& error)
+{
+    juce::PluginDescription description;
+    if (! describePlugin (path, description, error))
+        return nullptr;
+    return loadPlugin (description, sampleRate, blockSize, error);
 }
 
 Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings, std::vector<TimedMidi> events)

@@ -32,6 +32,11 @@ public:
 /** Loads the plug-in at path (".vst3" bundle or VST 2 library); null with error set on failure. */
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::File& path, double sampleRate, int blockSize,
                                                        juce::String& error);
+/** The plug-in at path as a host lists it, which opens the plug-in once; false with error set
+    when there is none. Loading from it again and again skips that. */
+bool describePlugin (const juce::File& path, juce::PluginDescription& description, juce::String& error);
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::PluginDescription& description, double sampleRate,
+                                                       int blockSize, juce::String& error);
 
 struct RenderSettings
 {

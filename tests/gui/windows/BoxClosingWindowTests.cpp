@@ -1,5 +1,5 @@
 // The editor closed, or the editor and its processor deleted at once, with each of its boxes or
-// the Save As chooser open, while the processor renders and is automated and every core is busy.
+// a chooser open, while the processor renders and is automated and every core is busy.
 #include "BusyCores.h"
 #include "BusyHost.h"
 #include "EditorTestSupport.h"
@@ -62,6 +62,7 @@ const OpenedInEditor cases[] {
           save->triggerClick();
       } },
     { "Save As chooser", [] (auto& editor, auto&) { editor.handleMenuResult (Handler::saveAsId); } },
+    { "preset folder chooser", [] (auto& editor, auto&) { editor.handleMenuResult (Handler::choosePresetFolderId); } },
 };
 
 class BoxClosing : public ::testing::TestWithParam<bool>

@@ -98,9 +98,12 @@ const OpenedDialog openedDialogs[] {
     { "Save As chooser",
       [] (EditorDialogs& d, const juce::File& f) { d.chooseFileToSave (f.getParentDirectory(), "*.tvpreset", {}); },
       [] { return OpenDialogs::findChooser(); } },
+    { "folder chooser",
+      [] (EditorDialogs& d, const juce::File& f) { d.chooseFolder ("a folder", f.getParentDirectory(), {}); },
+      [] { return OpenDialogs::findChooser(); } },
 };
 
-TEST_F (DialogsWindow, EveryBoxAndTheChooserIsDrawnInsideTheOwnerAndNothingIsModal)
+TEST_F (DialogsWindow, EveryBoxAndChooserIsDrawnInsideTheOwnerAndNothingIsModal)
 {
     for (const auto& dialog : openedDialogs)
     {

@@ -38,7 +38,7 @@ inline juce::AlertWindow* findBox (const juce::String& textPart)
                                             { return box.getDescription().contains (textPart); });
 }
 
-/** The file browser of the showing Save As chooser. */
+/** The file browser of the showing chooser, Save As or folder. */
 inline juce::FileBrowserComponent* findChooser()
 {
     auto* dialog = findAnywhere<juce::FileChooserDialogBox>();

@@ -572,6 +572,45 @@ TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
     closeWhatOpened();
 }
 
+TEST_F (PresetWindow, SetPresetFolderLocationKeepsTheFolderChosenAndCancelChangesNothing)
+{
+    const auto chosen = folder.root.getChildFile ("Bass");
+    const auto choose = [this] (const juce::String& buttonText, const juce::File& where)
+    {
+        editor->handleMenuResult (Handler::choosePresetFolderId);
+        auto* browser = openChooser();
+        ASSERT_NE (browser, nullptr);
+        EXPECT_EQ (browser->getRoot(), folder.root.getParentDirectory());
+        EXPECT_EQ (countModal(), 0);
+        browser->setRoot (where);
+        auto* dialog = OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor);
+        ASSERT_NE (dialog, nullptr);
+        auto* b = findChild<juce::TextButton> (*dialog, [&] (auto& tb) { return tb.getButtonText() == buttonText; });
+        ASSERT_NE (b, nullptr) << buttonText;
+        b->triggerClick();
+        ASSERT_TRUE (GuiHarness::pumpUntil ([this] { return openChooser() == nullptr; }));
+        GuiHarness::dispatchPendingMessages();
+    };
+
+    choose ("Cancel", chosen);
+    EXPECT_EQ (processor->getPresetLocation(), folder.path());
+
+    choose ("Open", chosen);
+    EXPECT_EQ (processor->getPresetLocation(), chosen.getFullPathName());
+    // Kept in the settings file: the next instance starts with it.
+    EXPECT_EQ (KesmarAudioProcessor().getPresetLocation(), chosen.getFullPathName());
+    EXPECT_EQ (findBox ("could not be set"), nullptr);
+
+    // Pictures for people in KESMAR_GUI_PNG_DIR: the chooser over the panels, at two sizes.
+    editor->handleMenuResult (Handler::choosePresetFolderId);
+    ASSERT_NE (openChooser(), nullptr);
+    for (const auto& [width, height] : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+    {
+        editor->setSize (width, height);
+        GuiHarness::snapshot (*editor, "editor_folder_chooser_" + juce::String (width));
+    }
+}
+
 TEST_F (PresetWindow, InitialiseAndResetWindowSize)
 {
     editor->setSize (1000, 500);
@@ -588,7 +627,8 @@ TEST_F (PresetWindow, InitialiseAndResetWindowSize)
     EXPECT_EQ (cutoff, processor->getParameterDefault (Param::vcfCutoff));
 }
 
-//==============================================================================
+//=======================================================================}
+
 /** Closing the editor with each menu, chooser or box open: all of them go with it, and no
     callback of theirs reaches the editor afterwards. */
 struct OpenDialog
@@ -610,8 +650,7 @@ TEST_P (PresetWindowClosing, LeavesNoWindowAndNoCallback)
         processor->getPresetName() + processor->getCurrentPresetFile() + processor->getPresetLocation();
     GetParam().open (*this);
     GuiHarness::pumpMessages (100);
-    // A menu or the preset folder chooser is a window; a box or the Save As chooser is drawn in
-    // the editor.
+    // A menu is a window; a box or a chooser is drawn in the editor.
     const bool inEditor = OpenDialogs::findShowing<juce::AlertWindow> (*editor) != nullptr
                           || OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor) != nullptr;
     ASSERT_TRUE (countWindows() > windowsBefore + 1 || inEditor) << GetParam().what << ": nothing opened";
