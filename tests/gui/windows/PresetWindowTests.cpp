@@ -513,9 +513,10 @@ TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
             EXPECT_LT (cpu, 1.0) << what << ", " << id;
             EXPECT_LT (wall, 5.0) << what << ", " << id;
 
+            const juce::String folderPath = path; // a structured binding cannot be captured in C++17
             const auto lastMenuLine = [&]
             {
-                const auto menu = editor->createPresetMenu (path);
+                const auto menu = editor->createPresetMenu (folderPath);
                 juce::PopupMenu::MenuItemIterator item (menu);
                 juce::String last;
                 while (item.next())
