@@ -26,23 +26,33 @@ void sortByPath (std::vector<juce::File>& files)
 
 namespace fs = std::filesystem;
 
-fs::path toPath (const juce::File& file) { return fs::path (file.getFullPathName().toRawUTF8()); }
+// A name as the file system gives it: bytes on Linux, UTF-16 on Windows.
+using Name = fs::path::string_type;
 
-bool isPresetName (const std::string& name)
+fs::path toPath (const juce::File& file) { return fs::u8path (file.getFullPathName().toRawUTF8()); }
+
+[[maybe_unused]] juce::String toText (const std::string& name)
+{
+    return juce::String (juce::CharPointer_UTF8 (name.c_str()));
+}
+[[maybe_unused]] juce::String toText (const std::wstring& name) { return juce::String (name.c_str()); }
+
+bool isPresetName (const Name& name)
 {
     // In any case: the file system's own wildcard match is case-sensitive on some platforms only.
     const std::string_view extension (fileExtension);
     return name.size() >= extension.size()
-           && std::equal (extension.rbegin(), extension.rend(), name.rbegin(),
-                          [] (char a, char b)
-                          { return a == juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) b); });
+           && std::equal (
+               extension.rbegin(), extension.rend(), name.rbegin(),
+               [] (char a, Name::value_type b)
+               { return (juce::juce_wchar) a == juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) b); });
 }
 
 /** Whether the framework's strings hold a name's bytes as they are. They step over a byte that
     starts a multi-byte sequence by the length that byte announces, and size their copy by the
     characters they decode: a name where either disagrees with its bytes (a cut or overlong
     sequence) would be read past its end or copied short. Names such as "a\xFF\xFEb" pass. */
-bool isHeldExactly (const std::string& name)
+[[maybe_unused]] bool isHeldExactly (const std::string& name)
 {
     size_t stepped = 0;
     while (stepped < name.size())
@@ -58,6 +68,9 @@ bool isHeldExactly (const std::string& name)
 
     return stepped == name.size() && decoded == name.size();
 }
+
+/** UTF-16 names convert to the framework's strings exactly. */
+[[maybe_unused]] bool isHeldExactly (const std::wstring&) { return true; }
 
 /** The text after the last separator of a path, as valid text. */
 juce::String lastNameOf (const juce::File& file)
@@ -123,7 +136,7 @@ private:
     struct Pending
     {
         juce::File file;
-        std::string name;
+        Name name;
         size_t parent;
         bool isLink;
     };
@@ -187,8 +200,7 @@ private:
             if (! isFolder && ! preset)
                 continue;
 
-            const auto file = juce::File::createFileWithoutCheckingPath (
-                prefix + juce::String (juce::CharPointer_UTF8 (name.c_str())));
+            const auto file = juce::File::createFileWithoutCheckingPath (prefix + toText (name));
             if (! isFolder)
                 folders[index].presets.push_back (file);
             else if (! hidden)
@@ -208,7 +220,7 @@ private:
     bool stopped = false;
     std::deque<Pending> own, linked;
     std::vector<Pending> subFolders; // of the folder being read
-    std::set<std::string> visited;
+    std::set<Name> visited;
 };
 } // namespace
 
