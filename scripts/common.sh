@@ -37,6 +37,7 @@ KESMAR_BUILD_PACKAGES=(
 
 # The tests, benchmarks, sanitizer builds, fuzzing and the check in an independent host.
 KESMAR_TEST_PACKAGES=(
+  ccache
   libgtest-dev
   libbenchmark-dev
   clang
@@ -81,10 +82,18 @@ KESMAR_WARNINGS_AS_ERRORS="${KESMAR_WARNINGS_AS_ERRORS:-OFF}"
 
 # kesmar_configure PRESET [cmake options...]: configures the build folder of a preset
 # (CMakePresets.json).
+# A compiler cache, when one is installed, keeps a second build from compiling again what did not
+# change; paths inside the checkout are hashed as relative ones, so that any clone shares it.
 kesmar_configure() {
   local preset="$1"; shift
-  (cd "$KESMAR_ROOT" && cmake --preset "$preset" -DKESMAR_WARNINGS_AS_ERRORS="$KESMAR_WARNINGS_AS_ERRORS" "$@" >/dev/null)
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  (cd "$KESMAR_ROOT" && cmake --preset "$preset" -DKESMAR_WARNINGS_AS_ERRORS="$KESMAR_WARNINGS_AS_ERRORS" \
+    "${launcher[@]}" "$@" >/dev/null)
 }
+export CCACHE_BASEDIR="$KESMAR_ROOT" CCACHE_NOHASHDIR=true
 
 # kesmar_build DIR [cmake --build options...]: builds, and when a warning from the project's own
 # code failed the build, says so and lists the warnings. An object that warned is never written,
