@@ -177,7 +177,12 @@ juce::String whyNotAFolder (const juce::File& folder)
 {
     if (folder.isDirectory())
         return {};
-    return folder.exists() ? "It is not a folder." : "It does not exist yet: saving a preset makes it.";
+    if (folder.exists())
+        return "It is not a folder.";
+    // A chosen folder is kept while it is missing: its drive or share may only be away.
+    if (folder == TvPluginStateHandler::getDefaultPresetFolder())
+        return "It does not exist yet: saving a preset makes it.";
+    return "It does not exist now: is the drive or share that holds it connected? Saving a preset makes it.";
 }
 } // namespace
 

@@ -8,6 +8,14 @@
 #include <optional>
 #include <tuple>
 
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/file.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
 constexpr const char* presetLocationAttribute = "presetLocation";
@@ -55,6 +63,105 @@ std::optional<juce::String> existingFolder (const juce::String& path)
 
     return folder.getFullPathName();
 }
+
+// No system takes a longer path (Linux's PATH_MAX).
+constexpr int maxPathBytes = 4096;
+
+/** The stored preset folder as the user chose it: an existing folder, or a full path where
+    nothing is now, kept while its drive or share is away (the editor tells the user when it
+    finds nothing there). Nothing for anything else. */
+std::optional<juce::String> storedPresetFolder (const juce::String& path)
+{
+    if (const auto folder = existingFolder (path))
+        return folder;
+
+    if (! juce::File::isAbsolutePath (path) || (int) path.getNumBytesAsUTF8() > maxPathBytes)
+        return std::nullopt;
+
+    const juce::File missing (path);
+    if (missing.exists())
+        return std::nullopt;
+
+    return missing.getFullPathName();
+}
+
+/** A folder of the user's from the framework's lookup. On Linux that reads the desktop's list of
+    user folders whole, with a blocking open: unless the list is a regular file of a sane size,
+    the folder is the one the lookup falls back to, below HOME. */
+juce::File userFolder ([[maybe_unused]] const char* fallback, juce::File::SpecialLocationType type)
+{
+#if JUCE_LINUX || JUCE_BSD
+    constexpr size_t maxFolderListBytes = 64 << 10;
+    if (StateElement::checkOutsideFile (juce::File ("~/.config/user-dirs.dirs"), maxFolderListBytes).failed())
+        return juce::File (fallback);
+#endif
+    return juce::File::getSpecialLocation (type);
+}
+
+/** Holds the settings file for one read, change and write against every other instance, in
+    this process or another: two writes at once would each put back what the other had just
+    changed. A holder that never lets go must not freeze the editor: after a while the write
+    goes on without the lock. */
+class SettingsFileLock
+{
+public:
+    static constexpr int timeoutMs = 1000;
+
+#if JUCE_WINDOWS
+    SettingsFileLock() : held (lock.enter (timeoutMs)) {}
+    ~SettingsFileLock()
+    {
+        if (held)
+            lock.exit();
+    }
+
+private:
+    // A named mutex: owned by one thread at a time, across processes.
+    juce::InterProcessLock lock { "Travine.Kesmar.settings" };
+    const bool held;
+#else
+    // A lock on an open file description (flock) excludes the threads of this process too, and
+    // the VST3 and the VST 2 plug-in in one host; the system lets go when the holder dies.
+    SettingsFileLock()
+    {
+        const auto file = TvPluginStateHandler::getSettingsFolder().getChildFile ("Kesmar.settings.lock");
+        file.getParentDirectory().createDirectory();
+        descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                             S_IRUSR | S_IWUSR);
+        struct stat info = {};
+        if (descriptor < 0 || fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode))
+        {
+            release();
+            return;
+        }
+
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (flock (descriptor, LOCK_EX | LOCK_NB) != 0)
+        {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() > giveUpAt)
+            {
+                release();
+                return;
+            }
+            juce::Thread::sleep (1);
+        }
+    }
+
+    ~SettingsFileLock() { release(); }
+
+private:
+    void release()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor);
+        descriptor = -1;
+    }
+
+    int descriptor = -1;
+#endif
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsFileLock)
+};
 } // namespace
 
 /** Hands a preset name set on another thread to the value that the editor reads on the
@@ -106,14 +213,14 @@ void TvPluginStateHandler::setWindowSize (int width, int height) noexcept
 
 juce::File TvPluginStateHandler::getSettingsFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Travine");
+    return userFolder ("~/.config", juce::File::userApplicationDataDirectory).getChildFile ("Travine");
 }
 
 juce::File TvPluginStateHandler::getSettingsFile() { return getSettingsFolder().getChildFile ("Kesmar.settings"); }
 
 juce::File TvPluginStateHandler::getDefaultPresetFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+    return userFolder ("~/Documents", juce::File::userDocumentsDirectory)
         .getChildFile ("Travine")
         .getChildFile ("KESMAR");
 }
@@ -126,12 +233,13 @@ bool TvPluginStateHandler::writeSettings (const juce::XmlElement& root)
 
 void TvPluginStateHandler::loadSettings()
 {
+    const SettingsFileLock lock;
     auto root = StateElement::readDocument (getSettingsFile(), StateElement::maxSettingsBytes);
     juce::String location;
 
     if (root != nullptr)
     {
-        location = existingFolder (root->getStringAttribute (presetLocationAttribute))
+        location = storedPresetFolder (root->getStringAttribute (presetLocationAttribute))
                        .value_or (getDefaultPresetFolder().getFullPathName());
         std::tie (windowWidth, windowHeight) = readWindowSize (*root);
     }
@@ -176,6 +284,7 @@ std::unique_ptr<juce::XmlElement> TvPluginStateHandler::settingsToWrite (bool wi
 
 void TvPluginStateHandler::saveSettings()
 {
+    const SettingsFileLock lock;
     auto root = settingsToWrite (false, getPresetLocation());
     root->setAttribute (windowWidthAttribute, windowWidth);
     root->setAttribute (windowHeightAttribute, windowHeight);
@@ -198,6 +307,7 @@ bool TvPluginStateHandler::setPresetLocation (const juce::String& path)
     if (! folder.has_value())
         return false;
 
+    const SettingsFileLock lock;
     const auto root = settingsToWrite (true, *folder);
     if (! writeSettings (*root))
         return false;

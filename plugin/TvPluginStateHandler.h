@@ -11,7 +11,8 @@
     sample rate and tempo, the version text and the process callback's MIDI read state. It also
     keeps the per-user settings file "Travine/Kesmar.settings" in the application-data folder,
     where the preset folder and the editor size survive from one run of the host to the next;
-    every instance of either plug-in shares that file, and the last writer wins. */
+    every instance of either plug-in shares that file, and each write changes only its own
+    values, under a lock across processes, in the file as it is at that moment. */
 class TvPluginStateHandler
 {
 public:
@@ -49,7 +50,8 @@ public:
     juce::String getPresetLocation() const { return presetLocation.toString(); }
 
     /** Reads the settings file, checks its values and writes them back; creates the file with
-        the defaults when it is missing or cannot be read. Called once, at construction. */
+        the defaults when it is missing or cannot be read. A chosen preset folder that is missing
+        (a drive or share not there) is kept. Called once, at construction. */
     void loadSettings();
     /** Writes the current editor size into the settings file. A file that has disappeared is
         re-created with the current preset folder and size. When the write fails, the size
@@ -70,7 +72,9 @@ public:
     /** "Travine" in the user's application-data folder, and the settings file in it. */
     static juce::File getSettingsFolder();
     static juce::File getSettingsFile();
-    /** "Travine/KESMAR" in the user's documents folder. */
+    /** "Travine/KESMAR" in the user's documents folder. The documents and application-data
+        folders come from the desktop's list of user folders only when it is a regular file of
+        a sane size; otherwise they are ~/Documents and ~/.config. */
     static juce::File getDefaultPresetFolder();
 
 protected:

@@ -421,6 +421,34 @@ juce::Result writeDocument (const juce::XmlElement& element, const juce::File& f
 
 namespace
 {
+juce::String tooLargeReason (size_t maxBytes)
+{
+    return "It is larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxBytes) + ".";
+}
+} // namespace
+
+juce::Result checkOutsideFile (const juce::File& file, size_t maxBytes)
+{
+    // Only regular files: opening a FIFO or device for reading could block the caller.
+    std::error_code error;
+    const auto path = toPath (file);
+    const auto status = std::filesystem::status (path, error);
+    if (! std::filesystem::exists (status))
+        return juce::Result::fail ("The file does not exist.");
+    if (! std::filesystem::is_regular_file (status))
+        return juce::Result::fail ("It is not a regular file.");
+
+    const auto size = std::filesystem::file_size (path, error);
+    if (error)
+        return juce::Result::fail ("It cannot be read: " + juce::String (error.message()));
+    if (size > maxBytes)
+        return juce::Result::fail (tooLargeReason (maxBytes));
+
+    return juce::Result::ok();
+}
+
+namespace
+{
 /** The text of a file (UTF-8, or UTF-16 with a byte-order mark); nothing when the file is
     missing, is not a regular file or is larger than maxBytes, with the reason in whyNot. */
 std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, juce::String* whyNot)
@@ -431,28 +459,19 @@ std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, j
         return std::nullopt;
     };
 
-    // Only regular files: opening a FIFO or device for reading could block the caller.
-    std::error_code error;
-    const auto status = std::filesystem::status (toPath (file), error);
-    if (! std::filesystem::exists (status))
-        return refuseText ("The file does not exist.");
-    if (! std::filesystem::is_regular_file (status))
-        return refuseText ("It is not a regular file.");
+    if (const auto checked = checkOutsideFile (file, maxBytes); checked.failed())
+        return refuseText (checked.getErrorMessage());
 
-    // Never more than the limit, whatever the file's size.
     juce::FileInputStream in (file);
     if (in.failedToOpen())
         return refuseText ("It cannot be read: " + in.getStatus().getErrorMessage());
 
-    const auto tooLarge = "It is larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxBytes) + ".";
-    if (in.getTotalLength() > (juce::int64) maxBytes)
-        return refuseText (tooLarge);
-
+    // Never more than the limit, even when the file grew since it was checked.
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, (ssize_t) maxBytes + 1);
     const auto size = data.getSize();
     if (size > maxBytes)
-        return refuseText (tooLarge);
+        return refuseText (tooLargeReason (maxBytes));
 
     return decodeText (static_cast<const char*> (data.getData()), size);
 }

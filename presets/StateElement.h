@@ -88,6 +88,11 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
     the reason. */
 juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file);
 
+/** Whether a file may be read as outside data: it exists, is a regular file (a FIFO or a
+    device could block the reader or never end) and is no larger than maxBytes. On failure, the
+    reason. */
+juce::Result checkOutsideFile (const juce::File& file, size_t maxBytes);
+
 /** The root element of an XML document file; null when the file is missing, is not a regular
     file, is larger than maxBytes, or its text declares a document type or entities, does not
     parse or ends before the element does. Only the root's start tag is read. When given,

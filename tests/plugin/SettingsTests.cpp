@@ -1,5 +1,6 @@
 // The per-user settings file, run against temporary HOME folders.
 #include "MessagePump.h"
+#include "PresetCommands.h"
 #include "StateElement.h"
 #include "StateFixtures.h"
 #include "TemporaryHomeForAllTests.h"
@@ -10,7 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -83,7 +90,7 @@ struct FileCase
     const char* label;
     const char* content; // {location} stands for an existing folder
     std::pair<int, int> size;
-    bool keepsLocation;
+    const char* keptLocation; // nullptr: the default folder
 };
 
 TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
@@ -92,76 +99,76 @@ TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
         { "sizes kept",
           R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
-          true },
+          "{location}" },
         { "any ratio inside the limits",
           R"(<KESMAR presetLocation="{location}" window_width="1000" window_height="500"/>)",
           { 1000, 500 },
-          true },
+          "{location}" },
         { "width 0",
           R"(<KESMAR presetLocation="{location}" window_width="0" window_height="700"/>)",
           { 810, 630 },
-          true },
+          "{location}" },
         { "negative width",
           R"(<KESMAR presetLocation="{location}" window_width="-5" window_height="700"/>)",
           { 810, 630 },
-          true },
-        { "no height", R"(<KESMAR presetLocation="{location}" window_width="1000"/>)", { 810, 630 }, true },
-        { "no sizes", R"(<KESMAR presetLocation="{location}"/>)", { 810, 630 }, true },
+          "{location}" },
+        { "no height", R"(<KESMAR presetLocation="{location}" window_width="1000"/>)", { 810, 630 }, "{location}" },
+        { "no sizes", R"(<KESMAR presetLocation="{location}"/>)", { 810, 630 }, "{location}" },
         { "too large",
           R"(<KESMAR presetLocation="{location}" window_width="99999" window_height="99999"/>)",
           { 4050, 3150 },
-          true },
+          "{location}" },
         { "too small",
           R"(<KESMAR presetLocation="{location}" window_width="10" window_height="10"/>)",
           { 324, 252 },
-          true },
+          "{location}" },
         { "one side too large",
           R"(<KESMAR presetLocation="{location}" window_width="5000" window_height="700"/>)",
           { 4050, 700 },
-          true },
+          "{location}" },
         { "beyond int range",
           R"(<KESMAR presetLocation="{location}" window_width="4294968296" window_height="700"/>)",
           { 4050, 700 },
-          true },
+          "{location}" },
         { "leading integers",
           R"(<KESMAR presetLocation="{location}" window_width=" 1000px" window_height="700.9"/>)",
           { 1000, 700 },
-          true },
+          "{location}" },
         { "nan width",
           R"(<KESMAR presetLocation="{location}" window_width="nan" window_height="700"/>)",
           { 810, 630 },
-          true },
+          "{location}" },
         { "inf sizes",
           R"(<KESMAR presetLocation="{location}" window_width="inf" window_height="inf"/>)",
           { 810, 630 },
-          true },
+          "{location}" },
         { "other tag",
           R"(<SETTINGS presetLocation="{location}" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
-          true },
+          "{location}" },
         { "missing folder",
           R"(<KESMAR presetLocation="{location}/gone" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
-          false },
+          "{location}/gone" },
         { "relative folder",
           R"(<KESMAR presetLocation="presets" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
-          false },
+          nullptr },
         { "a file, not a folder",
           R"(<KESMAR presetLocation="{location}/file.txt" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
-          false },
-        { "no location", R"(<KESMAR window_width="1000" window_height="700"/>)", { 1000, 700 }, false },
+          nullptr },
+        { "no location", R"(<KESMAR window_width="1000" window_height="700"/>)", { 1000, 700 }, nullptr },
         { "nan location",
           R"(<KESMAR presetLocation="nan" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
-          false },
-        { "empty file", "", { 810, 630 }, false },
-        { "garbage", "this is not a settings file <<<", { 810, 630 }, false },
+          nullptr },
+        { "empty file", "", { 810, 630 }, nullptr },
+        { "garbage", "this is not a settings file <<<", { 810, 630 }, nullptr },
         { "truncated",
           R"(<?xml version="1.0" encoding="UTF-8"?><KESMAR presetLocation="{location}" window_wid)",
           { 810, 630 },
-          false },
+          nullptr },
     };
 
     for (const auto& c : cases)
@@ -179,7 +186,8 @@ TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
         handler.loadSettings();
 
         const auto expectedLocation =
-            c.keepsLocation ? location.getFullPathName() : caseHome.getDefaultPresetFolder().getFullPathName();
+            c.keptLocation != nullptr ? juce::String (c.keptLocation).replace ("{location}", location.getFullPathName())
+                                      : caseHome.getDefaultPresetFolder().getFullPathName();
         EXPECT_EQ (handler.getPresetLocation(), expectedLocation);
         EXPECT_EQ (handler.getWindowSize(), c.size);
 
@@ -190,6 +198,65 @@ TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
         EXPECT_EQ (root->getStringAttribute ("window_width"), juce::String (c.size.first));
         EXPECT_EQ (root->getStringAttribute ("window_height"), juce::String (c.size.second));
     }
+}
+
+TEST_F (SettingsTest, AChosenFolderThatIsAwayIsKeptAndTheEditorsBoxSaysWhereItIs)
+{
+    // A folder on a drive that is not mounted when the host starts.
+    const auto chosen = makeFolder ("drive/Presets");
+    writeSettingsFile ("<KESMAR presetLocation=\"" + chosen.getFullPathName()
+                       + "\" window_width=\"1000\" window_height=\"700\"/>");
+    ASSERT_TRUE (chosen.deleteRecursively());
+
+    const auto handler = load();
+    EXPECT_EQ (handler->getPresetLocation(), chosen.getFullPathName());
+    handler->setWindowSize (1100, 770);
+    handler->saveSettings();
+    EXPECT_EQ (load()->getPresetLocation(), chosen.getFullPathName());
+    EXPECT_EQ (storedSettings(), chosen.getFullPathName() + "|1100|770");
+
+    const auto box = PresetCommands::describeNothingToLoad (handler->getPresetLocation(), false);
+    EXPECT_TRUE (box.contains (chosen.getFullPathName() + "\n\nIt does not exist now")) << box;
+
+    // Back again: the same folder, with its presets.
+    ASSERT_TRUE (chosen.createDirectory());
+    EXPECT_EQ (load()->getPresetLocation(), chosen.getFullPathName());
+    EXPECT_TRUE (
+        PresetCommands::describeNothingToLoad (TvPluginStateHandler::getDefaultPresetFolder().getFullPathName(), false)
+            .contains ("It does not exist yet: saving a preset makes it."));
+}
+
+TEST_F (SettingsTest, ALockThatCannotBeHadDelaysAWriteButNeverStopsIt)
+{
+    const auto lockFile = home.getSettingsFolder().getChildFile ("Kesmar.settings.lock");
+    const auto handler = load();
+    int holder = -1;
+
+    const std::pair<const char*, std::function<bool()>> cases[] {
+        { "held by a process that never lets go",
+          [&]
+          {
+              holder = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600);
+              return holder >= 0 && flock (holder, LOCK_EX) == 0;
+          } },
+        { "a FIFO", [&] { return mkfifo (lockFile.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "a folder", [&] { return lockFile.createDirectory().wasOk(); } },
+    };
+
+    int width = 900;
+    for (const auto& [label, make] : cases)
+    {
+        SCOPED_TRACE (label);
+        ASSERT_TRUE (lockFile.deleteRecursively() && make());
+
+        const WorkTime work;
+        handler->setWindowSize (++width, 700);
+        handler->saveSettings();
+        EXPECT_LT (work.wall(), std::chrono::seconds (5));
+        EXPECT_EQ (storedSettings(),
+                   home.getDefaultPresetFolder().getFullPathName() + "|" + juce::String (width) + "|700");
+    }
+    ::close (holder);
 }
 
 TEST_F (SettingsTest, OtherAttributesOfTheFileSurvive)
