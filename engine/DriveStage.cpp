@@ -1,6 +1,7 @@
 #include "DriveStage.h"
 
-#include <algorithm>
+#include "DspHelpers.h"
+
 #include <cmath>
 
 namespace
@@ -11,7 +12,7 @@ constexpr double driveRampSeconds = 0.0005;
 DriveStage::DriveStage()
 {
     driveSmoothed.reset ((double) sampleRate, driveRampSeconds);
-    // Starts from 0, so the first blocks ramp up to the initial amount.
+    // Starts from 0, so the first samples ramp up to the initial amount.
     driveSmoothed.setTargetValue (1.0f);
 }
 
@@ -32,17 +33,31 @@ void DriveStage::process (float* samples, int numSamples) noexcept
     constexpr float pi = juce::MathConstants<float>::pi;
     constexpr float halfPi = juce::MathConstants<float>::halfPi;
 
-    const float d = driveSmoothed.getNextValue();
-    const float k = d * 0.1f * pi;
-
+    const auto gain = [] (float d) noexcept { return d * 0.1f * pi; };
     // The normaliser stops at the sine's peak: above it the gain keeps growing and folds.
-    const float kn = k < 0.01f ? 0.01f : std::min (k, halfPi);
-    const float norm = 1.0f / kesmar::fastParabolicSine (kn);
+    const auto normaliser = [] (float k) noexcept
+    { return 1.0f / kesmar::fastParabolicSine (k < 0.01f ? 0.01f : juce::jmin (k, halfPi)); };
 
-    juce::FloatVectorOperations::multiply (samples, k, numSamples);
+    // While the amount moves, sample by sample, with the arithmetic of the settled path below.
+    const int i = kesmar::rampWhileSmoothing (driveSmoothed, numSamples,
+                                              [samples, gain, normaliser] (int j, float d) noexcept
+                                              {
+                                                  const float k = gain (d);
+                                                  samples[j] =
+                                                      kesmar::fastParabolicSine (samples[j] * k) * normaliser (k);
+                                              });
+    if (i == numSamples)
+        return;
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = kesmar::fastParabolicSine (samples[i]);
+    float* rest = samples + i;
+    const int n = numSamples - i;
+    const float k = gain (driveSmoothed.getTargetValue());
+    const float norm = normaliser (k);
 
-    juce::FloatVectorOperations::multiply (samples, norm, numSamples);
+    juce::FloatVectorOperations::multiply (rest, k, n);
+
+    for (int j = 0; j < n; ++j)
+        rest[j] = kesmar::fastParabolicSine (rest[j]);
+
+    juce::FloatVectorOperations::multiply (rest, norm, n);
 }

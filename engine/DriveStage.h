@@ -8,24 +8,23 @@
     the high settings. The sine is wrapped only once, so inputs far beyond full scale grow.
 
     Works in place on whole blocks and keeps no audio state, so it needs no block-sized memory.
-    The drive amount is smoothed per block, not per sample. */
+    The drive amount is smoothed per sample, so a change sounds the same at any block size. */
 class DriveStage
 {
 public:
     DriveStage();
 
     /** Drive parameter 0..1: amount 1 at 0, about 6.48 at 0.5, 31 at 1, reached over
-        floor(0.0005 x sample rate) blocks. */
+        floor(0.0005 x sample rate) samples. */
     void setDrive (float value) noexcept;
 
     /** Sample rate in Hz: sets the smoother's ramp length and ends a running ramp. */
     void setSampleRate (float newSampleRate) noexcept;
 
-    /** Shapes numSamples samples in place; advances the drive smoother by one step, also for
-        an empty block. */
+    /** Shapes numSamples samples in place, advancing the drive smoother by one step per sample. */
     void process (float* samples, int numSamples) noexcept;
 
-    /** The drive amount 1..31 that the last processed block used. */
+    /** The drive amount 1..31 that the last processed sample used. */
     float getCurrentDrive() const noexcept { return driveSmoothed.getCurrentValue(); }
 
 private:

@@ -44,4 +44,16 @@ inline float withDenormalGuard (float x) noexcept
         return x;
     return (float) ((double) x + 1.0e-25);
 }
+
+/** Calls perSample (i, value) with the smoother's next value for each of the first samples of a
+    block over which it still moves, and returns how many those were; from there on the block
+    takes its target. One step per sample, so a ramp sounds the same however blocks are cut. */
+template <typename Smoother, typename PerSample>
+inline int rampWhileSmoothing (Smoother& smoother, int numSamples, PerSample&& perSample) noexcept
+{
+    int i = 0;
+    for (; i < numSamples && smoother.isSmoothing(); ++i)
+        perSample (i, smoother.getNextValue());
+    return i;
+}
 } // namespace kesmar

@@ -24,7 +24,7 @@ SynthEngine::SynthEngine (float rate) : sampleRate (rate), voice (rate), limiter
     limiter.setRelease (limiterReleaseMs);
     limiter.setThreshold (limiterThresholdDb);
 
-    // Both smoothers start at 0, so the first blocks fade in towards their targets.
+    // Both smoothers start at 0, so the first samples fade in towards their targets.
     pan.reset ((double) sampleRate, outputRampSeconds);
     pan.setTargetValue (0.5f);
     masterGain.reset ((double) sampleRate, outputRampSeconds);
@@ -92,12 +92,11 @@ void SynthEngine::startBlock (float* left, float* right, int numSamples) noexcep
 void SynthEngine::startSegment (int start) noexcept
 {
     // A block longer than the work buffers is rendered in parts rather than past their end,
-    // each part with its own once-per-block steps.
+    // each part with its own slot sums.
     segmentStart = start;
     segmentEnd = juce::jmin (blockLength, start + dry.getNumSamples());
     segmentOpen = true;
 
-    segmentGain = masterGain.getNextValue();
     voice.startBlock();
 }
 
@@ -132,8 +131,6 @@ void SynthEngine::finishSegment() noexcept
     float panMod = 0.0f;
     voice.finishBlock (dry.getWritePointer (0), wet.getWritePointer (0), panMod, numSamples);
 
-    const float p = juce::jlimit (0.0f, 1.0f, pan.getNextValue() + panMod);
-
     auto* wetL = wet.getWritePointer (0);
     auto* wetR = wet.getWritePointer (1);
     auto* dryL = dry.getWritePointer (0);
@@ -142,14 +139,35 @@ void SynthEngine::finishSegment() noexcept
     juce::FloatVectorOperations::copyWithMultiply (wetR, wetL, delayPanR, numSamples);
     juce::FloatVectorOperations::multiply (wetL, delayPanL, numSamples);
     juce::FloatVectorOperations::copy (dryR, dryL, numSamples);
-    juce::FloatVectorOperations::addWithMultiply (wetL, dryL, 1.0f - p, numSamples);
-    juce::FloatVectorOperations::addWithMultiply (wetR, dryR, p, numSamples);
+
+    // Pan and gain move one step per sample while they ramp, then hold their targets for the
+    // rest of the part, which the vector operations take.
+    const auto panAt = [panMod] (float position) noexcept { return juce::jlimit (0.0f, 1.0f, position + panMod); };
+    const int panned = kesmar::rampWhileSmoothing (pan, numSamples,
+                                                   [=] (int i, float position) noexcept
+                                                   {
+                                                       const float p = panAt (position);
+                                                       wetL[i] += dryL[i] * (1.0f - p);
+                                                       wetR[i] += dryR[i] * p;
+                                                   });
+    const float p = panAt (pan.getTargetValue());
+    juce::FloatVectorOperations::addWithMultiply (wetL + panned, dryL + panned, 1.0f - p, numSamples - panned);
+    juce::FloatVectorOperations::addWithMultiply (wetR + panned, dryR + panned, p, numSamples - panned);
 
     if (limiterOn)
         limiter.process (wetL, wetR, numSamples);
 
-    juce::FloatVectorOperations::copyWithMultiply (blockLeft + segmentStart, wetL, segmentGain, numSamples);
-    juce::FloatVectorOperations::copyWithMultiply (blockRight + segmentStart, wetR, segmentGain, numSamples);
+    auto* outL = blockLeft + segmentStart;
+    auto* outR = blockRight + segmentStart;
+    const int ramped = kesmar::rampWhileSmoothing (masterGain, numSamples,
+                                                   [=] (int i, float gain) noexcept
+                                                   {
+                                                       outL[i] = wetL[i] * gain;
+                                                       outR[i] = wetR[i] * gain;
+                                                   });
+    const float g = masterGain.getTargetValue();
+    juce::FloatVectorOperations::copyWithMultiply (outL + ramped, wetL + ramped, g, numSamples - ramped);
+    juce::FloatVectorOperations::copyWithMultiply (outR + ramped, wetR + ramped, g, numSamples - ramped);
 }
 
 void SynthEngine::noteOn (juce::uint8 note, float velocity) noexcept

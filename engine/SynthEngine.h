@@ -35,10 +35,10 @@ public:
     void renderBlock (float* left, float* right, int numSamples) noexcept;
 
     /** Starts a block of numSamples samples for the two output channels, to be rendered by
-        renderUpTo. The once-per-block values (output gain and pan, drive amount, slot sums)
-        hold for the whole block, however many ranges render it; the slot sums are formed here
-        from the inputs given so far, so the events at the block's first sample must come
-        before this call. Writes no audio. */
+        renderUpTo. The slot sums hold for the whole block, however many ranges render it; they
+        are formed here from the inputs given so far, so the events at the block's first sample
+        must come before this call. Output gain, pan and drive move one step per sample towards
+        the targets set before this call, whatever the block's length. Writes no audio. */
     void startBlock (float* left, float* right, int numSamples) noexcept;
 
     /** Renders the started block up to, not including, sample endSample (clamped to the
@@ -179,7 +179,6 @@ private:
     int blockLength = 0, blockPosition = 0;
     int segmentStart = 0, segmentEnd = 0;
     bool segmentOpen = false;
-    float segmentGain = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngine)
 };

@@ -28,11 +28,11 @@ double referenceOutput (double parameter, double input)
     return parabolicSine (k * input) / parabolicSine (kn);
 }
 
-// Lets the drive smoother reach its target; empty blocks advance it too.
+// Lets the drive smoother reach its target, one step per sample.
 void settle (DriveStage& drive)
 {
-    for (int n = 0; n < 1000; ++n)
-        drive.process (nullptr, 0);
+    std::vector<float> samples (1000);
+    drive.process (samples.data(), (int) samples.size());
 }
 
 // The parameter value at which the drive amount is 5, the last one that keeps full scale.
@@ -116,7 +116,7 @@ TEST (DriveStage, KeepsFullScaleUpToDrive5AndFoldsBeyond)
     EXPECT_TRUE (std::isfinite (samples[1]));
 }
 
-TEST (DriveStage, DriveMovesOneStepPerBlock)
+TEST (DriveStage, DriveMovesOneStepPerSample)
 {
     struct Case
     {
@@ -131,29 +131,34 @@ TEST (DriveStage, DriveMovesOneStepPerBlock)
         drive.setSampleRate (c.sampleRate);
         drive.setDrive (1.0f);
 
-        float sample = 0.0f;
-        for (int block = 1; block < c.steps; ++block)
-            drive.process (&sample, block % 2); // empty blocks count as blocks
-        EXPECT_LT (drive.getCurrentDrive(), 31.0f) << c.sampleRate;
-        drive.process (&sample, 1);
+        // Blocks of 0, 1 and 2 samples in turn: only the samples count.
+        std::vector<float> samples ((size_t) c.steps);
+        int done = 0;
+        for (int block = 0; done + block % 3 < c.steps; ++block)
+        {
+            drive.process (samples.data(), block % 3);
+            done += block % 3;
+            EXPECT_NEAR (drive.getCurrentDrive(), 1.0f + 30.0f * (float) done / (float) c.steps, 1.0e-3f)
+                << c.sampleRate << ", " << done << " samples";
+        }
+        drive.process (samples.data(), c.steps - done);
         EXPECT_FLOAT_EQ (drive.getCurrentDrive(), 31.0f) << c.sampleRate;
     }
 }
 
 TEST (DriveStage, StartsWithARampFromZero)
 {
+    // From 0 towards 1 over 22 samples at 44.1 kHz: sample j (from 1) is shaped at drive j / 22,
+    // and the block after the ramp at the settled drive 1.
     DriveStage drive;
-    for (int block = 1; block < 22; ++block)
+    std::vector<float> samples (40, 0.5f);
+    drive.process (samples.data(), (int) samples.size());
+    for (int j = 1; j <= 40; ++j)
     {
-        drive.process (nullptr, 0);
-        EXPECT_NEAR (drive.getCurrentDrive(), block / 22.0f, 1.0e-5f) << block;
+        const double d = std::min (j, 22) / 22.0;
+        const double k = d * 0.1 * pi;
+        const double expected = parabolicSine (k * 0.5) / parabolicSine (std::max (k, 0.01));
+        EXPECT_NEAR (samples[(size_t) j - 1], expected, 1.0e-4 * std::max (1.0, std::abs (expected))) << j;
     }
-    drive.process (nullptr, 0);
     EXPECT_EQ (drive.getCurrentDrive(), 1.0f);
-
-    // Even the first, nearly undriven blocks give finite output.
-    DriveStage fresh;
-    float sample = 0.5f;
-    fresh.process (&sample, 1);
-    EXPECT_TRUE (std::isfinite (sample));
 }

@@ -226,53 +226,60 @@ TEST (SynthEngine, AmplifierFollowsTheFirstEnvelope)
     }
 }
 
-TEST (SynthEngine, OutputFadesInOverTheFirst17BlocksAt44k1)
+TEST (SynthEngine, OutputFadesInOverTheFirst17SamplesAt44k1)
 {
-    // pan ramps 0 -> 0.5 and gain 0 -> g in floor (0.0004 x 44100) = 17 steps, one per block.
-    // Against a twin whose ramps ended (rate set before the first block), block k gives
-    // left / left' = 2 (1 - k/34) (k/17) and right / right' = (k/17)^2; a block of 0 samples
-    // counts as a step.
-    for (const int emptyBlocksFirst : { 0, 1 })
+    // pan ramps 0 -> 0.5 and gain 0 -> g in floor (0.0004 x 44100) = 17 steps, one per sample,
+    // however the samples are cut into blocks; a block of 0 samples is no step. Against a twin
+    // whose ramps ended (rate set before the first block), sample j (from 1) gives
+    // left / left' = 2 (1 - k/2) k and right / right' = k^2, with k = min (j, 17) / 17.
+    for (const int blockSize : { 64, 5, 1 })
     {
-        SynthEngine engine (44100.0f), twin (44100.0f);
-        for (auto* e : { &engine, &twin })
+        for (const int emptyBlocksFirst : { 0, 1 })
         {
-            applyDefaults (*e);
-            e->setLimiterOn (0.0f);
-        }
-        twin.setSampleRate (44100.0f);
-        for (auto* e : { &engine, &twin })
-            e->noteOn (69, 1.0f);
+            SynthEngine engine (44100.0f), twin (44100.0f);
+            for (auto* e : { &engine, &twin })
+            {
+                applyDefaults (*e);
+                e->setLimiterOn (0.0f);
+            }
+            twin.setSampleRate (44100.0f);
+            for (auto* e : { &engine, &twin })
+                e->noteOn (69, 1.0f);
 
-        for (int i = 0; i < emptyBlocksFirst; ++i)
-            render (engine, 0);
+            for (int i = 0; i < emptyBlocksFirst; ++i)
+                render (engine, 0);
 
-        const int blockSize = 64;
-        for (int block = 1; block <= 20; ++block)
-        {
-            const auto out = render (engine, blockSize, blockSize);
-            const auto ref = render (twin, blockSize, blockSize);
-            const double k = std::min (17, block + emptyBlocksFirst) / 17.0;
-            for (int i = 0; i < blockSize; ++i)
+            constexpr int length = 64;
+            const auto out = render (engine, length, blockSize);
+            const auto ref = render (twin, length, blockSize);
+            for (int i = 0; i < length; ++i)
             {
                 if (std::abs (ref.left[(size_t) i]) < 1.0e-3f)
                     continue;
+                const double k = std::min (17, i + 1) / 17.0;
                 ASSERT_NEAR (out.left[(size_t) i] / ref.left[(size_t) i], 2.0 * (1.0 - 0.5 * k) * k, 1.0e-4)
-                    << "block " << block << " sample " << i << " empty blocks " << emptyBlocksFirst;
+                    << "sample " << i << ", blocks of " << blockSize << ", empty blocks " << emptyBlocksFirst;
                 ASSERT_NEAR (out.right[(size_t) i] / ref.right[(size_t) i], k * k, 1.0e-4)
-                    << "block " << block << " sample " << i << " empty blocks " << emptyBlocksFirst;
+                    << "sample " << i << ", blocks of " << blockSize << ", empty blocks " << emptyBlocksFirst;
             }
         }
     }
 }
 
-TEST (SynthEngine, EmptyBlockAdvancesTheDriveSmoother)
+TEST (SynthEngine, DriveSmootherStepsOncePerSample)
 {
-    // Drive 1 aims at 31 from 1 in floor (0.0005 x 44100) = 22 steps.
+    // Drive 1 aims at 31 from 1 in floor (0.0005 x 44100) = 22 steps, one per rendered sample.
     SynthEngine engine (44100.0f);
     engine.setDrive (1.0f);
-    render (engine, 0);
-    EXPECT_NEAR (engine.getVoice().getDriveStage().getCurrentDrive(), 1.0f + 30.0f / 22.0f, 1.0e-5f);
+    int rendered = 0;
+    for (const int block : { 0, 5, 0, 16, 1, 64 })
+    {
+        render (engine, block, std::max (block, 1));
+        rendered += block;
+        EXPECT_NEAR (engine.getVoice().getDriveStage().getCurrentDrive(),
+                     1.0f + 30.0f * std::min (rendered, 22) / 22.0f, 1.0e-4f)
+            << rendered << " samples";
+    }
 }
 
 TEST (SynthEngine, MasterVolumeRunsFromMinus40dBTo0dBOnASquareRoot)
@@ -660,6 +667,97 @@ TEST (SynthEngine, BlockRenderedInRangesEqualsTheWholeBlock)
 
             ASSERT_TRUE (std::equal (left.begin(), left.begin() + b.size, wholeLeft.begin()));
             ASSERT_TRUE (std::equal (right.begin(), right.begin() + b.size, wholeRight.begin()));
+        }
+    }
+}
+
+TEST (SynthEngine, PhraseSoundsTheSameAtAnyBlockSize)
+{
+    // A fresh engine (its pan and gain fading in from 0) plays notes at arbitrary samples while
+    // volume, pan and drive move on block starts common to every pattern below (multiples of
+    // 4096), the way the plug-in applies host automation. Every stage steps once per sample, so
+    // no cut changes any arithmetic: the renders must agree to the bit. Blocks of 4096 exceed
+    // the work buffers (4048) and render in two parts; events inside a block split it.
+    struct Event
+    {
+        int sample;
+        std::function<void (SynthEngine&)> apply;
+        bool isParameter;
+    };
+    const auto parameterAt = [] (int sample, const char* id, float value) {
+        return Event { sample, [=] (SynthEngine& e) { kesmar_patches::set (e, id, value); }, true };
+    };
+    const auto midiAt = [] (int sample, std::function<void (SynthEngine&)> apply) {
+        return Event { sample, std::move (apply), false };
+    };
+
+    const std::vector<Event> phrase {
+        parameterAt (0, "delay_onoff", 1.0f),
+        parameterAt (0, "delay_pan", 0.3f),
+        midiAt (100, [] (SynthEngine& e) { e.noteOn (60, 0.9f); }),
+        midiAt (5001, [] (SynthEngine& e) { e.noteOn (67, 0.7f); }), // legato
+        midiAt (7003, [] (SynthEngine& e) { e.noteOff (60); }),
+        parameterAt (8192, "out_vol", 0.5f),
+        parameterAt (8192, "out_pan", 0.15f),
+        parameterAt (8192, "out_drive", 1.0f),
+        midiAt (12345, [] (SynthEngine& e) { e.setPitchBend (0.4f); }),
+        midiAt (15000, [] (SynthEngine& e) { e.noteOff (67); }),
+        parameterAt (16384, "out_vol", 0.91f),
+        parameterAt (16384, "out_pan", 0.85f),
+        parameterAt (16384, "out_drive", 0.3f),
+        midiAt (17001, [] (SynthEngine& e) { e.noteOn (55, 1.0f); }),
+        parameterAt (24576, "out_drive", 0.0f),
+        parameterAt (28672, "out_pan", 0.5f),
+        midiAt (30000, [] (SynthEngine& e) { e.noteOff (55); }),
+    };
+    constexpr int length = 9 * 4096;
+
+    // As the plug-in renders: parameters before the block, the events at its first sample
+    // before it starts, every later event at its own sample.
+    const auto renderPhrase = [&] (const std::vector<int>& sizes)
+    {
+        SynthEngine engine (44100.0f);
+        applyDefaults (engine);
+        Stereo out { std::vector<float> (length), std::vector<float> (length) };
+        size_t next = 0;
+        int lastSize = -1;
+        for (int start = 0, b = 0; start < length; ++b)
+        {
+            const int n = std::min (sizes[(size_t) b % sizes.size()], length - start);
+            if (n != lastSize)
+                engine.setBlockSize (n);
+            lastSize = n;
+
+            for (; next < phrase.size() && phrase[next].sample <= start; ++next)
+            {
+                EXPECT_TRUE (! phrase[next].isParameter || phrase[next].sample == start) << "at " << start;
+                phrase[next].apply (engine);
+            }
+            engine.startBlock (out.left.data() + start, out.right.data() + start, n);
+            for (; next < phrase.size() && phrase[next].sample < start + n; ++next)
+            {
+                engine.renderUpTo (phrase[next].sample - start);
+                phrase[next].apply (engine);
+            }
+            engine.renderUpTo (n);
+            start += n;
+        }
+        return out;
+    };
+
+    const auto reference = renderPhrase ({ 1 });
+    ASSERT_GT (*std::max_element (reference.left.begin(), reference.left.end()), 0.1f);
+
+    const std::vector<std::vector<int>> patterns { { 32 }, { 512 }, { 4096 }, { 1, 31, 480, 512, 1024, 2048 } };
+    for (const auto& sizes : patterns)
+    {
+        const auto out = renderPhrase (sizes);
+        for (int i = 0; i < length; ++i)
+        {
+            ASSERT_EQ (out.left[(size_t) i], reference.left[(size_t) i])
+                << "blocks of " << sizes.front() << (sizes.size() > 1 ? " and more" : "") << ", sample " << i;
+            ASSERT_EQ (out.right[(size_t) i], reference.right[(size_t) i])
+                << "blocks of " << sizes.front() << (sizes.size() > 1 ? " and more" : "") << ", sample " << i;
         }
     }
 }

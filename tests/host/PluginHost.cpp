@@ -84,6 +84,8 @@ Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings, s
             ++nextEvent;
         }
 
+        if (settings.beforeBlock)
+            settings.beforeBlock (start);
         plugin.processBlock (block, midi);
         playHead.samplePosition += length;
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct RenderSettings
     double bpm = 120.0;
     /** Calls prepareToPlay first. */
     bool prepare = true;
+    /** Called with the first sample of each block before the block is sent, as a host applies
+        its automation (parameters set here reach the plug-in with that block). */
+    std::function<void (int)> beforeBlock;
 };
 
 struct Rendered

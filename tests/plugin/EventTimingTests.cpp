@@ -269,7 +269,7 @@ TEST_F (EventTimingTest, SplitBlocksSoundLikeBlocksCutAtTheEvents)
 {
     // A phrase of notes, legato notes, releases, bends, controllers and aftertouch inside
     // 512-sample blocks sounds exactly as when the host cuts its blocks at every event, once
-    // the output fade (counted in blocks) is over in both.
+    // the output fade is over in both.
     constexpr int blockSize = 512, start = 40 * blockSize;
     const std::vector<TimedMidi> phrase {
         { start + 37, noteOn (48) },
