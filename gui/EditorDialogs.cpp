@@ -148,16 +148,20 @@ void EditorDialogs::showMessage (const juce::String& text) { showBox (text, "OK"
 
 void EditorDialogs::showAbout (const juce::String& version) { showMessage (aboutText (version)); }
 
+void EditorDialogs::ask (const juce::String& text, const juce::String& agreeButton, std::function<void()> onAgree)
+{
+    showBox (text, agreeButton, "Cancel",
+             [onAgree = std::move (onAgree)] (int result, const juce::String&)
+             {
+                 if (result == 1 && onAgree)
+                     onAgree();
+             });
+}
+
 void EditorDialogs::askToOverwrite (const juce::File& target, std::function<void()> onOverwrite)
 {
-    showBox ("There's already a file called:\n" + target.getFullPathName()
-                 + "\n\nAre you sure you want to overwrite it?",
-             "Overwrite", "Cancel",
-             [onOverwrite = std::move (onOverwrite)] (int result, const juce::String&)
-             {
-                 if (result == 1 && onOverwrite)
-                     onOverwrite();
-             });
+    ask ("There's already a file called:\n" + target.getFullPathName() + "\n\nAre you sure you want to overwrite it?",
+         "Overwrite", std::move (onOverwrite));
 }
 
 void EditorDialogs::chooseFileToSave (const juce::File& startFolder, const juce::String& filePattern,

@@ -26,6 +26,9 @@ public:
     void showMessage (const juce::String& text);
     /** The About box of the plug-in version. */
     void showAbout (const juce::String& version);
+    /** A question with the button given and "Cancel"; onAgree runs only when the user presses
+        that button. */
+    void ask (const juce::String& text, const juce::String& agreeButton, std::function<void()> onAgree);
     /** Asks whether to overwrite the file; onOverwrite runs only when the user agrees. */
     void askToOverwrite (const juce::File& target, std::function<void()> onOverwrite);
     /** The Save As chooser, starting in an existing folder with the file name given and showing

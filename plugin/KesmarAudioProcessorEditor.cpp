@@ -131,7 +131,11 @@ void KesmarAudioProcessorEditor::savePreset()
     if (target == juce::File())
         savePresetAs();
     else
-        reportSaveResult (target, presetCommands.save (target));
+    {
+        auto refusal = StateElement::Refusal::none;
+        const auto result = presetCommands.save (target, &refusal);
+        reportSaveResult (target, result, refusal);
+    }
 }
 
 void KesmarAudioProcessorEditor::savePresetAs()
@@ -160,7 +164,9 @@ void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 
 void KesmarAudioProcessorEditor::finishSaveAs (const juce::File& target)
 {
-    reportSaveResult (target, presetCommands.saveAs (target));
+    auto refusal = StateElement::Refusal::none;
+    const auto result = presetCommands.saveAs (target, &refusal);
+    reportSaveResult (target, result, refusal);
 }
 
 void KesmarAudioProcessorEditor::choosePresetFolder()
@@ -179,9 +185,12 @@ void KesmarAudioProcessorEditor::choosePresetFolder()
                           });
 }
 
-void KesmarAudioProcessorEditor::reportSaveResult (const juce::File& target, const juce::Result& result)
+void KesmarAudioProcessorEditor::reportSaveResult (const juce::File& target, const juce::Result& result,
+                                                   StateElement::Refusal refusal)
 {
-    if (result.failed())
+    if (refusal == StateElement::Refusal::writeProtected)
+        dialogs.ask (PresetCommands::describeWriteProtected (target, result), "Save as...", [this] { savePresetAs(); });
+    else if (result.failed())
         dialogs.showMessage (PresetCommands::describeSaveFailure (target, result));
 }
 

@@ -38,7 +38,7 @@ juce::File PresetCommands::withPresetExtension (const juce::File& chosen)
     return chosen.getSiblingFile (chosen.getFileName() + PresetLibrary::fileExtension);
 }
 
-juce::Result PresetCommands::write (const juce::File& target)
+juce::Result PresetCommands::write (const juce::File& target, StateElement::Refusal* refusal)
 {
     // Valid text: a chosen file name is bytes, not always UTF-8.
     const auto name = PresetLibrary::presetTitle (target);
@@ -56,7 +56,7 @@ juce::Result PresetCommands::write (const juce::File& target)
     auto element = StateTransfer::createStateXml (parameters, handler);
     element->setAttribute ("presetName", name);
 
-    const auto written = StateElement::writeDocument (*element, target);
+    const auto written = StateElement::writeDocument (*element, target, refusal);
     if (written.wasOk())
     {
         handler.setPresetName (name);
@@ -67,11 +67,14 @@ juce::Result PresetCommands::write (const juce::File& target)
     return written;
 }
 
-juce::Result PresetCommands::save (const juce::File& target) { return write (target); }
-
-juce::Result PresetCommands::saveAs (const juce::File& target)
+juce::Result PresetCommands::save (const juce::File& target, StateElement::Refusal* refusal)
 {
-    const auto result = write (target);
+    return write (target, refusal);
+}
+
+juce::Result PresetCommands::saveAs (const juce::File& target, StateElement::Refusal* refusal)
+{
+    const auto result = write (target, refusal);
     if (result.wasOk())
         handler.setLastSaveFolder (target.getParentDirectory().getFullPathName());
     return result;
@@ -145,6 +148,11 @@ juce::StringArray PresetCommands::getFileManagerCommand (const juce::String& pat
 juce::String PresetCommands::describeSaveFailure (const juce::File& target, const juce::Result& result)
 {
     return "The preset could not be saved.\n\n" + target.getFullPathName() + "\n\n" + result.getErrorMessage();
+}
+
+juce::String PresetCommands::describeWriteProtected (const juce::File& target, const juce::Result& result)
+{
+    return describeSaveFailure (target, result) + "\n\nSave it as another file?";
 }
 
 juce::String PresetCommands::describeFolderFailure (const juce::File& folder, const juce::Result& result)

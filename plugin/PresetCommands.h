@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StateElement.h"
 #include "TvParamBase.h"
 #include "TvPluginStateHandler.h"
 
@@ -30,9 +31,10 @@ public:
         beside it that then replaces it, after creating missing parent folders. Only when that
         worked do the preset name and the current preset file change (and, for Save As, the
         last save folder). A name longer than a file system takes is refused before anything
-        is written. On failure, the reason. */
-    juce::Result save (const juce::File& target);
-    juce::Result saveAs (const juce::File& target);
+        is written, and so is a target that is not a regular file or is write-protected (its
+        kind in refusal, when given). On failure, the reason. */
+    juce::Result save (const juce::File& target, StateElement::Refusal* refusal = nullptr);
+    juce::Result saveAs (const juce::File& target, StateElement::Refusal* refusal = nullptr);
 
     enum class LoadResult
     {
@@ -64,6 +66,8 @@ public:
 
     /** The message that tells the user a save failed. */
     static juce::String describeSaveFailure (const juce::File& target, const juce::Result& result);
+    /** The question, after a save refused a write-protected file, whether to save under another name. */
+    static juce::String describeWriteProtected (const juce::File& target, const juce::Result& result);
     /** The message that tells the user a preset chosen from the menu was not loaded. */
     static juce::String describeLoadFailure (const juce::File& preset, const juce::String& reason);
     /** The message that tells the user the folder where Save As starts could not be made. */
@@ -79,7 +83,7 @@ public:
                                                const juce::String& scanLimit = {});
 
 private:
-    juce::Result write (const juce::File& target);
+    juce::Result write (const juce::File& target, StateElement::Refusal* refusal);
     void loaded (const juce::File& preset);
 
     TvParamBase& parameters;

@@ -2,8 +2,10 @@
 
 #include "ParameterTable.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <locale>
@@ -11,6 +13,10 @@
 #include <random>
 #include <sstream>
 #include <string_view>
+
+#if ! JUCE_WINDOWS
+ #include <unistd.h>
+#endif
 
 namespace StateElement
 {
@@ -207,6 +213,68 @@ std::optional<juce::File> writeTarget (const juce::File& file)
     return std::nullopt;
 }
 
+/** What a file of a type other than regular is, for the user. */
+juce::String describeType (std::filesystem::file_type type)
+{
+    using Type = std::filesystem::file_type;
+    switch (type)
+    {
+        case Type::directory: return "a folder";
+        case Type::character: return "a character device";
+        case Type::block: return "a block device";
+        case Type::fifo: return "a named pipe (FIFO)";
+        case Type::socket: return "a socket";
+        case Type::symlink: return "a symbolic link";
+        default: break;
+    }
+    return "not a regular file";
+}
+
+/** A regular file the user may not write, or has taken every write permission from: root may
+    write anything, so for root the mode alone tells that the user made it read-only. */
+bool isWriteProtected (const std::filesystem::path& path, std::filesystem::perms permissions)
+{
+    using Perms = std::filesystem::perms;
+    if ((permissions & (Perms::owner_write | Perms::group_write | Perms::others_write)) == Perms::none)
+        return true;
+#if JUCE_WINDOWS
+    juce::ignoreUnused (path);
+    return false;
+#else
+    return access (path.c_str(), W_OK) != 0;
+#endif
+}
+
+/** Whether a write may replace what stands at its final target: nothing, or a regular file the
+    user may write. Anything else is kept as it is: the reason, and its kind in refusal. The name
+    is examined, not followed: the target is already the end of any chain of links. */
+juce::Result mayReplace (const juce::File& target, bool throughLink, Refusal* refusal)
+{
+    std::error_code error;
+    const auto path = toPath (target);
+    const auto status = std::filesystem::symlink_status (path, error);
+    // Nothing there is created; a name that cannot be examined is left to the rename to refuse.
+    if (status.type() == std::filesystem::file_type::not_found || error)
+        return juce::Result::ok();
+
+    const auto refused = [refusal] (Refusal why, const juce::String& message)
+    {
+        if (refusal != nullptr)
+            *refusal = why;
+        return juce::Result::fail (message);
+    };
+    const auto where =
+        throughLink ? "It is a link to " + target.getFullPathName() + ", which is " : juce::String ("It is ");
+    if (! std::filesystem::is_regular_file (status))
+        return refused (Refusal::notARegularFile, where + describeType (status.type())
+                                                      + ". Only a regular file is replaced, and it was left as it is.");
+
+    if (isWriteProtected (path, status.permissions()))
+        return refused (Refusal::writeProtected, where + "write-protected, and was left as it is.");
+
+    return juce::Result::ok();
+}
+
 /** An unused name beside the target, short whatever the target's name: that may use all the 255
     bytes a name can have. Hidden, and not a preset's name. */
 juce::File temporaryFileBeside (const juce::File& target)
@@ -218,6 +286,26 @@ juce::File temporaryFileBeside (const juce::File& target)
         temporary = target.getSiblingFile (".kesmar-" + juce::String::toHexString ((juce::int64) generator()) + ".tmp");
     while (temporary.exists());
     return temporary;
+}
+
+/** Moves the temporary file over the target, unless what stands there now may not be replaced:
+    checked again right before the rename, which leaves the shortest time for the name to change
+    in between. */
+juce::Result replaceWith (const juce::File& temporary, const juce::File& target, bool throughLink, Refusal* refusal)
+{
+    if (const auto checked = mayReplace (target, throughLink, refusal); checked.failed())
+        return checked;
+
+#if JUCE_WINDOWS
+    if (! temporary.replaceFileIn (target))
+        return juce::Result::fail ("The file could not be replaced");
+#else
+    // Not the framework's replace: when the rename fails it deletes what is in the way or copies
+    // into it.
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        return juce::Result::fail ("The file could not be replaced: " + juce::String (std::strerror (errno)));
+#endif
+    return juce::Result::ok();
 }
 
 juce::Result writeTemporary (const juce::XmlElement& element, const juce::File& temporary, const juce::File& target)
@@ -244,9 +332,6 @@ juce::Result writeTemporary (const juce::XmlElement& element, const juce::File& 
     const auto status = std::filesystem::status (toPath (target), error);
     if (! error && std::filesystem::exists (status))
         std::filesystem::permissions (toPath (temporary), status.permissions(), error);
-
-    if (! temporary.replaceFileIn (target))
-        return juce::Result::fail ("The file could not be replaced");
 
     return juce::Result::ok();
 }
@@ -406,14 +491,23 @@ std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBy
     return parseWholeElement (decodeText (text, textSize));
 }
 
-juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file)
+juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file, Refusal* refusal)
 {
+    if (refusal != nullptr)
+        *refusal = Refusal::none;
+
     const auto target = writeTarget (file);
     if (! target.has_value())
         return juce::Result::fail ("Too many levels of symbolic links");
 
+    // Refused before anything is written, and once more right before the rename.
+    const bool throughLink = *target != file;
     const auto temporary = temporaryFileBeside (*target);
-    const auto result = writeTemporary (element, temporary, *target);
+    auto result = mayReplace (*target, throughLink, refusal);
+    if (result.wasOk())
+        result = writeTemporary (element, temporary, *target);
+    if (result.wasOk())
+        result = replaceWith (temporary, *target, throughLink, refusal);
     if (result.failed())
         temporary.deleteFile();
     return result;

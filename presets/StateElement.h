@@ -81,12 +81,22 @@ void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
     is ignored. */
 std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes);
 
+/** Why a write left what stands at its path as it was, when that is the reason. */
+enum class Refusal
+{
+    none,
+    notARegularFile, // a folder, device, FIFO or socket, or a link to one
+    writeProtected   // a regular file without write permission, or with its mode read-only
+};
+
 /** Writes an element as an XML document: UTF-8 declaration and an empty line, attributes wrapped
     after 60 characters, CRLF line ends; written to a temporary file beside the target that then
     replaces it, so that a failed write leaves the previous file whole. A symbolic link is
-    written through: its target gets the new content and keeps its permissions. On failure,
-    the reason. */
-juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file);
+    written through: its target gets the new content and keeps its permissions. Only a regular
+    file is replaced, and only one the user may write (for root too: a file with no write
+    permission at all was made read-only on purpose); anything else is left as it is, with the
+    kind of refusal in refusal when given. On failure, the reason. */
+juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file, Refusal* refusal = nullptr);
 
 /** Whether a file may be read as outside data: it exists, is a regular file (a FIFO or a
     device could block the reader or never end) and is no larger than maxBytes. On failure, the

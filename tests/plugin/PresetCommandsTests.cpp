@@ -1,6 +1,7 @@
 // Saving, loading and initialising presets, without the editor's dialogs.
 #include "KesmarAudioProcessor.h"
 #include "MessagePump.h"
+#include "NotRegularFiles.h"
 #include "PresetCommands.h"
 #include "PresetLibrary.h"
 #include "PresetTestFolders.h"
@@ -330,6 +331,56 @@ TEST_F (PresetCommandsTest, FailedSavesReportAReason)
     }
     EXPECT_TRUE (folder.root.getChildFile ("Taken.tvpreset").isDirectory());
     EXPECT_EQ (countFiles (folder.root), 1);
+}
+
+TEST_F (PresetCommandsTest, SavingOverADeviceFifoOrWriteProtectedPresetChangesNothing)
+{
+    // Presets that link to things elsewhere in the home folder, and one made read-only.
+    const auto elsewhere = folder.home.getFolder().getChildFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    struct Case
+    {
+        const char* what;
+        juce::File preset, thing;
+        StateElement::Refusal refusal;
+    };
+    std::vector<Case> cases;
+    for (const auto& kind : NotRegularFiles::kinds)
+    {
+        const auto thing = elsewhere.getChildFile (juce::String (kind.type));
+        const auto preset = folder.root.getChildFile (juce::String (kind.type) + ".tvpreset");
+        ASSERT_TRUE (NotRegularFiles::make (kind, thing)) << kind.what;
+        ASSERT_EQ (symlink (thing.getFullPathName().toRawUTF8(), preset.getFullPathName().toRawUTF8()), 0);
+        cases.push_back ({ kind.what, preset, thing, StateElement::Refusal::notARegularFile });
+    }
+    const auto locked = folder.root.getChildFile ("Locked.tvpreset");
+    ASSERT_TRUE (locked.replaceWithText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"kept\"/>"));
+    ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
+    cases.push_back ({ "a read-only preset", locked, locked, StateElement::Refusal::writeProtected });
+
+    setValues (0.6f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = NotRegularFiles::identity (c.thing);
+        const auto content = NotRegularFiles::textOf (c.thing);
+
+        // Save As over it, and Save with it as the current preset.
+        for (const bool saveAs : { true, false })
+        {
+            processor.setCurrentPresetFile (saveAs ? juce::String() : c.preset.getFullPathName());
+            auto refusal = StateElement::Refusal::none;
+            const auto result = saveAs ? commands.saveAs (c.preset, &refusal) : commands.save (c.preset, &refusal);
+
+            EXPECT_TRUE (result.failed());
+            EXPECT_EQ (refusal, c.refusal);
+            EXPECT_EQ (NotRegularFiles::identity (c.thing), before);
+            EXPECT_EQ (NotRegularFiles::textOf (c.thing), content);
+            EXPECT_EQ (processor.getPresetName(), "Preset");
+            EXPECT_TRUE (processor.getLastSaveFolder().isEmpty());
+        }
+    }
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"), 0);
 }
 
 //==============================================================================

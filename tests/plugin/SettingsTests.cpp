@@ -1,5 +1,6 @@
 // The per-user settings file, run against temporary HOME folders.
 #include "MessagePump.h"
+#include "NotRegularFiles.h"
 #include "PresetCommands.h"
 #include "StateElement.h"
 #include "StateFixtures.h"
@@ -405,6 +406,55 @@ TEST_F (SettingsTest, AFileThatCannotBeCreatedLeavesTheDefaults)
     handler->setWindowSize (1000, 700);
     handler->saveSettings();
     EXPECT_EQ (handler->getWindowSize(), std::make_pair (810, 630));
+}
+
+TEST_F (SettingsTest, ASettingsFileThatLinksToWhatIsNotARegularFileOrIsReadOnlyIsLeftAsItIs)
+{
+    // The link's target in the home folder; as root, each write would have replaced it.
+    struct Case
+    {
+        const char* what;
+        juce::File thing;
+    };
+    std::vector<Case> cases;
+    for (const auto& kind : NotRegularFiles::kinds)
+    {
+        const auto thing = home.getFolder().getChildFile (juce::String (kind.type));
+        ASSERT_TRUE (NotRegularFiles::make (kind, thing)) << kind.what;
+        cases.push_back ({ kind.what, thing });
+    }
+    const auto readOnly = home.getFolder().getChildFile ("read-only.settings");
+    const auto chosen = makeFolder ("chosen");
+    ASSERT_TRUE (readOnly.replaceWithText ("<KESMAR presetLocation=\"" + chosen.getFullPathName()
+                                           + "\" window_width=\"1000\" window_height=\"700\"/>"));
+    ASSERT_EQ (chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
+    cases.push_back ({ "a read-only file", readOnly });
+
+    home.getSettingsFolder().createDirectory();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto settings = home.getSettingsFile();
+        settings.deleteFile();
+        ASSERT_EQ (symlink (c.thing.getFullPathName().toRawUTF8(), settings.getFullPathName().toRawUTF8()), 0);
+        const auto before = NotRegularFiles::identity (c.thing);
+        const auto content = NotRegularFiles::textOf (c.thing);
+
+        // Written when an instance starts, on every resize and when a folder is chosen.
+        const auto handler = load();
+        handler->setWindowSize (1200, 840);
+        handler->saveSettings();
+        EXPECT_FALSE (handler->setPresetLocation (makeFolder ("other").getFullPathName()));
+
+        EXPECT_EQ (NotRegularFiles::identity (c.thing), before);
+        EXPECT_EQ (NotRegularFiles::textOf (c.thing), content);
+        if (c.thing.isDirectory())
+            EXPECT_EQ (c.thing.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_EQ (settings.getLinkedTarget(), c.thing);
+        // No temporary file left beside the link or its target.
+        for (const auto& folder : { home.getFolder(), home.getSettingsFolder() })
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"), 0);
+    }
 }
 
 TEST_F (SettingsTest, PresetNameSetOnAnotherThreadReachesTheEditorsValueOnTheMessageThread)

@@ -1,5 +1,6 @@
 // The state element, its host block and its document form, as pure functions of their inputs.
 #include "MessagePump.h"
+#include "NotRegularFiles.h"
 #include "TemporaryHome.h"
 #include "StateElement.h"
 #include "StateFixtures.h"
@@ -9,8 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -299,6 +302,58 @@ TEST (StateElement, FailedDocumentWriteLeavesThePreviousFileWhole)
 
     EXPECT_FALSE (StateElement::writeDocument (*element, blocked.getChildFile ("a.tvpreset")));
     EXPECT_EQ (blocked.loadFileAsString(), "keep");
+}
+
+TEST (StateElement, DocumentWritesReplaceOnlyRegularFilesTheUserMayWrite)
+{
+    // Each is written to directly and through a link beside it; as root, a rename would replace
+    // any of them (the folder once the framework had deleted it).
+    TemporaryFolder temp;
+    const auto element = StateElement::create ("1.5.51", { "x", {} }, {});
+
+    const auto check = [&] (const juce::File& thing, StateElement::Refusal expected, const juce::String& shownAs)
+    {
+        const auto link = temp.folder.getChildFile ("link-to-" + thing.getFileName() + ".tvpreset");
+        ASSERT_TRUE (NotRegularFiles::link (link, thing));
+        const auto before = NotRegularFiles::identity (thing);
+        const auto content = NotRegularFiles::textOf (thing);
+
+        for (const auto& written : { thing, link })
+        {
+            SCOPED_TRACE (written.getFileName().toStdString());
+            auto refusal = StateElement::Refusal::none;
+            const auto result = StateElement::writeDocument (*element, written, &refusal);
+            EXPECT_TRUE (result.failed());
+            EXPECT_EQ (refusal, expected);
+            EXPECT_TRUE (result.getErrorMessage().contains (shownAs)) << result.getErrorMessage();
+            if (written == link)
+                EXPECT_TRUE (result.getErrorMessage().contains ("link to " + thing.getFullPathName()))
+                    << result.getErrorMessage();
+
+            EXPECT_EQ (NotRegularFiles::identity (thing), before);
+            EXPECT_EQ (link.getLinkedTarget(), thing);
+            EXPECT_EQ (NotRegularFiles::textOf (thing), content);
+            if (thing.isDirectory())
+                EXPECT_EQ (thing.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+            // No temporary file left behind.
+            EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"), 0);
+        }
+    };
+
+    for (const auto& kind : NotRegularFiles::kinds)
+    {
+        SCOPED_TRACE (kind.what);
+        const auto thing = temp.folder.getChildFile (juce::String ("node-") + juce::String (kind.type));
+        ASSERT_TRUE (NotRegularFiles::make (kind, thing)) << strerror (errno);
+        check (thing, StateElement::Refusal::notARegularFile, kind.shownAs);
+    }
+
+    // Made read-only by its user: root could write it, but the mode says not to.
+    SCOPED_TRACE ("a read-only preset");
+    const auto locked = temp.folder.getChildFile ("locked.tvpreset");
+    ASSERT_TRUE (locked.replaceWithText ("keep"));
+    ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
+    check (locked, StateElement::Refusal::writeProtected, "write-protected");
 }
 
 TEST (StateElement, RefusesStartTagsThatTheParserWouldStopReadingEarly)

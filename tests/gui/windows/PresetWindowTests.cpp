@@ -11,6 +11,9 @@
 #include <iostream>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 using Handler = Pellor_PluginMenuPresetHandler;
@@ -215,6 +218,49 @@ TEST_F (PresetWindow, FailedSaveIsShownWithThePathAndTheReason)
     EXPECT_EQ (processor->getPresetName(), "Preset");
     answer (*box, "OK");
     EXPECT_EQ (findBox ("could not be saved"), nullptr);
+}
+
+TEST_F (PresetWindow, SavingOverAWriteProtectedPresetOffersSaveAsAndAFifoIsNamedInTheBox)
+{
+    const auto locked = folder.root.getChildFile ("b.tvpreset");
+    const auto kept = locked.loadFileAsString();
+    ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
+    processor->setCurrentPresetFile (locked.getFullPathName());
+    processor->setParameterValue (Param::vcfCutoff, 0.77f);
+
+    editor->handleMenuResult (Handler::saveId);
+    auto* box = findBox ("write-protected");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->getDescription().contains (locked.getFullPathName()));
+    EXPECT_EQ (locked.loadFileAsString(), kept);
+    answer (*box, "Save as...");
+    chooseInSaveAs ("unlocked");
+    const auto unlocked = folder.root.getChildFile ("unlocked.tvpreset");
+    EXPECT_TRUE (unlocked.existsAsFile());
+    EXPECT_EQ (processor->getCurrentPresetFile(), unlocked.getFullPathName());
+    EXPECT_EQ (locked.loadFileAsString(), kept);
+
+    // Save As over a preset that links to a FIFO: the box says what is there, and offers no Save As.
+    const auto fifo = folder.home.getFolder().getChildFile ("fifo");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto pipe = folder.root.getChildFile ("pipe.tvpreset");
+    ASSERT_EQ (symlink (fifo.getFullPathName().toRawUTF8(), pipe.getFullPathName().toRawUTF8()), 0);
+    editor->savePresetAs();
+    chooseInSaveAs ("pipe");
+    box = findBox (pipe.getFullPathName());
+    ASSERT_NE (box, nullptr);
+    answer (*box, "Overwrite");
+    box = findBox ("could not be saved");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->getDescription().contains ("a named pipe (FIFO)")) << box->getDescription();
+    EXPECT_EQ (findChild<juce::TextButton> (*box, [] (auto& b) { return b.getButtonText() == "Save as..."; }), nullptr);
+    EXPECT_TRUE (pipe.isSymbolicLink());
+    struct stat status
+    {
+    };
+    ASSERT_EQ (stat (fifo.getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_TRUE (S_ISFIFO (status.st_mode));
+    EXPECT_EQ (processor->getCurrentPresetFile(), unlocked.getFullPathName());
 }
 
 TEST_F (PresetWindow, AboutBoxNamesTheProductMakerVersionAndLicences)
