@@ -202,9 +202,11 @@ juce::String PresetCommands::describeNothingToLoad (const juce::String& folder, 
 
 juce::String PresetCommands::describeSearchStopped (const juce::String& folder, int tried, int listed)
 {
-    return "The search for a preset to load stopped before it found one, in the preset folder:\n\n" + folder
-           + "\n\nNone of the " + juce::String (tried) + " presets it tried (of " + juce::String (listed)
-           + ") can be loaded. It stops after half a second, so as not to hold up the host.";
+    const auto of = " (of " + juce::String (listed) + ")";
+    return "The search for a preset to load stopped before it found one, in the preset folder:\n\n" + folder + "\n\n"
+           + (tried == 1 ? "The one preset it tried" + of + " cannot be loaded."
+                         : "None of the " + juce::String (tried) + " presets it tried" + of + " can be loaded.")
+           + " It stops after half a second, so as not to hold up the host.";
 }
 
 //==============================================================================
