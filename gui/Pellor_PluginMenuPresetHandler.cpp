@@ -1,6 +1,5 @@
 #include "Pellor_PluginMenuPresetHandler.h"
 
-#include "PresetLibrary.h"
 #include <SizeFraction.h>
 
 #include <LookHelpers.h>
@@ -96,7 +95,7 @@ juce::PopupMenu Pellor_PluginMenuPresetHandler::createPresetMenu (const juce::St
 
 void Pellor_PluginMenuPresetHandler::buildPresetMenu (juce::PopupMenu& menu, const juce::String& presetFolder)
 {
-    const auto scan = PresetLibrary::scan (PresetLibrary::fileFromPath (presetFolder));
+    const auto scan = scanFolder (PresetLibrary::fileFromPath (presetFolder));
     scanLimitNote = PresetLibrary::describeLimit (scan);
     presetPaths.ensureStorageAllocated (presetPaths.size() + scan.getNumPresets());
 
@@ -180,6 +179,11 @@ void Pellor_PluginMenuPresetHandler::dismissMenus()
     ++menuGeneration;
     numOpenMenus = 0;
     juce::PopupMenu::dismissAllActiveMenus();
+}
+
+PresetLibrary::Scan Pellor_PluginMenuPresetHandler::scanFolder (const juce::File& folder)
+{
+    return PresetLibrary::scan (folder);
 }
 
 int Pellor_PluginMenuPresetHandler::nextPosition (int from, int count, StepDirection direction)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KesmarLooks.h"
+#include "PresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -82,6 +83,8 @@ public:
 protected:
     /** The next 0-based position from position `from` in a list of `count` entries. */
     static int nextPosition (int from, int count, StepDirection direction);
+    /** Reads the preset folder for the list; tests stand in a slow one. */
+    virtual PresetLibrary::Scan scanFolder (const juce::File& folder);
 
     juce::Array<juce::String> presetPaths;
     // 0-based position of the preset last stepped to; -1 before the first step.

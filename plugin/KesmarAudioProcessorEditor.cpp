@@ -215,12 +215,17 @@ void KesmarAudioProcessorEditor::stepToReadablePreset (StepDirection direction)
         return;
 
     const auto folder = processor.getPresetLocation();
-    const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 500.0;
     int id = stepPreset (direction, origin, folder);
-    for (int tried = 0; id >= 1 && id <= presetPaths.size() && tried < presetPaths.size()
-                        && juce::Time::getMillisecondCounterHiRes() < giveUpAt;
-         ++tried)
+    // Counted from here: a folder that is slow to read (a cold cache, a network share) still
+    // leaves its presets the time to be tried.
+    const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 500.0;
+    for (int tried = 0; id >= 1 && id <= presetPaths.size() && tried < presetPaths.size(); ++tried)
     {
+        if (juce::Time::getMillisecondCounterHiRes() >= giveUpAt)
+        {
+            dialogs.showMessage (PresetCommands::describeSearchStopped (folder, tried, presetPaths.size()));
+            return;
+        }
         if (presetCommands.loadIfReadable (PresetLibrary::fileFromPath (presetPaths[id - 1])))
             return;
         id = stepOn (direction);

@@ -44,10 +44,17 @@ juce::Result PresetCommands::write (const juce::File& target, StateElement::Refu
     const auto name = PresetLibrary::presetTitle (target);
 
     // The file system's own refusal comes from the final rename and names no cause.
-    if (const auto bytes = (int) target.getFileName().getNumBytesAsUTF8(); bytes > maxFileNameBytes)
+    if (const auto length = PresetLibrary::nameLength (target); length > PresetLibrary::maxNameLength)
+    {
+#if JUCE_WINDOWS
+        const juce::String unit = " UTF-16 units (most characters are one)";
+#else
+        const juce::String unit = " bytes";
+#endif
         return juce::Result::fail ("The name is too long: a file name can have at most "
-                                   + juce::String (maxFileNameBytes) + " bytes, and this one has "
-                                   + juce::String (bytes) + " with its extension. Choose a shorter name.");
+                                   + juce::String (PresetLibrary::maxNameLength) + unit + ", and this one has "
+                                   + juce::String (length) + " with its extension. Choose a shorter name.");
+    }
 
     if (const auto created = target.getParentDirectory().createDirectory(); created.failed())
         return created;
@@ -204,6 +211,15 @@ juce::String PresetCommands::describeNothingToLoad (const juce::String& folder, 
         why = anyListed ? why + "\n\nOnly a part of it was read: it holds " + scanLimit + "."
                         : "No preset was found in the part of it that was read: it holds " + scanLimit + ".";
     return "There is no preset to load in the preset folder:\n\n" + folder + "\n\n" + why;
+}
+
+juce::String PresetCommands::describeSearchStopped (const juce::String& folder, int tried, int listed)
+{
+    const auto of = " (of " + juce::String (listed) + ")";
+    return "The search for a preset to load stopped before it found one, in the preset folder:\n\n" + folder + "\n\n"
+           + (tried == 1 ? "The one preset it tried" + of + " cannot be loaded."
+                         : "None of the " + juce::String (tried) + " presets it tried" + of + " can be loaded.")
+           + " It stops after half a second, so as not to hold up the host.";
 }
 
 //==============================================================================

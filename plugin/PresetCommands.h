@@ -61,9 +61,6 @@ public:
         empty unless the path is an existing folder: a file could be a program. */
     static juce::StringArray getFileManagerCommand (const juce::String& path);
 
-    /** The longest file name, in bytes of UTF-8, that the file systems of the platforms take. */
-    static constexpr int maxFileNameBytes = 255;
-
     /** The message that tells the user a save failed. */
     static juce::String describeSaveFailure (const juce::File& target, const juce::Result& result);
     /** The question, after a save refused a write-protected file, whether to save under another name. */
@@ -81,6 +78,9 @@ public:
         follow "it holds". */
     static juce::String describeNothingToLoad (const juce::String& folder, bool anyListed,
                                                const juce::String& scanLimit = {});
+    /** The message that tells the user the arrows stopped searching the preset folder for a
+        preset that can be loaded after trying `tried` of its `listed` presets. */
+    static juce::String describeSearchStopped (const juce::String& folder, int tried, int listed);
 
 private:
     juce::Result write (const juce::File& target, StateElement::Refusal* refusal);

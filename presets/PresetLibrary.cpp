@@ -72,13 +72,14 @@ bool isPresetName (const Name& name)
 /** UTF-16 names convert to the framework's strings exactly. */
 [[maybe_unused]] bool isHeldExactly (const std::wstring&) { return true; }
 
-/** The text after the last separator of a path, as valid text. */
-juce::String lastNameOf (const juce::File& file)
+[[maybe_unused]] juce::String validName (const std::string& name)
 {
-    const std::string_view path (file.getFullPathName().toRawUTF8());
-    const auto name = path.substr (path.find_last_of ('/') + 1);
     return StateElement::validText (name.data(), name.size());
 }
+[[maybe_unused]] juce::String validName (const std::wstring& name) { return StateElement::validText (toText (name)); }
+
+/** A file's own name as valid text: the path cut where this system's file system cuts it. */
+juce::String lastNameOf (const juce::File& file) { return validName (toPath (file).filename().native()); }
 
 /** The folders below a preset folder and the presets in each, read breadth first within the
     limits: the folders reached without a link before any reached through one, so that a link to
@@ -267,6 +268,8 @@ juce::String presetTitle (const juce::File& preset)
 }
 
 juce::String folderTitle (const juce::File& folder) { return lastNameOf (folder); }
+
+int nameLength (const juce::File& file) { return (int) toPath (file).filename().native().size(); }
 
 Scan scan (const juce::File& folder, const Limits& limits)
 {

@@ -65,6 +65,12 @@ juce::String presetTitle (const juce::File& preset);
 /** A folder's own name as valid text. */
 juce::String folderTitle (const juce::File& folder);
 
+/** The longest file name the file systems take (ext4 and others in bytes, NTFS in UTF-16 units). */
+inline constexpr int maxNameLength = 255;
+/** The length of a file's name as this system's file system counts it: bytes of its name on
+    Linux, UTF-16 units on Windows. */
+int nameLength (const juce::File& file);
+
 /** Reads the folder: sub-folders below it at any depth except hidden ones and their contents,
     each with the preset files directly inside it (hidden ones too), then the folder's own
     preset files that are not hidden. Sub-folders that hold no preset at any depth are left out.

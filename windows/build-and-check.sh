@@ -5,6 +5,8 @@
 #   - both import only DLLs that Windows itself ships,
 #   - `kesmar-host.exe check` under Wine against each: identity, parameter count, a rendered
 #     phrase (finite and not silent) and a state round trip.
+#   - `kesmar-preset-names-check.exe` under Wine: preset and sub-folder titles and the names that
+#     Save stores are the files' own names with Windows paths, and names are counted as NTFS does.
 #
 #   bash windows/build-and-check.sh [build folder]
 #
@@ -28,7 +30,8 @@ build_plugins_and_host() {
   rm -f "$build_dir/kesmar.log"
   quietly "$build_dir/kesmar.log" kesmar_configure windows -B "$build_dir/kesmar" \
     -DCMAKE_FIND_ROOT_PATH="$build_dir/deps"
-  quietly "$build_dir/kesmar.log" cmake --build "$build_dir/kesmar" -j "$jobs" --target Kesmar_VST3 Kesmar_VST kesmar-host
+  quietly "$build_dir/kesmar.log" cmake --build "$build_dir/kesmar" -j "$jobs" --target Kesmar_VST3 Kesmar_VST kesmar-host \
+    kesmar-preset-names-check
 }
 
 # Fails when a binary imports any DLL but those of Windows itself (no compiler runtime, no zlib).
@@ -60,7 +63,7 @@ remove_wine_prefix() {
 trap remove_wine_prefix EXIT
 
 run_wine_checks() {
-  local host="$1" vst3="$2" vst2="$3"
+  local host="$1" vst3="$2" vst2="$3" names_check="$4"
   wine_prefix="$(mktemp -d)"
   # No console noise, no display, and no offer to install Mono or Gecko.
   export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
@@ -72,6 +75,8 @@ run_wine_checks() {
     step "kesmar-host.exe check $(basename "$plugin") under Wine"
     "$wine" "$host" check "$(winepath_of "$plugin")" || failed=1
   done
+  step "kesmar-preset-names-check.exe under Wine"
+  "$wine" "$names_check" || failed=1
   return $failed
 }
 
@@ -88,12 +93,13 @@ vst3_bundle="$artefacts/VST3/Kesmar_x64.vst3"
 vst3_dll="$vst3_bundle/Contents/x86_64-win/Kesmar_x64.vst3"
 vst2_dll="$artefacts/VST/Kesmar_x64.dll"
 host="$build_dir/kesmar/tests/host/kesmar-host.exe"
+names_check="$build_dir/kesmar/tests/host/kesmar-preset-names-check.exe"
 
 step "checking the imports"
-check_imports "$vst3_dll" "$vst2_dll" "$host" || { step "a binary imports a DLL that Windows does not ship"; exit 1; }
+check_imports "$vst3_dll" "$vst2_dll" "$host" "$names_check" || { step "a binary imports a DLL that Windows does not ship"; exit 1; }
 
 # JUCE's VST3 hosting on Windows opens the DLL inside the bundle.
-if run_wine_checks "$host" "$vst3_dll" "$vst2_dll"; then
+if run_wine_checks "$host" "$vst3_dll" "$vst2_dll" "$names_check"; then
   step "Windows deliverables built and checked:"
   echo "  $vst3_bundle"
   echo "  $vst2_dll"

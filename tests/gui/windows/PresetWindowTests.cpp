@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
@@ -72,7 +74,14 @@ struct PresetWindow : ::testing::Test
         ASSERT_TRUE (processor->setPresetLocation (folder.path()));
 
         windowsBefore = countWindows();
-        editor.reset (dynamic_cast<KesmarAudioProcessorEditor*> (processor->createEditor()));
+        show (std::unique_ptr<KesmarAudioProcessorEditor> (
+            dynamic_cast<KesmarAudioProcessorEditor*> (processor->createEditor())));
+    }
+
+    /** Shows an editor of the processor in a window of its own, in place of the one shown. */
+    void show (std::unique_ptr<KesmarAudioProcessorEditor> newEditor)
+    {
+        editor = std::move (newEditor);
         ASSERT_NE (editor, nullptr);
         editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
@@ -382,6 +391,58 @@ TEST_F (PresetWindow, ArrowsStepOverPresetsThatCannotBeLoaded)
         EXPECT_TRUE (box->getDescription().contains (folder.path())) << arrow;
         answer (*box, "OK");
     }
+}
+
+/** An editor whose preset folder takes longer to read than the arrows' half second, as a network
+    share or a cold cache can. */
+struct SlowScanEditor : KesmarAudioProcessorEditor
+{
+    using KesmarAudioProcessorEditor::KesmarAudioProcessorEditor;
+
+    PresetLibrary::Scan scanFolder (const juce::File& folder) override
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (600));
+        return KesmarAudioProcessorEditor::scanFolder (folder);
+    }
+};
+
+TEST_F (PresetWindow, ArrowsTryPresetsForHalfASecondAfterASlowFolderRead)
+{
+    show (std::make_unique<SlowScanEditor> (*processor));
+    processor->setCurrentPresetFile (folder.path ("b.tvpreset"));
+    click ("preset_arrow_right");
+    EXPECT_EQ (findBox (""), nullptr) << "the slow read leaves the time to load the next preset";
+    EXPECT_EQ (processor->getPresetName(), "c");
+    EXPECT_EQ (processor->getCurrentPresetFile(), folder.path ("c.tvpreset"));
+
+    // Before c: 10,000 names of one 1 MB file that does not parse, far more than half a second
+    // of reading. The search stops and says so, not that none of the folder's presets loads.
+    const auto broken = folder.home.getFolder().getChildFile ("broken.tvpreset");
+    ASSERT_TRUE (broken.replaceWithText ("<KESMAR presetName=\"" + juce::String::repeatedString ("x", 1000000)));
+    for (int i = 0; i < 10000; ++i)
+    {
+        const auto name = folder.root.getChildFile ("c-" + juce::String (i).paddedLeft ('0', 5) + ".tvpreset");
+        ASSERT_EQ (link (broken.getFullPathName().toRawUTF8(), name.getFullPathName().toRawUTF8()), 0);
+    }
+    processor->setCurrentPresetFile (folder.path ("b.tvpreset"));
+    processor->setParameterValue (Param::vcfCutoff, 0.05f);
+
+    const WorkTime work;
+    click ("preset_arrow_right");
+    const auto wall = std::chrono::duration<double> (work.wall()).count();
+    std::cout << "a slow read and 10,000 broken presets: " << wall << " s wall\n";
+
+    float cutoff = 0.0f;
+    processor->getParameterValue (cutoff, Param::vcfCutoff);
+    EXPECT_FLOAT_EQ (cutoff, 0.05f);
+    EXPECT_EQ (processor->getPresetName(), "c");
+    EXPECT_EQ (processor->getCurrentPresetFile(), folder.path ("b.tvpreset"));
+    EXPECT_EQ (findBox ("None of its presets can be loaded"), nullptr);
+    auto* box = findBox ("The search for a preset to load stopped before it found one");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->getDescription().contains (folder.path())) << box->getDescription();
+    GuiHarness::snapshot (*box, "search_stopped_box");
+    answer (*box, "OK");
 }
 
 TEST_F (PresetWindow, APresetFolderThatGivesNothingToLoadSaysWhy)
