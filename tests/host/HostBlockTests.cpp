@@ -62,8 +62,44 @@ int countDiffering (const juce::AudioBuffer<float>& audio, const juce::AudioBuff
     return differing;
 }
 
+/** A child run's audio, channel after channel, as raw floats. */
+bool writeAudio (const juce::AudioBuffer<float>& audio, const std::string& path)
+{
+    juce::MemoryOutputStream bytes;
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        bytes.write (audio.getReadPointer (channel), sizeof (float) * (size_t) audio.getNumSamples());
+    return juce::File (path).replaceWithData (bytes.getData(), bytes.getDataSize());
+}
+
+/** What writeAudio wrote, two channels of numSamples; empty when the file holds something else. */
+juce::AudioBuffer<float> readAudio (const juce::File& file, int numSamples)
+{
+    juce::MemoryBlock written;
+    if (! file.loadFileAsData (written) || written.getSize() != 2 * (size_t) numSamples * sizeof (float))
+        return {};
+    const auto* samples = static_cast<const float*> (written.getData());
+    juce::AudioBuffer<float> audio (2, numSamples);
+    for (int channel = 0; channel < 2; ++channel)
+        audio.copyFrom (channel, 0, samples + (size_t) channel * (size_t) numSamples, numSamples);
+    return audio;
+}
+
+/** A host's object handed to the plug-in for one call: it answers no other interface, and the
+    caller owns it. */
+template <typename... Interfaces>
+struct HostOwned : Interfaces...
+{
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
+    {
+        *object = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+};
+
 /** The one event of a VST3 host's event list. */
-class OneEvent final : public Steinberg::Vst::IEventList
+class OneEvent final : public HostOwned<Steinberg::Vst::IEventList>
 {
 public:
     explicit OneEvent (const Steinberg::Vst::Event& e) : event (e) {}
@@ -76,21 +112,13 @@ public:
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API addEvent (Steinberg::Vst::Event&) override { return Steinberg::kResultFalse; }
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
-    {
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
     Steinberg::Vst::Event event;
 };
 
 /** A VST3 host's changes of one parameter: its points, in order. */
-class OneParameterChanges final : public Steinberg::Vst::IParameterChanges,
-                                  public Steinberg::Vst::IParamValueQueue
+class OneParameterChanges final : public HostOwned<Steinberg::Vst::IParameterChanges, Steinberg::Vst::IParamValueQueue>
 {
 public:
     OneParameterChanges (Steinberg::Vst::ParamID parameter, std::vector<std::pair<int, double>> changes)
@@ -122,13 +150,6 @@ public:
     {
         return Steinberg::kResultFalse;
     }
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override
-    {
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
     Steinberg::Vst::ParamID id;
@@ -208,11 +229,7 @@ int renderAutomatedToFile (const std::vector<std::string>& arguments)
 {
     if (arguments.size() != 1)
         return 2;
-    const auto audio = renderAutomated (4096, true);
-    juce::MemoryOutputStream bytes;
-    for (int channel = 0; channel < 2; ++channel)
-        bytes.write (audio.getReadPointer (channel), sizeof (float) * (size_t) automatedLength);
-    return juce::File (arguments[0]).replaceWithData (bytes.getData(), bytes.getDataSize()) ? 0 : 3;
+    return writeAudio (renderAutomated (4096, true), arguments[0]) ? 0 : 3;
 }
 const ChildRun renderAutomatedChild ("render-automated", renderAutomatedToFile);
 
@@ -223,10 +240,7 @@ int renderOversizedToFile (const std::vector<std::string>& arguments)
     if (arguments.size() != 4)
         return 2;
     const auto rendered = renderPhrase (arguments[0].c_str(), std::stoi (arguments[1]), { std::stoi (arguments[2]) });
-    juce::MemoryOutputStream bytes;
-    for (int channel = 0; channel < rendered.audio.getNumChannels(); ++channel)
-        bytes.write (rendered.audio.getReadPointer (channel), sizeof (float) * (size_t) phraseLength);
-    return juce::File (arguments[3]).replaceWithData (bytes.getData(), bytes.getDataSize()) ? 0 : 3;
+    return writeAudio (rendered.audio, arguments[3]) ? 0 : 3;
 }
 const ChildRun renderOversized ("render-oversized", renderOversizedToFile);
 
@@ -257,13 +271,8 @@ TEST_P (HostBlockTest, BlocksLargerThanAnnouncedPlayAsBlocksOfTheAnnouncedSize)
         }
         ASSERT_EQ (child.code, 0);
 
-        juce::MemoryBlock written;
-        ASSERT_TRUE (output.loadFileAsData (written));
-        ASSERT_EQ (written.getSize(), 2 * (size_t) phraseLength * sizeof (float));
-        const auto* samples = static_cast<const float*> (written.getData());
-        juce::AudioBuffer<float> audio (2, phraseLength);
-        for (int channel = 0; channel < 2; ++channel)
-            audio.copyFrom (channel, 0, samples + (size_t) channel * phraseLength, phraseLength);
+        const auto audio = readAudio (output, phraseLength);
+        ASSERT_EQ (audio.getNumSamples(), phraseLength);
         EXPECT_GT (audio.getMagnitude (0, phraseLength), 0.01f);
 
         // The VST 2 wrapper passes the block on whole, and the processor copes; the VST3 wrapper
@@ -375,13 +384,8 @@ TEST (Vst3Pieces, ParameterChangesActInThePieceTheirSampleFallsIn)
     const auto child = ChildRun::start ("render-automated", { output.getFullPathName().toStdString() });
     ASSERT_TRUE (child.exited) << "killed by signal " << child.signal;
     ASSERT_EQ (child.code, 0);
-    juce::MemoryBlock written;
-    ASSERT_TRUE (output.loadFileAsData (written));
-    ASSERT_EQ (written.getSize(), 2 * (size_t) automatedLength * sizeof (float));
-    const auto* samples = static_cast<const float*> (written.getData());
-    juce::AudioBuffer<float> inLongCalls (2, automatedLength);
-    for (int channel = 0; channel < 2; ++channel)
-        inLongCalls.copyFrom (channel, 0, samples + (size_t) channel * automatedLength, automatedLength);
+    const auto inLongCalls = readAudio (output, automatedLength);
+    ASSERT_EQ (inLongCalls.getNumSamples(), automatedLength);
 
     // As in calls of the announced 64 samples, where a host puts each change in the call that
     // holds its sample; and the changes are heard.
