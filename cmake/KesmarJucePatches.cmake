@@ -5,7 +5,8 @@
 find_program(KESMAR_PATCH_PROGRAM patch REQUIRED)
 
 # kesmar_patch_juce_file(<file relative to the modules folder> <patch> <output variable>): the
-# path of the patched copy. Configuring stops when the patch does not apply (another JUCE).
+# path of the patched copy. Configuring stops when the patch does not apply (another JUCE): with no
+# fuzz, so that a changed source is never patched in the wrong place.
 function(kesmar_patch_juce_file relative patch out_var)
   get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
   set(original "${modules}/${relative}")
@@ -17,7 +18,7 @@ function(kesmar_patch_juce_file relative patch out_var)
   file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/juce-patched/work")
   file(COPY_FILE "${original}" "${work}")
   execute_process(
-    COMMAND "${KESMAR_PATCH_PROGRAM}" --batch --forward --silent --no-backup-if-mismatch --reject-file=-
+    COMMAND "${KESMAR_PATCH_PROGRAM}" --batch --forward --fuzz=0 --silent --no-backup-if-mismatch --reject-file=-
             "${work}" "${patch}"
     RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(failed)

@@ -83,7 +83,9 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const int numSamples = buffer.getNumSamples();
 
-    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+    // A host's flush may come with no channels at all.
+    for (int channel = getTotalNumInputChannels();
+         channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
         buffer.clear (channel, 0, numSamples);
 
     if (auto* host = getPlayHead())
@@ -108,6 +110,14 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto end = midiMessages.cend();
     readNextMidiEvent (next, end);
 
+    // A block of no samples (a host flushing events and parameters) renders nothing and steps
+    // nothing, but all its events act, in order, before the next block's first sample.
+    if (numSamples <= 0)
+    {
+        handleMidiUpTo (next, end, std::numeric_limits<int>::max());
+        return;
+    }
+
     if (lastBlockSize != numSamples)
     {
         engine->setBlockSize (numSamples);
@@ -122,13 +132,12 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     // Events at the first sample come before the block's once-per-block values are fixed;
     // every later event takes effect at its own sample, the block being rendered up to it
-    // first. An empty block has no sample for any event to act on.
-    if (numSamples > 0)
-        handleMidiUpTo (next, end, 0);
+    // first.
+    handleMidiUpTo (next, end, 0);
 
     engine->startBlock (left, right, numSamples);
 
-    while (numSamples > 0 && hasMidiEvent && midiEventSamplePos < numSamples)
+    while (hasMidiEvent && midiEventSamplePos < numSamples)
     {
         engine->renderUpTo (midiEventSamplePos);
         handleMidiUpTo (next, end, midiEventSamplePos);

@@ -4,14 +4,16 @@ set -euo pipefail
 KESMAR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KESMAR_JOBS="${KESMAR_JOBS:-$(nproc)}"
 
-# What every build needs: CMake, the framework, Python (the icon outlines) and the packages of the
-# embedded typefaces (fonts/fonts.txt, gathered by scripts/fetch-fonts.sh); Debian's npm only
-# where no npm is installed.
+# What every build needs: CMake, the framework, patch (the framework's carried fix,
+# cmake/juce-patches), Python (the icon outlines) and the packages of the embedded typefaces
+# (fonts/fonts.txt, gathered by scripts/fetch-fonts.sh); Debian's npm only where no npm is
+# installed.
 KESMAR_COMMON_PACKAGES=(
   cmake
   ninja-build
   juce-modules-source
   juce-tools
+  patch
   python3
   $(awk '$2 == "debian" { print $3 }' "$KESMAR_ROOT/fonts/fonts.txt" | sort -u)
   $(command -v npm >/dev/null || echo npm)

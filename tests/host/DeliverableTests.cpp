@@ -1,5 +1,6 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "DeliverableFixture.h"
+#include "FreshProcess.h"
 #include "PluginHost.h"
 #include "TemporaryHomeForAllTests.h"
 #include "StateFixtures.h"
@@ -381,5 +382,7 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
+    if (const auto code = ChildRun::runIfAsked (argc, argv))
+        return *code;
     return RUN_ALL_TESTS();
 }

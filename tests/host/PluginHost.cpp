@@ -78,7 +78,9 @@ Rendered render (juce::AudioProcessor& plugin, const RenderSettings& settings, s
         block.setSize (numChannels, length, false, false, true);
         block.clear();
         midi.clear();
-        while (nextEvent < events.size() && events[nextEvent].samplePosition < start + length)
+        while (nextEvent < events.size()
+               && (events[nextEvent].samplePosition < start + length
+                   || (length == 0 && events[nextEvent].samplePosition == start)))
         {
             midi.addEvent (events[nextEvent].message, events[nextEvent].samplePosition - start);
             ++nextEvent;

@@ -42,7 +42,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::PluginDescrip
 struct RenderSettings
 {
     double sampleRate = 44100.0;
-    /** Block sizes, used in turn; one entry for a fixed size. */
+    /** Block sizes, used in turn; one entry for a fixed size. A block of 0 samples takes the
+        events at its position, as a host's flush does. */
     std::vector<int> blockSizes { 512 };
     int totalSamples = 44100;
     /** Host tempo reported through the play head; 0 reports no tempo. */

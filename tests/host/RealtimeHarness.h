@@ -26,12 +26,17 @@ struct BlockPlan
 {
     const char* label;
     std::vector<int> sizes; // used in turn
+    int prepared = 0;       // the size the host announces; 0: the largest of sizes
 };
 
 inline const double rates[] { 44100.0, 48000.0, 96000.0 };
-inline const BlockPlan blockPlans[] { { "1", { 1 } },     { "32", { 32 } },
-                                      { "512", { 512 } }, { "4096", { 4096 } },
-                                      { "333", { 333 } }, { "7 to 4096", { 7, 512, 1, 4096, 100, 333 } } };
+inline const BlockPlan blockPlans[] { { "1", { 1 } },
+                                      { "32", { 32 } },
+                                      { "512", { 512 } },
+                                      { "4096", { 4096 } },
+                                      { "333", { 333 } },
+                                      { "7 to 4096", { 7, 512, 1, 4096, 100, 333 } },
+                                      { "4096 and 513, announced 64", { 4096, 513 }, 64 } };
 
 /** A MIDI event at a fraction of its block. */
 struct Event
@@ -192,7 +197,8 @@ protected:
             {
                 SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + plan.label);
                 plugin.releaseResources();
-                plugin.prepareToPlay (rate, *std::max_element (plan.sizes.begin(), plan.sizes.end()));
+                plugin.prepareToPlay (
+                    rate, plan.prepared > 0 ? plan.prepared : *std::max_element (plan.sizes.begin(), plan.sizes.end()));
 
                 std::atomic<bool> blocksDone { false }, finished { false };
                 Tally tally;

@@ -1,5 +1,6 @@
 // The built VST3 given damaged states straight through IComponent::setState, as a host restoring
 // a truncated or damaged project does: every byte reaches the plug-in as written here.
+#include "FreshProcess.h"
 #include "PluginHost.h"
 
 #include "ParameterTable.h"
@@ -11,7 +12,6 @@
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -118,21 +118,34 @@ Bytes presetFileWith (const Bytes& state)
     return preset;
 }
 
-struct DamagedState
+/** What became of a state given to the VST3. */
+enum class Outcome : char
+{
+    refusedAndKept,
+    /** Accepted, nothing changed: data in none of the wrapper's forms goes to the processor,
+        which refuses it; the wrapper cannot know, and answers as for a state it handed on. */
+    acceptedAndKept,
+    /** Accepted, and the state is now the valid one the case was made from. */
+    loaded,
+    changedTheState,
+    grewAbsurdly,
+    crashed,
+};
+
+struct StateCase
 {
     std::string what;
     Bytes bytes;
-    /** The data is in none of the wrapper's VST 2 forms and goes to the processor, which refuses
-        it: the wrapper cannot know, and answers as for a state it handed on. */
-    bool handedToTheProcessor = false;
+    Outcome expected = Outcome::refusedAndKept;
 };
 
-std::vector<DamagedState> damagedStates (const Bytes& state)
+/** The valid state damaged: each is refused, or handed to the processor, which refuses it. */
+std::vector<StateCase> damagedStates (const Bytes& state)
 {
-    std::vector<DamagedState> cases;
+    std::vector<StateCase> cases;
     for (size_t length = 0; length < state.size(); ++length)
-        cases.push_back (
-            { "cut to " + std::to_string (length) + " bytes", state.substr (0, length), length > 0 && length < 4 });
+        cases.push_back ({ "cut to " + std::to_string (length) + " bytes", state.substr (0, length),
+                           length > 0 && length < 4 ? Outcome::acceptedAndKept : Outcome::refusedAndKept });
 
     const auto crafted = [&cases] (const std::string& what, Bytes bytes) { cases.push_back ({ what, bytes }); };
     const auto withBigEndian = [&state] (size_t at, uint32_t value)
@@ -149,7 +162,6 @@ std::vector<DamagedState> damagedStates (const Bytes& state)
     for (const auto& [name, value] : badSizes)
     {
         crafted ("VstW header length " + name, withBigEndian (vstwHeaderLengthAt, value));
-        crafted ("CcnK size " + name, withBigEndian (bankSizeAt, value));
         crafted ("CcnK chunk size " + name, withBigEndian (chunkSizeAt, value));
     }
     crafted ("VstW header length past the end", withBigEndian (vstwHeaderLengthAt, (uint32_t) state.size()));
@@ -157,10 +169,7 @@ std::vector<DamagedState> damagedStates (const Bytes& state)
     crafted ("CcnK magic zero", withBigEndian (bankAt, 0));
     crafted ("CcnK magic of another chunk", withBigEndian (bankAt, juce::ByteOrder::bigEndianInt ("CcnX")));
     crafted ("fxBank magic of a program", withBigEndian (bankFxMagicAt, juce::ByteOrder::bigEndianInt ("FPCh")));
-    crafted ("CcnK size one byte more", withBigEndian (bankSizeAt, bigEndianAt (bankSizeAt) + 1));
-    crafted ("CcnK size one byte less", withBigEndian (bankSizeAt, bigEndianAt (bankSizeAt) - 1));
     crafted ("CcnK chunk size one byte more", withBigEndian (chunkSizeAt, bigEndianAt (chunkSizeAt) + 1));
-    crafted ("CcnK chunk size one byte less", withBigEndian (chunkSizeAt, bigEndianAt (chunkSizeAt) - 1));
 
     const auto privateSizeAt = state.size() - privateMarkerSize - 8;
     const auto privateSize = juce::ByteOrder::littleEndianInt64 (state.data() + privateSizeAt);
@@ -179,43 +188,6 @@ std::vector<DamagedState> damagedStates (const Bytes& state)
         putLittleEndian (bytes, privateSizeAt, value, 8);
         crafted ("JUCEPrivateData size " + name, bytes);
     }
-
-    // The private data itself replaced, every size around it made to fit: JUCE reads it with
-    // ValueTree's reader, which recurses once per level of nesting.
-    const auto withPrivateData = [&] (const Bytes& privateData)
-    {
-        const auto oldSize = (size_t) privateSize;
-        auto bytes = state.substr (0, privateSizeAt - oldSize) + privateData + Bytes (8, '\0')
-                     + state.substr (state.size() - privateMarkerSize);
-        putLittleEndian (bytes, bytes.size() - privateMarkerSize - 8, privateData.size(), 8);
-        const auto grown = (uint32_t) (bytes.size() - state.size());
-        putBigEndian32 (bytes, bankSizeAt, bigEndianAt (bankSizeAt) + grown);
-        putBigEndian32 (bytes, chunkSizeAt, bigEndianAt (chunkSizeAt) + grown);
-        return bytes;
-    };
-    Bytes deep;
-    for (int level = 0; level < 300000; ++level)
-        deep += Bytes ("T\0\0\x01\x01", 5);
-    crafted ("JUCEPrivateData nested 300000 deep", withPrivateData (deep));
-    // ValueTree's reader trusts the counts it reads: these made it reserve 16 GB, or add 2^31 items.
-    const auto compressedInt = [] (uint32_t value)
-    {
-        Bytes bytes ("\x04\0\0\0\0", 5);
-        putLittleEndian (bytes, 1, value, 4);
-        return bytes;
-    };
-    const Bytes privateType = "JUCEPrivateData" + Bytes (1, '\0');
-    crafted ("JUCEPrivateData with 2^31-1 children",
-             withPrivateData (privateType + Bytes (1, '\0') + compressedInt (0x7fffffffu)));
-    crafted ("JUCEPrivateData holding an array of 2^31-1 items",
-             withPrivateData (privateType + compressedInt (1) + Bytes ("Bypass\0", 7) + compressedInt (1)
-                              + Bytes (1, '\x07') + compressedInt (0x7fffffffu)));
-    juce::ValueTree extraProperty ("JUCEPrivateData");
-    extraProperty.setProperty ("Bypass", false, nullptr).setProperty ("Other", 1, nullptr);
-    juce::MemoryOutputStream extraPropertyData;
-    extraProperty.writeToStream (extraPropertyData);
-    crafted ("JUCEPrivateData with another property",
-             withPrivateData ({ (const char*) extraPropertyData.getData(), extraPropertyData.getDataSize() }));
 
     const auto preset = presetFileWith (state);
     const size_t listAt = 48 + state.size(), entryAt = listAt + 8;
@@ -251,15 +223,89 @@ std::vector<DamagedState> damagedStates (const Bytes& state)
     return cases;
 }
 
-/** What became of a damaged state. */
-enum class Outcome : char
+/** States that load whole, though they differ from what this VST3 writes: each leaves the state
+    the valid one it was made from. vst2Bank is the VST 2's bank of the same state, as JUCE's VST 2
+    hosting keeps it. */
+std::vector<StateCase> loadableStates (const Bytes& state, const Bytes& vst2Bank)
 {
-    refusedAndKept,
-    acceptedAndKept,
-    changedTheState,
-    grewAbsurdly,
-    crashed,
-};
+    std::vector<StateCase> cases;
+    const auto loads = [&cases] (const std::string& what, Bytes bytes) {
+        cases.push_back ({ what, bytes, Outcome::loaded });
+    };
+    const auto bigEndianAt = [&state] (size_t at) { return juce::ByteOrder::bigEndianInt (state.data() + at); };
+
+    // The bank's byte size is not read, as JUCE 7.0.5 did not: JUCE's own VST 2 hosting writes 0
+    // there, and a host that moves a project from the VST 2 to the VST3 hands that bank over, bare
+    // or after a "VstW" header.
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, uint32_t>> { { "zero", 0u },
+                                                         { "-1", 0xffffffffu },
+                                                         { "-2^31", 0x80000000u },
+                                                         { "2^31-1", 0x7fffffffu },
+                                                         { "one byte more", bigEndianAt (bankSizeAt) + 1 },
+                                                         { "one byte less", bigEndianAt (bankSizeAt) - 1 } })
+    {
+        auto bytes = state;
+        putBigEndian32 (bytes, bankSizeAt, value);
+        loads ("CcnK size " + name, bytes);
+    }
+    // A chunk one byte short cuts the private data's marker: the wrapper hands all of the chunk to
+    // the processor, whose reader takes its own block from the start, as JUCE 7.0.5 did.
+    auto shortChunk = state;
+    putBigEndian32 (shortChunk, chunkSizeAt, bigEndianAt (chunkSizeAt) - 1);
+    loads ("CcnK chunk size one byte less", shortChunk);
+    loads ("the VST 2's bank from JUCE's hosting", vst2Bank);
+    auto vstwHeader = state.substr (0, bankAt);
+    putBigEndian32 (vstwHeader, 12, 0); // not bypassed
+    loads ("the VST 2's bank from JUCE's hosting after a VstW header", vstwHeader + vst2Bank);
+
+    // Private data that is not one of the two blocks this wrapper writes (another version's, or
+    // damaged) is skipped, the bypass left as it is; the plug-in's own block still loads.
+    const auto privateSizeAt = state.size() - privateMarkerSize - 8;
+    const auto privateSize = juce::ByteOrder::littleEndianInt64 (state.data() + privateSizeAt);
+    // The private data itself replaced, every size around it made to fit: JUCE reads it with
+    // ValueTree's reader, which recurses once per level of nesting.
+    const auto withPrivateData = [&] (const Bytes& privateData)
+    {
+        const auto oldSize = (size_t) privateSize;
+        auto bytes = state.substr (0, privateSizeAt - oldSize) + privateData + Bytes (8, '\0')
+                     + state.substr (state.size() - privateMarkerSize);
+        putLittleEndian (bytes, bytes.size() - privateMarkerSize - 8, privateData.size(), 8);
+        const auto grown = (uint32_t) (bytes.size() - state.size());
+        putBigEndian32 (bytes, bankSizeAt, bigEndianAt (bankSizeAt) + grown);
+        putBigEndian32 (bytes, chunkSizeAt, bigEndianAt (chunkSizeAt) + grown);
+        return bytes;
+    };
+    Bytes deep;
+    for (int level = 0; level < 300000; ++level)
+        deep += Bytes ("T\0\0\x01\x01", 5);
+    loads ("JUCEPrivateData nested 300000 deep", withPrivateData (deep));
+    // ValueTree's reader trusts the counts it reads: these made it reserve 16 GB, or add 2^31 items.
+    const auto compressedInt = [] (uint32_t value)
+    {
+        Bytes bytes ("\x04\0\0\0\0", 5);
+        putLittleEndian (bytes, 1, value, 4);
+        return bytes;
+    };
+    const Bytes privateType = "JUCEPrivateData" + Bytes (1, '\0');
+    loads ("JUCEPrivateData with 2^31-1 children",
+           withPrivateData (privateType + Bytes (1, '\0') + compressedInt (0x7fffffffu)));
+    loads ("JUCEPrivateData holding an array of 2^31-1 items",
+           withPrivateData (privateType + compressedInt (1) + Bytes ("Bypass\0", 7) + compressedInt (1)
+                            + Bytes (1, '\x07') + compressedInt (0x7fffffffu)));
+    // Another version's private data: a bypass and another property.
+    for (const bool bypassed : { false, true })
+    {
+        juce::ValueTree tree ("JUCEPrivateData");
+        tree.setProperty ("Bypass", bypassed, nullptr).setProperty ("Other", 1, nullptr);
+        juce::MemoryOutputStream data;
+        tree.writeToStream (data);
+        loads (bypassed ? "JUCEPrivateData bypassed, with another property" : "JUCEPrivateData with another property",
+               withPrivateData ({ (const char*) data.getData(), data.getDataSize() }));
+    }
+    loads ("JUCEPrivateData that is no tree at all", withPrivateData (Bytes (40, '\xff')));
+    return cases;
+}
 
 /** Loading a state of a few kilobytes takes a few kilobytes; more than this is a count from the
     data driving an allocation. */
@@ -294,81 +340,125 @@ void limitAddressSpace()
 #endif
 }
 
-/** Tries the states in child processes, so that a crash is counted and the next state still
-    tried: a child takes them in turn, writing each outcome to a pipe, and restores the previous
-    state after one that changed it; when it dies, the state it was trying crashed, and a new child
-    goes on from the next. */
-std::vector<Outcome> tryStates (const Vst3Component& plugin, const std::vector<DamagedState>& cases,
-                                const Bytes& previous)
+Bytes readBlob (juce::InputStream& in)
 {
+    const auto size = (size_t) in.readInt64();
+    Bytes bytes (size, '\0');
+    return in.read (bytes.data(), (int) size) == (int) size ? bytes : Bytes();
+}
+
+// Child run: loads the VST3 with the previous state, then tries the states of the file from the
+// given index on, printing each outcome, and restores the previous state after one that changed
+// it. Arguments: the file (tryStates), the index.
+int tryStatesInTurn (const std::vector<std::string>& arguments)
+{
+    alarm (60);
+    if (arguments.size() != 2)
+        return 2;
+    juce::FileInputStream in { juce::File (arguments[0]) };
+    const auto previous = readBlob (in), valid = readBlob (in);
+    std::vector<Bytes> states;
+    while (! in.isExhausted())
+        states.push_back (readBlob (in));
+
+    Vst3Component plugin;
+    if (plugin.component == nullptr || plugin.setState (previous) != Steinberg::kResultTrue
+        || plugin.getState() != previous)
+        return 2;
+    limitAddressSpace();
+
+    for (auto index = std::stoul (arguments[1]); index < states.size(); ++index)
+    {
+        const auto peakBefore = peakResidentKilobytes();
+        const auto refused = plugin.setState (states[index]) == Steinberg::kResultFalse;
+        const auto grew = peakResidentKilobytes() - peakBefore > maxGrowthKilobytes;
+        const auto now = plugin.getState();
+        auto outcome = now == previous             ? (refused ? Outcome::refusedAndKept : Outcome::acceptedAndKept)
+                       : now == valid && ! refused ? Outcome::loaded
+                                                   : Outcome::changedTheState;
+        if (now != previous)
+            plugin.setState (previous);
+        if (grew)
+            outcome = Outcome::grewAbsurdly;
+        std::cout << "outcome " << (int) outcome << std::endl;
+    }
+    return 0;
+}
+const ChildRun tryStatesChild ("try-states", tryStatesInTurn);
+
+/** Tries the states in child processes, each a fresh process of this program, so that a crash is
+    counted and the next state still tried: a child takes them in turn, and when it dies, the state
+    it was trying crashed, and a new child goes on from the next. The children start from the
+    previous state, and a state that loads makes it the valid one. */
+std::vector<Outcome> tryStates (const std::vector<StateCase>& cases, const Bytes& valid, const Bytes& previous)
+{
+    const auto file = juce::File::createTempFile ("states");
+    const juce::ScopeGuard removeFile { [&] { file.deleteFile(); } };
+    {
+        juce::FileOutputStream out (file);
+        for (const auto* bytes : { &previous, &valid })
+            out.writeInt64 ((juce::int64) bytes->size()) && out.write (bytes->data(), bytes->size());
+        for (const auto& state : cases)
+            out.writeInt64 ((juce::int64) state.bytes.size()) && out.write (state.bytes.data(), state.bytes.size());
+    }
+
     std::vector<Outcome> outcomes;
     while (outcomes.size() < cases.size())
     {
-        int channel[2];
-        if (pipe (channel) != 0)
-            return outcomes;
-
-        const auto first = outcomes.size();
-        const auto child = fork();
-        if (child == 0)
-        {
-            close (channel[0]);
-            alarm (60);
-            limitAddressSpace();
-            for (auto index = first; index < cases.size(); ++index)
-            {
-                const auto peakBefore = peakResidentKilobytes();
-                const auto result = plugin.setState (cases[index].bytes);
-                auto outcome = result == Steinberg::kResultFalse ? Outcome::refusedAndKept : Outcome::acceptedAndKept;
-                const auto grew = peakResidentKilobytes() - peakBefore > maxGrowthKilobytes;
-                if (plugin.getState() != previous)
-                {
-                    outcome = Outcome::changedTheState;
-                    plugin.setState (previous);
-                }
-                if (grew)
-                    outcome = Outcome::grewAbsurdly;
-                if (write (channel[1], &outcome, 1) != 1)
-                    _exit (1);
-            }
-            _exit (0);
-        }
-
-        close (channel[1]);
-        Outcome outcome;
-        while (read (channel[0], &outcome, 1) == 1)
-            outcomes.push_back (outcome);
-        close (channel[0]);
-        waitpid (child, nullptr, 0);
+        const auto child =
+            ChildRun::start ("try-states", { file.getFullPathName().toStdString(), std::to_string (outcomes.size()) });
+        const auto before = outcomes.size();
+        for (const auto& line : juce::StringArray::fromLines (child.output))
+            if (line.startsWith ("outcome "))
+                outcomes.push_back ((Outcome) line.fromFirstOccurrenceOf (" ", false, false).getIntValue());
         if (outcomes.size() < cases.size())
+        {
+            if (! child.crashed() && outcomes.size() == before)
+                break; // it could not start: the counts differ and the test fails
             outcomes.push_back (Outcome::crashed);
+        }
     }
     return outcomes;
 }
 
-TEST (Vst3HostState, DamagedStatesAreRefusedAndThePreviousStateKept)
+/** Each case's outcome as expected; none crashed. */
+void expectOutcomes (const std::vector<StateCase>& cases, const Bytes& valid, const Bytes& previous)
 {
-    Vst3Component plugin;
-    ASSERT_NE (plugin.component, nullptr);
-    plugin.setCutoff (0.75f);
-    const auto valid = plugin.getState();
-    plugin.setCutoff (0.25f);
-    const auto previous = plugin.getState();
-    ASSERT_NE (valid, previous);
-    ASSERT_EQ (valid.substr (0, 4), "VstW");
-
-    const auto cases = damagedStates (valid);
-    int crashed = 0;
-    const auto outcomes = tryStates (plugin, cases, previous);
+    const auto outcomes = tryStates (cases, valid, previous);
     ASSERT_EQ (outcomes.size(), cases.size());
+    int crashed = 0;
     for (size_t index = 0; index < cases.size(); ++index)
     {
         crashed += outcomes[index] == Outcome::crashed ? 1 : 0;
-        const auto expected = cases[index].handedToTheProcessor ? Outcome::acceptedAndKept : Outcome::refusedAndKept;
-        EXPECT_EQ ((int) outcomes[index], (int) expected) << cases[index].what;
+        EXPECT_EQ ((int) outcomes[index], (int) cases[index].expected) << cases[index].what;
     }
-    EXPECT_EQ (crashed, 0) << "of " << cases.size() << " damaged states";
-    std::cout << cases.size() << " damaged states, " << crashed << " crashed" << std::endl;
+    EXPECT_EQ (crashed, 0) << "of " << cases.size() << " states";
+    std::cout << cases.size() << " states, " << crashed << " crashed" << std::endl;
+}
+
+/** The VST3 with two states of its own: valid (cutoff 0.75), then previous (0.25), the state it
+    stands at. */
+class Vst3HostState : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (plugin.component, nullptr);
+        plugin.setCutoff (0.75f);
+        valid = plugin.getState();
+        plugin.setCutoff (0.25f);
+        previous = plugin.getState();
+        ASSERT_NE (valid, previous);
+        ASSERT_EQ (valid.substr (0, 4), "VstW");
+    }
+
+    Vst3Component plugin;
+    Bytes valid, previous;
+};
+
+TEST_F (Vst3HostState, DamagedStatesAreRefusedAndThePreviousStateKept)
+{
+    expectOutcomes (damagedStates (valid), valid, previous);
 
     // Nothing of them reached this process's plug-in, which still takes a valid state whole,
     // also inside a preset file.
@@ -391,5 +481,33 @@ TEST (Vst3HostState, DamagedStatesAreRefusedAndThePreviousStateKept)
     EXPECT_EQ (plugin.getState(), bypassed);
     EXPECT_EQ (plugin.setState (valid), Steinberg::kResultTrue);
     EXPECT_EQ (plugin.getState(), valid);
+}
+
+TEST_F (Vst3HostState, StatesThatJuceLoadedLoadWholeAndForeignPrivateDataIsSkipped)
+{
+    // The VST 2's bank of the same sound, as JUCE's VST 2 hosting keeps it.
+    juce::String error;
+    auto vst2 = kesmar_host::loadPlugin (juce::File (KESMAR_VST2_PATH), 44100.0, 512, error);
+    ASSERT_NE (vst2, nullptr) << error;
+    vst2->getParameters()[Param::vcfCutoff]->setValue (0.75f);
+    juce::MemoryBlock bank;
+    vst2->getStateInformation (bank);
+    const Bytes vst2Bank (static_cast<const char*> (bank.getData()), bank.getSize());
+    ASSERT_EQ (vst2Bank.substr (0, 4), "CcnK");
+    ASSERT_EQ (juce::ByteOrder::bigEndianInt (vst2Bank.data() + 4), 0u);
+
+    const auto cases = loadableStates (valid, vst2Bank);
+    expectOutcomes (cases, valid, previous);
+
+    // Private data not the wrapper's own leaves the bypass as it was: on stays on.
+    ASSERT_EQ (plugin.setState (valid), Steinberg::kResultTrue);
+    plugin.setBypassed (true);
+    const auto bypassedValid = plugin.getState();
+    ASSERT_EQ (plugin.setState (previous), Steinberg::kResultTrue);
+    plugin.setBypassed (true);
+    for (const auto& state : cases)
+        if (state.what == "JUCEPrivateData with another property")
+            EXPECT_EQ (plugin.setState (state.bytes), Steinberg::kResultTrue);
+    EXPECT_EQ (plugin.getState(), bypassedValid);
 }
 } // namespace

@@ -112,6 +112,24 @@ TEST_F (EventTimingTest, FirstSoundIsAtTheNoteOnsSample)
     }
 }
 
+TEST_F (EventTimingTest, EventsOfAnEmptyBlockActInOrderBeforeTheNextSample)
+{
+    // A held note; then, in a block of 0 samples (a host's flush), its note-off and another
+    // note: the same as both at the first sample of the next block, the empty block writing and
+    // stepping nothing.
+    constexpr int blockSize = 512, flushAt = 3 * blockSize, totalSamples = flushAt + 40 * blockSize;
+    const std::vector<TimedMidi> events { { 0, noteOn (57) }, { flushAt, noteOff (57) }, { flushAt, noteOn (64) } };
+    std::vector<int> withEmptyBlock (flushAt / blockSize, blockSize);
+    withEmptyBlock.push_back (0);
+    withEmptyBlock.resize (withEmptyBlock.size() + totalSamples / blockSize, blockSize);
+
+    auto flushed = makeProcessor (blockSize), reference = makeProcessor (blockSize);
+    const auto a = render (*flushed, withEmptyBlock, totalSamples, events);
+    const auto b = render (*reference, { blockSize }, totalSamples, events);
+    EXPECT_EQ (firstDifference (a, b), -1);
+    EXPECT_NEAR (frequency (a, totalSamples - 8192, totalSamples), 329.63, 0.5); // note 64
+}
+
 TEST_F (EventTimingTest, NoteShorterThanABlockSoundsWithAttackAndRelease)
 {
     // Note-on and note-off in one block: up to the note-off the note plays the attack of a
