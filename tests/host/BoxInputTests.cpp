@@ -1,7 +1,7 @@
 // A user's keys and clicks on the editor's boxes and choosers, through the built plug-ins in both
 // formats, with the editor in a real window: the X server's own input (XTest), as a musician
-// gives it. Keys answer the open box, not the button that opened it; the rest of a double-click
-// on a box's button changes no control beneath it.
+// gives it. Keys answer the open box, not the button that opened it, which has the focus again
+// once the box closes; the rest of a double-click on a box's button changes no control beneath.
 #include "DeliverableFixture.h"
 #include "EditorSnapshot.h"
 #include "XInput.h"
@@ -127,6 +127,12 @@ TEST_P (BoxInputTest, ReturnAnswersTheOpenBoxAndNeverReachesTheButtonBeneath)
         EXPECT_TRUE (pumpUntil ([&] { return ! boxShows(); }, 5000)) << "Return did not answer it";
         // A menu that Return re-opened would be open by now; give it the time it would take.
         EXPECT_FALSE (pumpUntil ([&] { return menuIsOpen(); }, 1000)) << "Return re-opened a menu";
+        if (c.item > 0 && ! menuIsOpen())
+        {
+            // The focus is back on the Menu button, which Return now opens.
+            XInput::pressKeys ({ XK_Return });
+            EXPECT_TRUE (pumpUntil ([&] { return menuIsOpen(); }, 5000)) << "the focus did not go back";
+        }
         if (menuIsOpen())
             XInput::pressKeys ({ XK_Escape });
         pumpUntil ([&] { return ! menuIsOpen() && ! boxShows(); }, 5000);
