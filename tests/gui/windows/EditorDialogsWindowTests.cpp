@@ -273,6 +273,29 @@ TEST_F (DialogsWindow, ReturnAndEscapeAnswerAsTheFrameworksBoxDoes)
     }
 }
 
+TEST_F (DialogsWindow, AnOpenBoxKeepsTheFocusFromWhatLiesBeneathAndGivesItBackWhenItCloses)
+{
+    int clicks = 0;
+    underneath.onClick = [&] { ++clicks; };
+    underneath.grabKeyboardFocus();
+    dialogs->showMessage ("a message");
+    auto* box = findBox ("a message");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->hasKeyboardFocus (true));
+
+    // As the window system hands the focus back to what had it before a menu opened, after the
+    // menu's command opened the box.
+    underneath.grabKeyboardFocus();
+    GuiHarness::dispatchPendingMessages();
+    EXPECT_TRUE (box->hasKeyboardFocus (true));
+
+    press (juce::KeyPress::returnKey);
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findBox ("a message") == nullptr; }));
+    GuiHarness::dispatchPendingMessages();
+    EXPECT_EQ (clicks, 0) << "Return reached the button beneath";
+    EXPECT_TRUE (underneath.hasKeyboardFocus (false));
+}
+
 TEST_F (DialogsWindow, TheChoosersButtonsAnswerAndItsNewFolderQuestionMakesTheFolder)
 {
     juce::TemporaryFile folder;
