@@ -1,6 +1,9 @@
 #include "EditorDialogs.h"
 
+#include <CustomLookAndFeel_dial1.h>
 #include <LookHelpers.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -27,14 +30,15 @@ juce::String aboutText (const juce::String& version)
              "under the SIL Open Font License 1.1.";
 }
 
-juce::TextButton* findButton (juce::Component& root, const juce::String& text)
+/** The first component of the type among the descendants of root that matches. */
+template <typename Type>
+Type* findChild (juce::Component& root, const std::function<bool (Type&)>& matches = {})
 {
     for (auto* child : root.getChildren())
     {
-        if (auto* button = dynamic_cast<juce::TextButton*> (child);
-            button != nullptr && button->getButtonText() == text)
-            return button;
-        if (auto* found = findButton (*child, text))
+        if (auto* found = dynamic_cast<Type*> (child); found != nullptr && (! matches || matches (*found)))
+            return found;
+        if (auto* found = findChild<Type> (*child, matches))
             return found;
     }
     return nullptr;
@@ -42,20 +46,28 @@ juce::TextButton* findButton (juce::Component& root, const juce::String& text)
 } // namespace
 
 //==============================================================================
-/** Covers the owner, over its children, and holds one box in its middle: clicks meant for what
-    lies beneath go nowhere while it is open, as with a modal box, yet nothing is modal. Laid out
-    at the layout size and scaled to the owner's, as the editor's panels are. */
+/** Covers the owner, over its children, and holds one box in its middle: clicks and keys meant
+    for what lies beneath go nowhere while it is open, as with a modal box, yet nothing is modal.
+    Laid out at the layout size and scaled to the owner's, as the editor's panels are. */
 class EditorDialogs::BoxLayer final : public juce::Component,
                                       private juce::ComponentListener
 {
 public:
-    BoxLayer (juce::Component& ownerToCover, juce::Rectangle<int> layoutSizeToUse, std::unique_ptr<juce::Component> box)
-        : owner (ownerToCover), layoutSize (layoutSizeToUse), content (std::move (box))
+    BoxLayer (juce::Component& ownerToCover, juce::Rectangle<int> layoutSizeToUse, std::unique_ptr<juce::Component> box,
+              juce::Component& focusTargetToUse)
+        : owner (ownerToCover), layoutSize (layoutSizeToUse), content (std::move (box)), focusTarget (&focusTargetToUse)
     {
+        // Where the focus goes back to: what had it when the first box opened over it.
+        if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); owner.isParentOf (focused))
+            focusBefore = focused;
         setWantsKeyboardFocus (false);
+        // Tab moves between the box's own parts only.
+        setFocusContainerType (FocusContainerType::keyboardFocusContainer);
         fitToOwner();
         owner.addAndMakeVisible (this);
         owner.addComponentListener (this);
+        // Every press on the box and its parts, to know when a gesture that began here is over.
+        addMouseListener (this, true);
         // Hidden while it joins, so that a box lays itself out centred in this layer.
         content->setVisible (false);
         addChildComponent (*content);
@@ -64,15 +76,79 @@ public:
     ~BoxLayer() override { owner.removeComponentListener (this); }
 
     juce::Component& getContent() noexcept { return *content; }
+    bool isOpen() const noexcept { return content->isVisible(); }
 
     void show()
     {
         content->setCentrePosition (getLocalBounds().getCentre());
         content->setVisible (true);
-        content->grabKeyboardFocus();
+        giveFocus();
     }
 
-    void mouseDown (const juce::MouseEvent&) override { content->grabKeyboardFocus(); }
+    void giveFocus()
+    {
+        if (focusTarget != nullptr && isOpen())
+            focusTarget->grabKeyboardFocus();
+    }
+
+    /** A component of the owner beneath took the focus while this is open: it gets it back when
+        this closes, and this takes it now. */
+    void takeFocusFrom (juce::Component& focused)
+    {
+        focusBefore = &focused;
+        giveFocus();
+    }
+
+    /** Hides the box and gives the focus back; the layer still takes what lies beneath it gets. */
+    void close()
+    {
+        const auto hadFocus = hasKeyboardFocus (true);
+        content->setVisible (false);
+        if (focusBefore != nullptr && focusBefore->isShowing() && (hadFocus || ! owner.hasKeyboardFocus (true)))
+            focusBefore->grabKeyboardFocus();
+    }
+
+    /** Whether a press that began on this may go on: a button still held, or a further click of
+        a multiple click still to come. */
+    bool gestureGoesOn() const
+    {
+        if (pressedAt < 0.0)
+            return false;
+        return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()
+               || juce::Time::getMillisecondCounterHiRes() - pressedAt < juce::MouseEvent::getDoubleClickTimeout();
+    }
+
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        pressedAt = juce::Time::getMillisecondCounterHiRes();
+        if (e.eventComponent == this)
+            giveFocus();
+    }
+
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        // The box's buttons answer their keys here: nothing beneath, nor the top-level window that
+        // the framework's shortcuts listen on, gets any key while the box is open.
+        if (isOpen())
+            if (auto* button = findChild<juce::Button> (
+                    *content, [&] (juce::Button& b)
+                    { return b.isShowing() && b.isEnabled() && b.isRegisteredForShortcut (key); }))
+                button->triggerClick();
+        return ! key.isKeyCode (juce::KeyPress::tabKey);
+    }
+
+    bool keyStateChanged (bool) override { return true; }
+
+    bool hitTest (int x, int y) override
+    {
+        // The owner's resize grip stays usable: the layer follows the owner's size.
+        const auto inOwner = owner.getLocalPoint (this, juce::Point<int> (x, y));
+        for (auto* child : owner.getChildren())
+            if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr && child->isVisible()
+                && child->getBounds().contains (inOwner))
+                return false;
+        return true;
+    }
 
 private:
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
@@ -98,9 +174,128 @@ private:
     juce::Component& owner;
     const juce::Rectangle<int> layoutSize;
     std::unique_ptr<juce::Component> content;
+    juce::Component::SafePointer<juce::Component> focusTarget, focusBefore;
+    double pressedAt = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE (BoxLayer)
 };
+
+//==============================================================================
+EditorDialogs::Box::Box (const juce::String& title, const juce::String& textToShow,
+                         const juce::StringArray& buttonTexts, const juce::String& textFieldName)
+    : juce::Component (title), text (textToShow)
+{
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+    setTitle (title);
+    // What screen readers announce for the box.
+    setDescription (text);
+
+    // The keys of the default look's alert windows: one button answers Return and Escape; of
+    // two, the first answers Return and the second Escape, each also its first letter.
+    const auto letter = [&] (int i)
+    { return juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (buttonTexts[i][0]), 0, 0); };
+    for (int i = 0; i < buttonTexts.size(); ++i)
+    {
+        auto* button = buttons.add (new juce::TextButton (buttonTexts[i]));
+        button->setWantsKeyboardFocus (false);
+        addAndMakeVisible (button);
+    }
+    if (buttons.size() == 1)
+    {
+        buttons[0]->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
+        buttons[0]->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+    }
+    else if (buttons.size() == 2)
+    {
+        buttons[0]->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+        buttons[0]->addShortcut (letter (0));
+        buttons[1]->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
+        if (letter (1) != letter (0))
+            buttons[1]->addShortcut (letter (1));
+    }
+
+    if (textFieldName.isNotEmpty())
+    {
+        textField = std::make_unique<juce::TextEditor> (textFieldName);
+        textField->setSelectAllWhenFocused (true);
+        textField->setEscapeAndReturnKeysConsumed (false);
+        addAndMakeVisible (*textField);
+    }
+}
+
+juce::TextEditor* EditorDialogs::Box::getTextEditor (const juce::String& name) const
+{
+    return textField != nullptr && textField->getName() == name ? textField.get() : nullptr;
+}
+
+juce::String EditorDialogs::Box::getTextEditorContents (const juce::String& name) const
+{
+    auto* field = getTextEditor (name);
+    return field != nullptr ? field->getText() : juce::String();
+}
+
+juce::Component& EditorDialogs::Box::getFocusTarget() noexcept
+{
+    return textField != nullptr ? static_cast<juce::Component&> (*textField) : *this;
+}
+
+void EditorDialogs::Box::paint (juce::Graphics& g)
+{
+    CustomLookAndFeel_dial1::drawBox (g, *this, textArea, textLayout);
+}
+
+void EditorDialogs::Box::layOut()
+{
+    // As juce::AlertWindow lays out a box without an icon, against the parent it is shown in.
+    if (getParentComponent() == nullptr || buttons.isEmpty())
+        return;
+
+    auto& look = getLookAndFeel();
+    const auto messageFont = look.getAlertWindowMessageFont();
+    constexpr int titleHeight = 24, edgeGap = 10, buttonGap = 16;
+    const auto widest = juce::jmax (messageFont.getStringWidth (text), messageFont.getStringWidth (getName()));
+    const auto squareRoot = (int) std::sqrt (messageFont.getHeight() * (float) widest);
+    const auto maxWidth = (int) ((float) getParentWidth() * 0.7f);
+
+    juce::AttributedString shown;
+    shown.append (getName(), look.getAlertWindowTitleFont());
+    if (text.isNotEmpty())
+        shown.append ("\n\n" + text, messageFont);
+    shown.setColour (findColour (juce::AlertWindow::textColourId));
+    shown.setJustification (juce::Justification::centredTop);
+    textLayout.createLayoutWithBalancedLineLengths (shown, (float) juce::jmin (300 + squareRoot * 2, maxWidth));
+
+    const auto buttonHeight = look.getAlertWindowButtonHeight();
+    int buttonsWidth = 40;
+    for (auto* button : buttons)
+    {
+        button->setSize (look.getTextButtonWidthToFitText (*button, buttonHeight), buttonHeight);
+        buttonsWidth += buttonGap + button->getWidth();
+    }
+
+    const auto textBottom = 16 + titleHeight + (int) textLayout.getHeight();
+    const auto width =
+        juce::jmin (juce::jmax (juce::jmax (350, (int) textLayout.getWidth() + edgeGap * 4), buttonsWidth), maxWidth);
+    const auto height =
+        juce::jmin (getParentHeight() - 50, textBottom + (textField != nullptr ? 50 : 0) + 20 + buttonHeight);
+    setSize (width, height);
+    textArea.setBounds (edgeGap, edgeGap, width - edgeGap * 2, height - edgeGap);
+
+    auto x = (width - (buttonsWidth - 40 - buttonGap)) / 2;
+    for (auto* button : buttons)
+    {
+        button->setTopLeftPosition (x, proportionOfHeight (0.95f) - button->getHeight());
+        x += button->getWidth() + buttonGap;
+    }
+
+    if (textField != nullptr)
+    {
+        textField->setColour (juce::TextEditor::outlineColourId, findColour (juce::ComboBox::outlineColourId));
+        textField->setFont (messageFont);
+        textField->setBounds (proportionOfWidth (0.1f), textBottom, proportionOfWidth (0.8f), 22);
+    }
+}
 
 //==============================================================================
 /** The framework's chooser dialog, built as a component of the editor instead of a modal window
@@ -116,6 +311,14 @@ public:
     {
         if (fileName.isNotEmpty())
             browser.setFileName (fileName);
+        // Its labels ("file:", "folder:") lie on the box background, and its buttons' short texts
+        // are thin: both drawn in the box's text colour.
+        showLabelsOnBackground (browser);
+        for (auto* button : { findDialogButton (browser.getActionVerb()), findDialogButton (TRANS ("Cancel")),
+                              findDialogButton (TRANS ("New Folder")) })
+            if (button != nullptr)
+                button->setColour (juce::TextButton::textColourOffId,
+                                   browser.findColour (juce::AlertWindow::textColourId).withAlpha (1.0f));
         dialog.setResizable (false, false);
         dialog.setDraggable (false);
         // The framework's size for the dialog (without a preview), which fits the editor's
@@ -126,9 +329,33 @@ public:
     void resized() override { dialog.setBounds (getLocalBounds()); }
 
     juce::FileBrowserComponent& getBrowser() noexcept { return browser; }
-    juce::TextButton* findDialogButton (const juce::String& text) { return findButton (dialog, text); }
+    juce::TextButton* findDialogButton (const juce::String& text)
+    {
+        return findChild<juce::TextButton> (dialog, [&] (juce::TextButton& b) { return b.getButtonText() == text; });
+    }
+
+    /** The field of the file or folder name. */
+    juce::TextEditor* getNameField() { return findChild<juce::TextEditor> (browser); }
+
+    /** The name field when a name is asked for, else the list. */
+    juce::Component& getFocusTarget()
+    {
+        auto* list = dynamic_cast<juce::Component*> (browser.getDisplayComponent());
+        if (browser.isSaveMode() || list == nullptr)
+            if (auto* field = getNameField())
+                return *field;
+        return list != nullptr ? *list : static_cast<juce::Component&> (browser);
+    }
 
 private:
+    static void showLabelsOnBackground (juce::Component& browser)
+    {
+        // Its own labels only: a combo box's label lies on the combo box.
+        for (auto* child : browser.getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                label->setColour (juce::Label::textColourId, browser.findColour (juce::AlertWindow::textColourId));
+    }
+
     juce::WildcardFileFilter filter;
     juce::FileBrowserComponent browser;
     juce::FileChooserDialogBox dialog;
@@ -140,9 +367,14 @@ private:
 EditorDialogs::EditorDialogs (juce::Component& ownerToUse, juce::Rectangle<int> layoutSizeToUse)
     : owner (ownerToUse), layoutSize (layoutSizeToUse)
 {
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
-EditorDialogs::~EditorDialogs() { closeAll(); }
+EditorDialogs::~EditorDialogs()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    closeAll();
+}
 
 void EditorDialogs::showMessage (const juce::String& text) { showBox (text, "OK", {}, {}); }
 
@@ -182,7 +414,9 @@ void EditorDialogs::showChooser (const juce::String& title, int flags, const juc
 {
     auto made = std::make_unique<ChooserBox> (title, flags, startFolder, filePattern, fileName);
     auto& shown = *made;
-    chooser = std::make_unique<BoxLayer> (owner, layoutSize, std::move (made));
+    auto& focusTarget = shown.getFocusTarget();
+    retire (chooser);
+    chooser = std::make_unique<BoxLayer> (owner, layoutSize, std::move (made), focusTarget);
     const auto serial = ++chooserSerial;
 
     // The dialog's own buttons would end a modal state that it is not in.
@@ -199,13 +433,19 @@ void EditorDialogs::showChooser (const juce::String& title, int flags, const juc
         };
     if (auto* cancel = shown.findDialogButton (TRANS ("Cancel")))
         cancel->onClick = [this, serial] { closeChooserLater (serial, {}); };
+    // The name field keeps Escape from the dialog's Cancel.
+    if (auto* field = shown.getNameField())
+        field->onEscapeKey = [this, serial] { closeChooserLater (serial, {}); };
     if (auto* newFolder = shown.findDialogButton (TRANS ("New Folder")))
         newFolder->onClick = [this, serial] { askForNewFolder (serial); };
 
     chooser->show();
-    // A box stays over the chooser.
+    // A box stays over the chooser, and keeps the focus.
     if (box != nullptr)
+    {
         box->toFront (false);
+        box->giveFocus();
+    }
 }
 
 void EditorDialogs::askForNewFolder (int serial)
@@ -229,15 +469,14 @@ void EditorDialogs::askForNewFolder (int serial)
 
 void EditorDialogs::closeChooserLater (int serial, std::function<void()> then)
 {
-    if (chooser != nullptr)
-        chooser->setVisible (false);
-
+    if (serial != chooserSerial)
+        return;
+    retire (chooser);
+    // A serial of its own, so that nothing else answers for this chooser.
+    ++chooserSerial;
     later (
-        [this, serial, then = std::move (then)]
+        [then = std::move (then)]
         {
-            if (serial != chooserSerial)
-                return;
-            chooser.reset();
             if (then)
                 then();
         });
@@ -247,50 +486,83 @@ void EditorDialogs::showBox (const juce::String& text, const juce::String& first
                              const juce::String& secondButton, std::function<void (int, const juce::String&)> onResult,
                              const juce::String& title, const juce::String& textField)
 {
-    box.reset();
+    retire (box);
 
-    // A box cannot be laid out without a display.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        return;
-
-    // Drawn by the owner's look, with the editor's alert colours. Long paths are broken into
-    // lines that fit: the box would cut one that does not.
+    // Long paths are broken into lines that fit: the box would cut one that does not.
     const auto wrapped =
         LookHelpers::wrapLongWords (text, owner.getLookAndFeel().getAlertWindowMessageFont(), maxBoxLineWidth);
-    std::unique_ptr<juce::AlertWindow> alert (owner.getLookAndFeel().createAlertWindow (
-        title, wrapped, firstButton, secondButton, {}, juce::MessageBoxIconType::NoIcon, secondButton.isEmpty() ? 1 : 2,
-        &owner));
-    // An alert window puts itself on the desktop when it is made; this one is drawn in the owner.
-    alert->removeFromDesktop();
-    // What screen readers announce for the box (the framework gives them only its role).
-    alert->setDescription (text);
-    if (textField.isNotEmpty())
-        alert->addTextEditor (textField, {}, {}, false);
+    juce::StringArray buttonTexts { firstButton };
+    if (secondButton.isNotEmpty())
+        buttonTexts.add (secondButton);
+    auto made = std::make_unique<Box> (title, wrapped, buttonTexts, textField);
+    // What screen readers announce: the text as given.
+    made->setDescription (text);
 
-    auto& shown = *alert;
+    auto& shown = *made;
     const auto serial = ++boxSerial;
-    // Each button answers with its number, as it would end the framework's modal state.
-    for (auto* child : shown.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            button->onClick = [this, serial, result = button->getCommandID(), &shown, textField, onResult]
-            {
-                shown.setVisible (false);
-                const auto typed = textField.isNotEmpty() ? shown.getTextEditorContents (textField) : juce::String();
-                later (
-                    [this, serial, result, typed, onResult]
-                    {
-                        if (serial != boxSerial)
-                            return;
-                        box.reset();
-                        if (onResult)
-                            onResult (result, typed);
-                    });
-            };
+    // Each button answers with its number, as the framework's box does: of two, the first 1 and
+    // the other 0. The answer comes from the message loop, never inside the click.
+    for (int i = 0; i < shown.getButtons().size(); ++i)
+        shown.getButtons()[i]->onClick =
+            [this, serial, result = buttonTexts.size() == 2 && i == 0 ? 1 : 0, &shown, textField, onResult]
+        {
+            if (serial != boxSerial)
+                return;
+            const auto typed = shown.getTextEditorContents (textField);
+            retire (box);
+            ++boxSerial;
+            later (
+                [result, typed, onResult]
+                {
+                    if (onResult)
+                        onResult (result, typed);
+                });
+        };
 
-    box = std::make_unique<BoxLayer> (owner, layoutSize, std::move (alert));
-    // Laid out again, now against the layer instead of the screen.
-    shown.sendLookAndFeelChange();
+    box = std::make_unique<BoxLayer> (owner, layoutSize, std::move (made), shown.getFocusTarget());
     box->show();
+}
+
+void EditorDialogs::retire (std::unique_ptr<BoxLayer>& layer)
+{
+    if (layer == nullptr)
+        return;
+    layer->close();
+    retired.push_back (std::move (layer));
+    removeRetired();
+}
+
+void EditorDialogs::removeRetired()
+{
+    // Never inside a click on one of them: from the message loop, at once when its gesture is
+    // over, else when the timer finds it over.
+    triggerAsyncUpdate();
+    if (! isTimerRunning())
+        startTimer (50);
+}
+
+void EditorDialogs::dropRetiredWhoseGestureIsOver()
+{
+    retired.erase (std::remove_if (retired.begin(), retired.end(),
+                                   [] (const std::unique_ptr<BoxLayer>& layer) { return ! layer->gestureGoesOn(); }),
+                   retired.end());
+    if (retired.empty())
+        stopTimer();
+}
+
+void EditorDialogs::timerCallback() { dropRetiredWhoseGestureIsOver(); }
+
+void EditorDialogs::globalFocusChanged (juce::Component* focused)
+{
+    // The window system hands the focus back to what had it before a menu opened, after the
+    // menu's command opened a box: the open box takes it again.
+    auto* open = box != nullptr ? box.get() : chooser.get();
+    if (open == nullptr || focused == nullptr || ! owner.isParentOf (focused) || open->isParentOf (focused))
+        return;
+    for (auto& layer : retired)
+        if (layer.get() == focused || layer->isParentOf (focused))
+            return;
+    open->takeFocusFrom (*focused);
 }
 
 void EditorDialogs::later (std::function<void()> action)
@@ -301,6 +573,8 @@ void EditorDialogs::later (std::function<void()> action)
 
 void EditorDialogs::handleAsyncUpdate()
 {
+    dropRetiredWhoseGestureIsOver();
+
     // An action may open a new box, which queues actions of its own.
     auto actions = std::move (pending);
     pending.clear();
@@ -314,6 +588,8 @@ void EditorDialogs::closeAll()
     pending.clear();
     ++boxSerial;
     ++chooserSerial;
+    stopTimer();
     box.reset();
     chooser.reset();
+    retired.clear();
 }

@@ -10,13 +10,20 @@
     the open one. Each reports back asynchronously, and never after this object is gone; every
     box and chooser closes with it, so a member of the editor dies with the editor.
 
-    A box is drawn inside the owner, over its children, and is never modal: a host may close the
-    editor at any moment (the VST 2 wrapper puts off deleting an editor while anything is modal,
-    and the late deletion races with the window system). While a box is open, clicks on the rest
-    of the owner go nowhere. Message thread only. */
-class EditorDialogs : private juce::AsyncUpdater
+    A box is a component drawn inside the owner, over its children, never a window of its own,
+    and is never modal: a host may close the editor at any moment (the VST 2 wrapper puts off
+    deleting an editor while anything is modal, and the late deletion races with the window
+    system). While a box is open it holds the keyboard focus, and neither keys nor clicks reach
+    the rest of the owner; nor do the later clicks of a gesture that began on it (the second click
+    of a double-click on its button). The focus goes back where it was when it closes. Message
+    thread only. */
+class EditorDialogs : private juce::AsyncUpdater,
+                      private juce::Timer,
+                      private juce::FocusChangeListener
 {
 public:
+    class Box;
+
     /** Boxes are drawn with the owner's look, laid out as over an owner of layoutSize and scaled
         with the owner (an empty size: laid out at the owner's size, unscaled). */
     explicit EditorDialogs (juce::Component& owner, juce::Rectangle<int> layoutSize = {});
@@ -46,6 +53,9 @@ public:
     void closeAll();
 
 private:
+    class BoxLayer;
+    class ChooserBox;
+
     /** onResult gets the button's number (1 for the first of two, 0 for the other) and what was
         typed in the text field, when the box has one. A button hides the box at once; the box
         goes, and answers, from the message loop, never inside its button's click. */
@@ -60,9 +70,13 @@ private:
     void closeChooserLater (int serial, std::function<void()> then);
     void later (std::function<void()> action);
     void handleAsyncUpdate() override;
-
-    class BoxLayer;
-    class ChooserBox;
+    void timerCallback() override;
+    void globalFocusChanged (juce::Component* focused) override;
+    /** Takes the layer away: its content hides and the focus goes back at once; the layer itself
+        goes once the gesture that may have begun on it is over. */
+    void retire (std::unique_ptr<BoxLayer>& layer);
+    void removeRetired();
+    void dropRetiredWhoseGestureIsOver();
 
     juce::Component& owner;
     const juce::Rectangle<int> layoutSize;
@@ -71,6 +85,42 @@ private:
     std::unique_ptr<BoxLayer> chooser, box;
     int chooserSerial = 0, boxSerial = 0;
     std::vector<std::function<void()>> pending;
+    // Answered boxes and choosers, still catching what is left of the click that answered them.
+    std::vector<std::unique_ptr<BoxLayer>> retired;
 
     JUCE_DECLARE_NON_COPYABLE (EditorDialogs)
+};
+
+/** A box of the editor: the title and text, an optional text field and one or two buttons, laid
+    out and drawn as the default look lays out and draws its alert windows, but a component of the
+    editor rather than a window. */
+class EditorDialogs::Box final : public juce::Component
+{
+public:
+    /** The first button answers Return, the last Escape (one button answers both); onClick of
+        each is set by the caller. */
+    Box (const juce::String& title, const juce::String& text, const juce::StringArray& buttonTexts,
+         const juce::String& textFieldName);
+
+    /** The text field of the name, or nullptr. */
+    juce::TextEditor* getTextEditor (const juce::String& name) const;
+    juce::String getTextEditorContents (const juce::String& name) const;
+    const juce::OwnedArray<juce::TextButton>& getButtons() const noexcept { return buttons; }
+    /** What takes the keyboard focus: the text field, or else the box. */
+    juce::Component& getFocusTarget() noexcept;
+
+    void paint (juce::Graphics&) override;
+    void parentHierarchyChanged() override { layOut(); }
+    void lookAndFeelChanged() override { layOut(); }
+
+private:
+    void layOut();
+
+    const juce::String text;
+    juce::OwnedArray<juce::TextButton> buttons;
+    std::unique_ptr<juce::TextEditor> textField;
+    juce::TextLayout textLayout;
+    juce::Rectangle<int> textArea;
+
+    JUCE_DECLARE_NON_COPYABLE (Box)
 };

@@ -15,6 +15,8 @@ void CustomLookAndFeel_dial1::applyEditorColours()
     setColour (juce::TextButton::buttonColourId, Palette::DefaultLook::button);
     setColour (juce::TextButton::textColourOnId, Palette::DefaultLook::buttonTextOn);
     setColour (juce::TextButton::textColourOffId, Palette::DefaultLook::buttonTextOff);
+    // The choosers shown in the editor put their title on the box background.
+    setColour (juce::FileChooserDialogBox::titleTextColourId, Palette::DefaultLook::alertText);
 }
 
 juce::Typeface::Ptr CustomLookAndFeel_dial1::getTypefaceForFont (const juce::Font& font)
@@ -102,13 +104,34 @@ juce::AlertWindow* CustomLookAndFeel_dial1::createAlertWindow (const juce::Strin
 void CustomLookAndFeel_dial1::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                             const juce::Rectangle<int>& textArea, juce::TextLayout& layout)
 {
-    // Background, icon, text and 1-pixel outline as version 2 draws them, then a faint light
-    // wedge over the top-left corner.
+    if (alert.getAlertType() == juce::MessageBoxIconType::NoIcon)
+    {
+        drawBox (g, alert, textArea, layout);
+        return;
+    }
+    // With an icon, as version 2 draws it, then the wedge.
     LookAndFeel_V2::drawAlertBox (g, alert, textArea, layout);
+    fillWedge (g, alert.getWidth(), alert.getHeight());
+}
 
+void CustomLookAndFeel_dial1::drawBox (juce::Graphics& g, const juce::Component& box,
+                                       const juce::Rectangle<int>& textArea, const juce::TextLayout& layout)
+{
+    // Background, text and 1-pixel outline as version 2 draws a box without an icon, then a faint
+    // light wedge over the top-left corner.
+    g.fillAll (box.findColour (juce::AlertWindow::backgroundColourId));
+    g.setColour (box.findColour (juce::AlertWindow::textColourId));
+    layout.draw (g, textArea.toFloat());
+    g.setColour (box.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRect (0, 0, box.getWidth(), box.getHeight());
+    fillWedge (g, box.getWidth(), box.getHeight());
+}
+
+void CustomLookAndFeel_dial1::fillWedge (juce::Graphics& g, int width, int height)
+{
     juce::Path wedge;
-    wedge.addTriangle (0.0f, 0.0f, (float) SizeFraction::truncated (alert.getWidth(), 0.45f), 0.0f, 0.0f,
-                       (float) SizeFraction::truncated (alert.getHeight(), 0.9f));
+    wedge.addTriangle (0.0f, 0.0f, (float) SizeFraction::truncated (width, 0.45f), 0.0f, 0.0f,
+                       (float) SizeFraction::truncated (height, 0.9f));
     g.setColour (Palette::DefaultLook::alertWedge);
     g.fillPath (wedge);
 }

@@ -30,6 +30,10 @@ public:
                                           int numButtons, juce::Component* associatedComponent) override;
     void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                        juce::TextLayout&) override;
+    /** The alert box drawing without an icon, for a box that is a component of the editor rather
+        than an alert window: its colours are the box's alert window colours. */
+    static void drawBox (juce::Graphics&, const juce::Component& box, const juce::Rectangle<int>& textArea,
+                         const juce::TextLayout&);
     int getAlertBoxWindowFlags() override;
     int getAlertWindowButtonHeight() override;
     juce::Font getAlertWindowTitleFont() override;
@@ -58,6 +62,7 @@ public:
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
 private:
+    static void fillWedge (juce::Graphics&, int width, int height);
     void drawButtonShape (juce::Graphics&, const juce::Path& outline, juce::Colour baseColour, float height);
 
     // Shared by every face this look makes, so that the system's faces are searched once.

@@ -90,7 +90,7 @@ TEST_P (BoxClosing, EachBoxAndTheChooserGoWithTheEditorUnderLoad)
                 auto host = std::make_unique<BusyHost> (processor);
                 c.open (kesmarEditor, processor);
                 GuiHarness::dispatchPendingMessages();
-                const bool shown = OpenDialogs::findShowing<juce::AlertWindow> (*editor) != nullptr
+                const bool shown = OpenDialogs::findShowing<EditorDialogs::Box> (*editor) != nullptr
                                    || OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor) != nullptr;
                 ASSERT_TRUE (shown) << "run " << run;
                 ASSERT_EQ (OpenDialogs::countModal(), 0) << "run " << run;
@@ -106,8 +106,7 @@ TEST_P (BoxClosing, EachBoxAndTheChooserGoWithTheEditorUnderLoad)
                 }
                 GuiHarness::dispatchPendingMessages();
             }
-            GuiHarness::pumpMessages (20);
-            EXPECT_EQ (OpenDialogs::countWindows(), windowsBefore);
+            EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return OpenDialogs::countWindows() == windowsBefore; }, 2000));
             EXPECT_EQ (juce::ComponentPeer::getNumPeers(), 0);
         }
     }
@@ -129,7 +128,7 @@ TEST (BoxPictures, EachBoxOverThePanelsAtTwoSizes)
         SCOPED_TRACE (c.what);
         c.open (*editor, owner.processor);
         GuiHarness::dispatchPendingMessages();
-        auto* box = OpenDialogs::findShowing<juce::AlertWindow> (*editor);
+        auto* box = OpenDialogs::findShowing<EditorDialogs::Box> (*editor);
         ASSERT_NE (box, nullptr);
         const auto name = juce::String (c.what).upToFirstOccurrenceOf (" ", false, false);
         GuiHarness::snapshot (*box, "box_" + name);

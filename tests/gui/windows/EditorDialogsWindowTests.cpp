@@ -1,11 +1,14 @@
 // The editor's boxes and chooser, drawn inside their owner's window.
 #include "GuiHarness.h"
+#include "NewWindowCounter.h"
 #include "OpenDialogs.h"
 
 #include <EditorDialogs.h>
 #include <SharedDefaultLook.h>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -75,7 +78,8 @@ TEST_F (DialogsWindow, GoingClosesTheBoxAndTheChooserWithoutTheirCallbacks)
 
     dialogs.reset();
     EXPECT_EQ (owner.getNumChildComponents(), 1) << "only what the owner had before";
-    GuiHarness::pumpMessages (300); // time for a callback that should not come
+    EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return countWindows() == windowsBefore; }, 2000));
+    GuiHarness::dispatchPendingMessages(); // a callback that should not come
     EXPECT_EQ (countWindows(), windowsBefore);
     EXPECT_EQ (calls, 0);
 }
@@ -124,6 +128,104 @@ TEST_F (DialogsWindow, EveryBoxAndChooserIsDrawnInsideTheOwnerAndNothingIsModal)
     }
 }
 
+TEST_F (DialogsWindow, NoBoxOrChooserMakesANativeWindow)
+{
+    NewWindowCounter windows;
+    ASSERT_TRUE (windows.isWatching());
+    for (const auto& dialog : openedDialogs)
+    {
+        SCOPED_TRACE (dialog.what);
+        windows.count();
+        dialog.open (*dialogs, target.getFile());
+        GuiHarness::dispatchPendingMessages();
+        ASSERT_NE (dialog.find(), nullptr);
+        EXPECT_EQ (windows.count(), 0);
+        dialogs->closeAll();
+    }
+}
+
+/** WCAG contrast ratio of two opaque colours. */
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 v)
+        {
+            const auto x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+/** In the area of the picture: its most frequent colour (the background) and the best contrast
+    any pixel has with it (the text's). */
+double textContrastIn (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    std::map<juce::uint32, int> counts;
+    area = area.getIntersection (picture.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++counts[picture.getPixelAt (x, y).getARGB()];
+    if (counts.empty())
+        return 0.0;
+    const auto background =
+        juce::Colour (std::max_element (counts.begin(), counts.end(),
+                                        [] (const auto& a, const auto& b) { return a.second < b.second; })
+                          ->first);
+    double best = 1.0;
+    for (const auto& [argb, count] : counts)
+        best = juce::jmax (best, contrast (juce::Colour (argb), background));
+    return best;
+}
+
+TEST_F (DialogsWindow, EveryTextOfTheChoosersStandsOutFromItsBackgroundAtBothSizes)
+{
+    for (const auto& [width, height] : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+        for (const bool save : { true, false })
+        {
+            SCOPED_TRACE (juce::String (save ? "Save As " : "folder ") + juce::String (width));
+            owner.setSize (width, height);
+            if (save)
+                dialogs->chooseFileToSave (target.getFile().getParentDirectory(), "*.tvpreset", {}, "name");
+            else
+                dialogs->chooseFolder ("Select Preset Folder of Kesmar", target.getFile().getParentDirectory(), {});
+            auto* browser = OpenDialogs::findChooser();
+            ASSERT_NE (browser, nullptr);
+            auto* dialog = browser->findParentComponentOfClass<juce::FileChooserDialogBox>();
+            ASSERT_NE (dialog, nullptr);
+            GuiHarness::dispatchPendingMessages(); // the file name typed in enables Save
+            const auto picture = GuiHarness::snapshot (owner, juce::String ("chooser_") + (save ? "save_" : "folder_")
+                                                                  + juce::String (width));
+            const auto inOwner = [&] (juce::Component& c, juce::Rectangle<int> area)
+            { return owner.getLocalArea (&c, area).reduced (1); };
+
+            // The title, above the browser.
+            auto* content = browser->getParentComponent();
+            const auto titleArea = juce::Rectangle<int> (0, 0, content->getWidth(), browser->getY());
+            EXPECT_GE (textContrastIn (picture, inOwner (*content, titleArea)), 4.5) << "title";
+
+            int texts = 0;
+            for (auto* label : OpenDialogs::findAllShowing<juce::Label> (*dialog))
+                if (label->getText().isNotEmpty() && label->findParentComponentOfClass<juce::ComboBox>() == nullptr)
+                {
+                    ++texts;
+                    EXPECT_GE (textContrastIn (picture, inOwner (*label, label->getLocalBounds())), 4.5)
+                        << label->getText();
+                }
+            for (auto* button : OpenDialogs::findAllShowing<juce::TextButton> (*dialog))
+            {
+                ++texts;
+                EXPECT_GE (textContrastIn (picture, inOwner (*button, button->getLocalBounds())), 4.5)
+                    << button->getButtonText();
+            }
+            EXPECT_GE (texts, 3) << "the name label, Save or Open and Cancel";
+            dialogs->closeAll();
+        }
+}
+
 TEST_F (DialogsWindow, BoxesScaleWithTheOwner)
 {
     dialogs->showMessage ("a message");
@@ -161,7 +263,7 @@ TEST_F (DialogsWindow, ReturnAndEscapeAnswerAsTheFrameworksBoxDoes)
             dialogs->showMessage ("a message");
         auto* box = findBox (c.question ? "overwrite it?" : "a message");
         ASSERT_NE (box, nullptr);
-        EXPECT_TRUE (box->isParentOf (juce::Component::getCurrentlyFocusedComponent()));
+        EXPECT_TRUE (box->hasKeyboardFocus (true));
 
         press (c.key);
         ASSERT_TRUE (
@@ -169,6 +271,29 @@ TEST_F (DialogsWindow, ReturnAndEscapeAnswerAsTheFrameworksBoxDoes)
         GuiHarness::dispatchPendingMessages();
         EXPECT_EQ (overwrites, c.overwrites);
     }
+}
+
+TEST_F (DialogsWindow, AnOpenBoxKeepsTheFocusFromWhatLiesBeneathAndGivesItBackWhenItCloses)
+{
+    int clicks = 0;
+    underneath.onClick = [&] { ++clicks; };
+    underneath.grabKeyboardFocus();
+    dialogs->showMessage ("a message");
+    auto* box = findBox ("a message");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->hasKeyboardFocus (true));
+
+    // As the window system hands the focus back to what had it before a menu opened, after the
+    // menu's command opened the box.
+    underneath.grabKeyboardFocus();
+    GuiHarness::dispatchPendingMessages();
+    EXPECT_TRUE (box->hasKeyboardFocus (true));
+
+    press (juce::KeyPress::returnKey);
+    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findBox ("a message") == nullptr; }));
+    GuiHarness::dispatchPendingMessages();
+    EXPECT_EQ (clicks, 0) << "Return reached the button beneath";
+    EXPECT_TRUE (underneath.hasKeyboardFocus (false));
 }
 
 TEST_F (DialogsWindow, TheChoosersButtonsAnswerAndItsNewFolderQuestionMakesTheFolder)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <EditorDialogs.h>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <vector>
 
 /** Finds what an editor shows of its boxes and chooser, wherever it is drawn: in a window of its
     own or inside another. */
@@ -20,6 +23,22 @@ Type* findShowing (juce::Component& root, const std::function<bool (Type&)>& mat
     return nullptr;
 }
 
+/** Every showing component of the type inside root. */
+template <typename Type>
+std::vector<Type*> findAllShowing (juce::Component& root)
+{
+    std::vector<Type*> found;
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+    {
+        if (auto* t = dynamic_cast<Type*> (&c); t != nullptr && t->isShowing())
+            found.push_back (t);
+        for (auto* child : c.getChildren())
+            walk (*child);
+    };
+    walk (root);
+    return found;
+}
+
 /** A showing component of the type in any window. */
 template <typename Type>
 Type* findAnywhere (const std::function<bool (Type&)>& matches = {})
@@ -32,10 +51,10 @@ Type* findAnywhere (const std::function<bool (Type&)>& matches = {})
 }
 
 /** The showing box whose text holds the part. */
-inline juce::AlertWindow* findBox (const juce::String& textPart)
+inline EditorDialogs::Box* findBox (const juce::String& textPart)
 {
-    return findAnywhere<juce::AlertWindow> ([&] (juce::AlertWindow& box)
-                                            { return box.getDescription().contains (textPart); });
+    return findAnywhere<EditorDialogs::Box> ([&] (EditorDialogs::Box& box)
+                                             { return box.getDescription().contains (textPart); });
 }
 
 /** The file browser of the showing chooser, Save As or folder. */

@@ -142,7 +142,7 @@ struct PresetWindow : ::testing::Test
         GuiHarness::dispatchPendingMessages();
     }
 
-    static void answer (juce::AlertWindow& box, const juce::String& buttonText)
+    static void answer (EditorDialogs::Box& box, const juce::String& buttonText)
     {
         auto* b = findChild<juce::TextButton> (box, [&] (auto& tb) { return tb.getButtonText() == buttonText; });
         ASSERT_NE (b, nullptr) << buttonText;
@@ -757,17 +757,19 @@ TEST_P (PresetWindowClosing, LeavesNoWindowAndNoCallback)
     const auto stateBefore =
         processor->getPresetName() + processor->getCurrentPresetFile() + processor->getPresetLocation();
     GetParam().open (*this);
-    GuiHarness::pumpMessages (100);
     // A menu is a window; a box or a chooser is drawn in the editor.
-    const bool inEditor = OpenDialogs::findShowing<juce::AlertWindow> (*editor) != nullptr
-                          || OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor) != nullptr;
-    ASSERT_TRUE (countWindows() > windowsBefore + 1 || inEditor) << GetParam().what << ": nothing opened";
+    const auto opened = [&]
+    {
+        return countWindows() > windowsBefore + 1 || OpenDialogs::findShowing<EditorDialogs::Box> (*editor) != nullptr
+               || OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor) != nullptr;
+    };
+    ASSERT_TRUE (GuiHarness::pumpUntil (opened, 2000)) << GetParam().what << ": nothing opened";
 
     editor.reset();
     EXPECT_EQ (countModal(), 0) << GetParam().what << ": still modal as the editor goes";
-    GuiHarness::pumpMessages (400);
-
-    EXPECT_EQ (countWindows(), windowsBefore) << GetParam().what;
+    EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return countWindows() == windowsBefore; }, 2000)) << GetParam().what;
+    // What a closed menu, box or chooser might still call back.
+    GuiHarness::dispatchPendingMessages();
     EXPECT_EQ (processor->getPresetName() + processor->getCurrentPresetFile() + processor->getPresetLocation(),
                stateBefore);
 }

@@ -1,0 +1,194 @@
+// A user's keys and clicks on the editor's boxes and choosers, through the built plug-ins in both
+// formats, with the editor in a real window: the X server's own input (XTest), as a musician
+// gives it. Keys answer the open box, not the button that opened it, which has the focus again
+// once the box closes; the rest of a double-click on a box's button changes no control beneath.
+#include "DeliverableFixture.h"
+#include "EditorSnapshot.h"
+#include "XInput.h"
+
+#include <X11/keysym.h>
+
+#include <functional>
+#include <iostream>
+#include <vector>
+
+namespace
+{
+// The editor at its default size of 810 x 630, at the top-left corner of the screen.
+const juce::Point<int> pluginMenuButton { 259, 19 };
+const juce::Point<int> presetButton { 432, 19 };
+// Items of the plug-in menu, counted from its top by the Down key.
+constexpr int saveAsItem = 2, presetFolderItem = 4, aboutItem = 9;
+
+class BoxInputTest : public DeliverableFixture
+{
+protected:
+    void SetUp() override
+    {
+        home = kesmar_host::useScratchSettings ({});
+        plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        windowsBefore = XInput::countTopLevelWindows();
+        editor = std::make_unique<kesmar_host::OpenEditor> (*plugin);
+        // Drawn once the picture shows more than the window's own colour.
+        ASSERT_TRUE (pumpUntil (
+            [&]
+            {
+                before = editor->isShowing() ? editor->grab (error) : juce::Image();
+                return before.isValid() && before.getPixelAt (100, 100) != before.getPixelAt (700, 500);
+            }))
+            << error;
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        plugin.reset();
+        pumpMessages (50);
+        home.deleteRecursively();
+    }
+
+    /** A window over the editor's: a menu. */
+    bool menuIsOpen() const { return XInput::countTopLevelWindows() > windowsBefore + 1; }
+
+    /** Where the picture shows the colour, and did not before anything opened. */
+    juce::Rectangle<int> newAreaOf (const juce::Image& now, juce::Rectangle<int> within,
+                                    const std::function<bool (juce::Colour)>& matches) const
+    {
+        juce::Rectangle<int> found;
+        for (int y = within.getY(); y < within.getBottom(); ++y)
+            for (int x = within.getX(); x < within.getRight(); ++x)
+                if (const auto c = now.getPixelAt (x, y); matches (c) && c != before.getPixelAt (x, y))
+                    found = found.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                            : found.getUnion (juce::Rectangle<int> (x, y, 1, 1));
+        return found;
+    }
+
+    /** Something shows in the middle of the editor, where a box or chooser opens. */
+    bool boxShows()
+    {
+        const auto now = editor->grab (error);
+        const auto middle = before.getBounds().withSizeKeepingCentre (120, 40);
+        for (int y = middle.getY(); y < middle.getBottom(); ++y)
+            for (int x = middle.getX(); x < middle.getRight(); ++x)
+                if (now.isValid() && now.getPixelAt (x, y) != before.getPixelAt (x, y))
+                    return true;
+        return false;
+    }
+
+    /** Opens the plug-in menu with a click and chooses its item with the keys. */
+    void chooseFromPluginMenu (int item)
+    {
+        XInput::clickAt (pluginMenuButton);
+        ASSERT_TRUE (pumpUntil ([&] { return menuIsOpen(); }, 5000)) << "no menu";
+        for (int i = 0; i < item; ++i)
+            XInput::pressKeys ({ XK_Down });
+        XInput::pressKeys ({ XK_Return });
+        ASSERT_TRUE (pumpUntil ([&] { return ! menuIsOpen(); }, 5000)) << "the menu stayed";
+        ASSERT_TRUE (pumpUntil ([&] { return boxShows(); }, 5000)) << "nothing showed";
+    }
+
+    std::vector<float> parameterValues() const
+    {
+        std::vector<float> values;
+        for (auto* parameter : plugin->getParameters())
+            values.push_back (parameter->getValue());
+        return values;
+    }
+
+    juce::File home;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<kesmar_host::OpenEditor> editor;
+    juce::Image before;
+    juce::String error;
+    int windowsBefore = 0;
+};
+
+TEST_P (BoxInputTest, ReturnAnswersTheOpenBoxAndNeverReachesTheButtonBeneath)
+{
+    const struct
+    {
+        const char* what;
+        int item; // of the plug-in menu; 0: a click on the preset button of a home without presets
+    } cases[] { { "About box", aboutItem }, { "folder chooser", presetFolderItem }, { "no preset box", 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        if (c.item > 0)
+            chooseFromPluginMenu (c.item);
+        else
+        {
+            XInput::clickAt (presetButton);
+            ASSERT_TRUE (pumpUntil ([&] { return boxShows(); }, 5000)) << "nothing showed";
+        }
+
+        XInput::pressKeys ({ XK_Return });
+        EXPECT_TRUE (pumpUntil ([&] { return ! boxShows(); }, 5000)) << "Return did not answer it";
+        // A menu that Return re-opened would be open by now; give it the time it would take.
+        EXPECT_FALSE (pumpUntil ([&] { return menuIsOpen(); }, 1000)) << "Return re-opened a menu";
+        if (c.item > 0 && ! menuIsOpen())
+        {
+            // The focus is back on the Menu button, which Return now opens.
+            XInput::pressKeys ({ XK_Return });
+            EXPECT_TRUE (pumpUntil ([&] { return menuIsOpen(); }, 5000)) << "the focus did not go back";
+        }
+        if (menuIsOpen())
+            XInput::pressKeys ({ XK_Escape });
+        pumpUntil ([&] { return ! menuIsOpen() && ! boxShows(); }, 5000);
+    }
+}
+
+TEST_P (BoxInputTest, SaveAsTakesTheTypedNameWithoutAClickIntoItsField)
+{
+    chooseFromPluginMenu (saveAsItem);
+    XInput::pressKeys ({ XK_f, XK_i, XK_r, XK_s, XK_t, XK_Return });
+    const auto written = home.getChildFile ("Documents/Travine/KESMAR/first.tvpreset");
+    EXPECT_TRUE (pumpUntil ([&] { return written.existsAsFile(); }, 5000))
+        << "nothing saved: " << home.findChildFiles (juce::File::findFiles, true).size() << " files";
+    EXPECT_FALSE (menuIsOpen());
+}
+
+TEST_P (BoxInputTest, ADoubleClickOnABoxsButtonChangesNoControlBeneath)
+{
+    chooseFromPluginMenu (aboutItem);
+    // Its one button lies below the middle of the editor, on the vertical through it: the first
+    // dark run there that was not there before.
+    const auto now = editor->grab (error);
+    const auto column = juce::Rectangle<int> (now.getWidth() / 2, now.getHeight() / 2, 1, now.getHeight() / 2);
+    const auto dark = [] (juce::Colour c) { return c.getRed() < 0x20 && c.getGreen() < 0x20 && c.getBlue() < 0x20; };
+    auto button = newAreaOf (now, column, dark);
+    for (int y = button.getY(); y < button.getBottom(); ++y)
+        if (! dark (now.getPixelAt (column.getX(), y)))
+        {
+            button = button.withBottom (y);
+            break;
+        }
+    ASSERT_FALSE (button.isEmpty()) << "no button below the middle";
+    const auto valuesBefore = parameterValues();
+
+    XInput::clickAt (button.getCentre(), 2, 30, 150);
+    EXPECT_TRUE (pumpUntil ([&] { return ! boxShows(); }, 5000))
+        << "the box stayed after a double-click at " << button.getCentre().toString();
+    // Past the double-click time, when a reset would have been made.
+    pumpMessages (600);
+    const auto valuesAfter = parameterValues();
+    for (size_t i = 0; i < valuesBefore.size(); ++i)
+        EXPECT_EQ (valuesAfter[i], valuesBefore[i]) << plugin->getParameters()[(int) i]->getName (64);
+}
+
+KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (BoxInputTest);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::String error;
+    if (! kesmar_host::prepareDisplayForWindows (error))
+    {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    const juce::ScopedJuceInitialiser_GUI gui;
+    ::testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
