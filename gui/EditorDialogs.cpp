@@ -2,6 +2,7 @@
 
 #include <CustomLookAndFeel_dial1.h>
 #include <LookHelpers.h>
+#include <StateElement.h>
 
 #include <algorithm>
 
@@ -412,6 +413,15 @@ void EditorDialogs::showChooser (const juce::String& title, int flags, const juc
                                  const juce::String& filePattern, const juce::String& fileName,
                                  std::function<void (const juce::File&)> onChosen)
 {
+    // The chooser's list of places asks the framework for the user's folders as it is built.
+    if (const auto folders = StateElement::checkUserFolderList(); folders.failed())
+    {
+        showMessage ("The chooser cannot open: it lists the user's folders, and the desktop's list of "
+                     "them cannot be read safely:\n\n"
+                     + folders.getErrorMessage());
+        return;
+    }
+
     auto made = std::make_unique<ChooserBox> (title, flags, startFolder, filePattern, fileName);
     auto& shown = *made;
     auto& focusTarget = shown.getFocusTarget();

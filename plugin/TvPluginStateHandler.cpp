@@ -88,13 +88,10 @@ std::optional<juce::String> storedPresetFolder (const juce::String& path)
 /** A folder of the user's from the framework's lookup. On Linux that reads the desktop's list of
     user folders whole, with a blocking open: unless the list is a regular file of a sane size,
     the folder is the one the lookup falls back to, below HOME. */
-juce::File userFolder ([[maybe_unused]] const char* fallback, juce::File::SpecialLocationType type)
+juce::File userFolder (const char* fallback, juce::File::SpecialLocationType type)
 {
-#if JUCE_LINUX || JUCE_BSD
-    constexpr size_t maxFolderListBytes = 64 << 10;
-    if (StateElement::checkOutsideFile (juce::File ("~/.config/user-dirs.dirs"), maxFolderListBytes).failed())
+    if (StateElement::checkUserFolderList().failed())
         return juce::File (fallback);
-#endif
     return juce::File::getSpecialLocation (type);
 }
 

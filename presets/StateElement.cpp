@@ -541,6 +541,23 @@ juce::Result checkOutsideFile (const juce::File& file, size_t maxBytes)
     return juce::Result::ok();
 }
 
+juce::Result checkUserFolderList()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // A few short lines; a larger file is no list of the desktop's.
+    constexpr size_t maxListBytes = 64 << 10;
+    const juce::File list ("~/.config/user-dirs.dirs");
+    std::error_code error;
+    // Without one, the lookup takes the folders below HOME.
+    if (! std::filesystem::exists (std::filesystem::status (toPath (list), error)))
+        return juce::Result::ok();
+
+    if (const auto checked = checkOutsideFile (list, maxListBytes); checked.failed())
+        return juce::Result::fail (list.getFullPathName() + "\n\n" + checked.getErrorMessage());
+#endif
+    return juce::Result::ok();
+}
+
 namespace
 {
 /** The text of a file (UTF-8, or UTF-16 with a byte-order mark); nothing when the file is

@@ -103,6 +103,12 @@ juce::Result writeDocument (const juce::XmlElement& element, const juce::File& f
     reason. */
 juce::Result checkOutsideFile (const juce::File& file, size_t maxBytes);
 
+/** Whether the framework may be asked for the user's folders (documents, desktop, ...): on
+    Linux its lookup reads the desktop's list of them (~/.config/user-dirs.dirs) whole, with a
+    blocking open, so that list must be missing or be a regular file of a sane size. On failure,
+    the list's path and the reason. */
+juce::Result checkUserFolderList();
+
 /** The root element of an XML document file; null when the file is missing, is not a regular
     file, is larger than maxBytes, or its text declares a document type or entities, does not
     parse or ends before the element does. Only the root's start tag is read. When given,

@@ -2,13 +2,20 @@
 #include "GuiHarness.h"
 #include "NewWindowCounter.h"
 #include "OpenDialogs.h"
+#include "TemporaryHome.h"
 
 #include <EditorDialogs.h>
 #include <SharedDefaultLook.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -352,5 +359,39 @@ TEST_F (DialogsWindow, TheChoosersButtonsAnswerAndItsNewFolderQuestionMakesTheFo
     EXPECT_EQ (calls, 1);
     EXPECT_EQ (chosen, folder.getFile().getChildFile ("lead"));
     EXPECT_EQ (owner.getNumChildComponents(), 1);
+}
+
+TEST_F (DialogsWindow, AChooserSaysSoWhenTheDesktopsFolderListIsNoPlainFile)
+{
+    // The chooser asks the framework for the user's folders, which reads this list whole.
+    ScopedTemporaryHome home;
+    const auto list = home.getFolder().getChildFile (".config/user-dirs.dirs");
+    ASSERT_TRUE (list.getParentDirectory().createDirectory());
+    ASSERT_EQ (mkfifo (list.getFullPathName().toRawUTF8(), 0600), 0);
+
+    // Whoever opens the FIFO to read would wait for a writer for ever: this one comes after a
+    // while and ends at once, so that a reader gets an empty list instead of hanging the test.
+    std::thread writer (
+        [path = list.getFullPathName().toStdString()]
+        {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+            while (std::chrono::steady_clock::now() < giveUp)
+            {
+                if (const int fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                {
+                    ::close (fd);
+                    return;
+                }
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+        });
+
+    dialogs->chooseFolder ("a folder", home.getFolder(), {});
+    writer.join();
+    EXPECT_EQ (OpenDialogs::findChooser(), nullptr);
+    auto* box = findBox ("cannot open");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->getDescription().contains (list.getFullPathName())) << box->getDescription();
+    EXPECT_TRUE (box->getDescription().contains ("not a regular file")) << box->getDescription();
 }
 } // namespace
