@@ -390,7 +390,7 @@ int main (int argc, char** argv)
         KesmarAudioProcessor processor;
 
         for (const auto afterResize : { false, true })
-            for (const auto size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+            for (const auto& size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
                 benchmark::RegisterBenchmark (
                     (std::string (afterResize ? "editor/first_repaint/" : "editor/full_repaint/")
                      + std::to_string (size.first) + "x" + std::to_string (size.second))

@@ -22,8 +22,15 @@ void CustomLookAndFeel_dial1::applyEditorColours()
 juce::Typeface::Ptr CustomLookAndFeel_dial1::getTypefaceForFont (const juce::Font& font)
 {
     // The fallback also catches the framework's default sans-serif placeholder. The embedded faces
-    // are Latin only: characters they lack come from the system's faces.
-    return new FallbackTypeface (EmbeddedFonts::typefaceFor (font, EmbeddedFonts::Mapping::defaultLook), fallbackFaces);
+    // are Latin only: characters they lack come from the system's faces. One wrapper per file
+    // keeps what it found out about characters when the framework's ten-face cache lets it go.
+    // The framework asks from any thread that measures text.
+    const auto file = EmbeddedFonts::fileFor (font, EmbeddedFonts::Mapping::defaultLook);
+    const std::lock_guard<std::mutex> lock (wrappersLock);
+    auto& wrapper = wrappers[file.data];
+    if (wrapper == nullptr)
+        wrapper = new FallbackTypeface (EmbeddedFonts::typefaceOf (file), fallbackFaces);
+    return wrapper;
 }
 
 //==============================================================================

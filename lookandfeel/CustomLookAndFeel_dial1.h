@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+#include <mutex>
+
 /** The editor's default look: its typeface mapping decides the face of every text in the
     process while it is installed, and it draws whatever has no look of its own (the About box,
     the controller-number combo boxes with their lists and labels, the read-out labels, the
@@ -67,4 +70,6 @@ private:
 
     // Shared by every face this look makes, so that the system's faces are searched once.
     const SystemFallbackFaces::Ptr fallbackFaces { new SystemFallbackFaces() };
+    std::mutex wrappersLock;
+    std::map<const char*, juce::Typeface::Ptr> wrappers; // by embedded file
 };

@@ -10,12 +10,6 @@ namespace EmbeddedFonts
 {
 namespace
 {
-struct File
-{
-    const char* data;
-    int size;
-};
-
 /** A name, its file, and whether each mapping knows the name. */
 struct Face
 {
@@ -58,16 +52,22 @@ File fallbackFile (Mapping mapping)
 }
 } // namespace
 
-juce::Typeface::Ptr typefaceFor (const juce::Font& font, Mapping mapping)
+File fileFor (const juce::Font& font, Mapping mapping)
 {
     const auto name = font.getTypefaceName();
-    auto chosen = fallbackFile (mapping);
     for (const auto& face : faces())
         if ((mapping == Mapping::kitLook ? face.inKitLook : face.inDefaultLook) && name == face.name.text())
-        {
-            chosen = face.file;
-            break;
-        }
-    return juce::Typeface::createSystemTypefaceFor (chosen.data, (size_t) chosen.size);
+            return face.file;
+    return fallbackFile (mapping);
+}
+
+juce::Typeface::Ptr typefaceOf (File file)
+{
+    return juce::Typeface::createSystemTypefaceFor (file.data, (size_t) file.size);
+}
+
+juce::Typeface::Ptr typefaceFor (const juce::Font& font, Mapping mapping)
+{
+    return typefaceOf (fileFor (font, mapping));
 }
 } // namespace EmbeddedFonts

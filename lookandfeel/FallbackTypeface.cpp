@@ -1,10 +1,14 @@
 #include "FallbackTypeface.h"
 
-#include <juce_events/juce_events.h>
-
 namespace
 {
-bool onMessageThread() { return juce::MessageManager::existsAndIsCurrentThread(); }
+/** One lock for the searches and every face's lookups: a lookup can reach another face's through
+    the framework's own fallback face, and on another thread that order could be the reverse. */
+juce::CriticalSection& lookupLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
 
 /** Families that cover many scripts on Linux and Windows, searched before the others. */
 const char* const broadFamilies[] {
@@ -82,25 +86,32 @@ bool isBoldStyle (const juce::String& style)
 } // namespace
 
 //==============================================================================
-SystemFallbackFaces::SystemFallbackFaces (FamilyList installedFamilies) : listFamilies (std::move (installedFamilies))
-{
-}
-
-bool SystemFallbackFaces::drawsCharacter (juce::Typeface& face, juce::juce_wchar character)
+CheckedFace::CheckedFace (juce::Typeface::Ptr typeface) : face (std::move (typeface))
 {
     // No font maps U+FFFF (a noncharacter): what a face gives for it is its missing-glyph shape.
+    auto missing = probe (*face, 0xffff);
+    missingGlyph = missing.glyph;
+    missingOutline.swapWithPath (missing.outline);
+}
+
+bool CheckedFace::drawsCharacter (juce::juce_wchar character) const
+{
     // GDI and DirectWrite faces tell a missing glyph by its number, FreeType ones only by shape.
-    const auto glyph = probe (face, character);
-    if (glyph.glyph < 0 || glyph.outline.isEmpty())
-        return false;
-    const auto missing = probe (face, 0xffff);
-    return glyph.glyph != missing.glyph && glyph.outline != missing.outline;
+    const auto glyph = probe (*face, character);
+    return glyph.glyph >= 0 && ! glyph.outline.isEmpty() && glyph.glyph != missingGlyph
+           && glyph.outline != missingOutline;
+}
+
+//==============================================================================
+SystemFallbackFaces::SystemFallbackFaces (FamilyList installedFamilies) : listFamilies (std::move (installedFamilies))
+{
 }
 
 juce::Typeface::Ptr SystemFallbackFaces::faceFor (juce::juce_wchar character, bool bold)
 {
     // A face that lacks a glyph may ask the default look's faces for it, which come back here.
-    if (searching || ! onMessageThread())
+    const juce::ScopedLock lock (lookupLock());
+    if (searching)
         return nullptr;
     const juce::ScopedValueSetter<bool> busy (searching, true);
 
@@ -109,9 +120,9 @@ juce::Typeface::Ptr SystemFallbackFaces::faceFor (juce::juce_wchar character, bo
         return nullptr;
     auto& family = families[(size_t) index];
     if (bold)
-        if (auto boldFace = boldFaceOf (family); boldFace != nullptr && drawsCharacter (*boldFace, character))
-            return boldFace;
-    return family.regular;
+        if (const auto* boldFace = boldFaceOf (family); boldFace != nullptr && boldFace->drawsCharacter (character))
+            return boldFace->face;
+    return family.regular->face;
 }
 
 int SystemFallbackFaces::familyFor (juce::juce_wchar character)
@@ -123,7 +134,7 @@ int SystemFallbackFaces::familyFor (juce::juce_wchar character)
     {
         listed = true;
         for (const auto& name : searchOrder (listFamilies()))
-            families.push_back ({ name, nullptr, nullptr, false });
+            families.push_back ({ name, std::nullopt, std::nullopt, false });
     }
 
     int found = -1;
@@ -133,17 +144,18 @@ int SystemFallbackFaces::familyFor (juce::juce_wchar character)
         {
             if (opened == maxOpenFaces)
                 break;
-            families[i].regular = openFace (families[i].name, "Regular");
+            if (auto face = openFace (families[i].name, "Regular"))
+                families[i].regular.emplace (std::move (face));
             ++opened;
         }
-        if (families[i].regular != nullptr && drawsCharacter (*families[i].regular, character))
+        if (families[i].regular.has_value() && families[i].regular->drawsCharacter (character))
             found = (int) i;
     }
     familyOfCharacter[character] = found;
     return found;
 }
 
-juce::Typeface::Ptr SystemFallbackFaces::boldFaceOf (Family& family)
+const CheckedFace* SystemFallbackFaces::boldFaceOf (Family& family)
 {
     if (! family.boldOpened)
     {
@@ -151,11 +163,12 @@ juce::Typeface::Ptr SystemFallbackFaces::boldFaceOf (Family& family)
         for (const auto& style : juce::Font::findAllTypefaceStyles (family.name))
             if (style.equalsIgnoreCase ("Bold"))
             {
-                family.bold = openFace (family.name, style);
+                if (auto face = openFace (family.name, style))
+                    family.bold.emplace (std::move (face));
                 break;
             }
     }
-    return family.bold;
+    return family.bold.has_value() ? &*family.bold : nullptr;
 }
 
 //==============================================================================
@@ -181,9 +194,7 @@ bool FallbackTypeface::drawnWholeByEmbeddedFace (const juce::String& text)
         if (c < quickLimit && quick[(size_t) c].load (std::memory_order_relaxed) == embedded)
             continue;
         const auto* route = routeOf (c);
-        if (route == nullptr)
-            return true; // off the message thread
-        if (route->face != nullptr)
+        if (route != nullptr && route->face != nullptr)
             return false;
     }
     return true;
@@ -191,11 +202,14 @@ bool FallbackTypeface::drawnWholeByEmbeddedFace (const juce::String& text)
 
 const FallbackTypeface::Route* FallbackTypeface::routeOf (juce::juce_wchar character)
 {
-    if (! onMessageThread())
-        return nullptr;
+    const juce::ScopedLock lock (lookupLock());
     auto found = routes.find (character);
     if (found == routes.end())
     {
+        // Finding a route asks the embedded face, which may ask the framework's fallback face.
+        if (finding)
+            return nullptr;
+        const juce::ScopedValueSetter<bool> busy (finding, true);
         found = routes.emplace (character, findRoute (character)).first;
         if (character < quickLimit)
             quick[(size_t) character].store (found->second.face == nullptr ? embedded : elsewhere,
@@ -206,8 +220,11 @@ const FallbackTypeface::Route* FallbackTypeface::routeOf (juce::juce_wchar chara
 
 FallbackTypeface::Route FallbackTypeface::findRoute (juce::juce_wchar character)
 {
-    if (character < 0x20 || juce::CharacterFunctions::isWhitespace (character) || character == 0xa0
-        || SystemFallbackFaces::drawsCharacter (*face, character))
+    if (character < 0x20 || juce::CharacterFunctions::isWhitespace (character) || character == 0xa0)
+        return {};
+    if (! checkedFace.has_value())
+        checkedFace.emplace (face);
+    if (checkedFace->drawsCharacter (character))
         return {};
 
     auto other = systemFaces != nullptr ? systemFaces->faceFor (character, bold) : nullptr;

@@ -7,8 +7,26 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
+
+/** A face and the shape it draws for the characters it lacks, found once. */
+class CheckedFace
+{
+public:
+    explicit CheckedFace (juce::Typeface::Ptr face);
+
+    /** True when the face has a glyph of its own for the character, with ink: not the shape it
+        draws for characters it lacks. */
+    bool drawsCharacter (juce::juce_wchar character) const;
+
+    const juce::Typeface::Ptr face;
+
+private:
+    int missingGlyph = -1;
+    juce::Path missingOutline;
+};
 
 /** The faces installed on the system, searched for characters that the embedded faces lack
     (Hebrew, Arabic, Japanese and so on). The families are listed at the first search and opened
@@ -17,7 +35,8 @@
     whatever was searched before, and the answer is kept. At most maxOpenFaces faces are opened,
     so a character that no face has costs one bounded search.
 
-    Message thread only: called elsewhere, it finds nothing and keeps nothing. */
+    Any thread: text is measured wherever the framework is asked, and must be measured as it is
+    drawn. Searches, and the lookups of every FallbackTypeface, take turns under one lock. */
 class SystemFallbackFaces : public juce::ReferenceCountedObject
 {
 public:
@@ -30,23 +49,19 @@ public:
     explicit SystemFallbackFaces (FamilyList installedFamilies = &juce::Font::findAllTypefaceNames);
 
     /** A face with a glyph for the character, in its family's bold face when asked for and that
-        has one; null when no face searched has it, during a search, or off the message thread. */
+        has one; null when no face searched has it, or when asked during a search. */
     juce::Typeface::Ptr faceFor (juce::juce_wchar character, bool bold);
-
-    /** True when the face has a glyph of its own for the character, with ink: not the shape it
-        draws for characters it lacks. */
-    static bool drawsCharacter (juce::Typeface& face, juce::juce_wchar character);
 
 private:
     struct Family
     {
         juce::String name;
-        juce::Typeface::Ptr regular, bold;
+        std::optional<CheckedFace> regular, bold;
         bool boldOpened = false;
     };
 
     int familyFor (juce::juce_wchar character);
-    juce::Typeface::Ptr boldFaceOf (Family&);
+    const CheckedFace* boldFaceOf (Family&);
 
     FamilyList listFamilies;
     bool listed = false, searching = false;
@@ -64,8 +79,8 @@ private:
 
     A system face's glyph gets the number fallbackGlyph + its character: the framework's glyph
     cache is keyed by font and glyph number, not by typeface, so a number must mean one shape in
-    every wrapper of the same embedded face. Lookups and caches run on the message thread; off it
-    the text is drawn by the embedded face alone, as it would be without this class. */
+    every wrapper of the same embedded face. A character's route is found once, on whichever
+    thread first asks, and every thread then measures and draws it the same way. */
 class FallbackTypeface : public juce::Typeface
 {
 public:
@@ -102,14 +117,16 @@ private:
     static constexpr juce::juce_wchar quickLimit = 0x800; // Latin to Arabic: a table, no map
 
     bool drawnWholeByEmbeddedFace (const juce::String& text);
-    const Route* routeOf (juce::juce_wchar character); // null off the message thread
+    const Route* routeOf (juce::juce_wchar character); // null while this thread finds a route
     Route findRoute (juce::juce_wchar character);
 
     const juce::Typeface::Ptr face;
     const SystemFallbackFaces::Ptr systemFaces;
     const bool bold;
     std::array<std::atomic<std::uint8_t>, quickLimit> quick {};
-    std::unordered_map<juce::juce_wchar, Route> routes;
+    std::optional<CheckedFace> checkedFace;             // made at the first route, under the lookup lock
+    std::unordered_map<juce::juce_wchar, Route> routes; // never erased: a route stays where it is
+    bool finding = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FallbackTypeface)
 };

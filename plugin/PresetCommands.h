@@ -69,9 +69,9 @@ public:
     static juce::String describeLoadFailure (const juce::File& preset, const juce::String& reason);
     /** The message that tells the user the folder where Save As starts could not be made. */
     static juce::String describeFolderFailure (const juce::File& folder, const juce::Result& result);
-    /** The message that tells the user where the preset folder is when no file manager opened it. */
     /** The folder chosen as preset folder that could not be kept. */
     static juce::String describePresetFolderFailure (const juce::File& folder);
+    /** The message that tells the user where the preset folder is when no file manager opened it. */
     static juce::String describeOpenFolderFailure (const juce::String& folder, const juce::String& reason);
     /** The message that tells the user why the preset folder gave no preset to list or, with
         anyListed, none that could be loaded; scanLimit says why the scan stopped, if it did, to

@@ -166,7 +166,9 @@ TEST (OutputLimiter, SteadyLoudSignalsStayAtTheCeiling)
             EXPECT_LE (std::max (left, right), threshold * (1.0 + c.overshoot)) << c.name << " " << rate;
             EXPECT_GE (std::max (left, right), threshold * 0.99) << c.name << " " << rate;
             if (c.rightOverLeft > 0.0)
+            {
                 EXPECT_NEAR (right / left, c.rightOverLeft, 1.0e-3 * c.rightOverLeft) << c.name << " " << rate;
+            }
         }
 }
 
@@ -245,7 +247,9 @@ TEST (OutputLimiter, NothingPassesTheCeilingOfItsRateAndLoudNearPeaksComeClose)
             const double out = maxAbs (s.left, 0, s.left.size());
             EXPECT_LE (out, ceiling) << peak;
             if (peak >= 1.0e3)
+            {
                 EXPECT_GT (out, 0.999 * ceiling) << peak;
+            }
         }
 
         juce::Random random ((juce::int64) rate);

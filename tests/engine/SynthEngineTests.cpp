@@ -302,8 +302,10 @@ TEST (SynthEngine, MasterVolumeRunsFromMinus40dBTo0dBOnASquareRoot)
         const auto out = render (*engine, 4096);
         for (size_t i = 0; i < out.left.size(); i += 7)
             if (std::abs (ref.left[i]) > 1.0e-3f)
+            {
                 ASSERT_NEAR (out.left[i] / ref.left[i], decibelsToGain (c.decibels), 1.0e-5)
                     << c.value << " sample " << i;
+            }
     }
 }
 
@@ -385,9 +387,13 @@ TEST (SynthEngine, DelayReturnTakesTheEqualPowerDelayPan)
         for (size_t i = 0; i < left.size(); i += 3)
         {
             if (std::abs (leftReference[i]) > 1.0e-3f)
+            {
                 ASSERT_NEAR (left[i] / leftReference[i], c.leftGain, 1.0e-5) << c.delayPan << " sample " << i;
+            }
             if (std::abs (rightReference[i]) > 1.0e-3f)
+            {
                 ASSERT_NEAR (right[i] / rightReference[i], c.rightGain, 1.0e-5) << c.delayPan << " sample " << i;
+            }
         }
     }
 }
@@ -552,8 +558,10 @@ TEST (SynthEngine, EverySetterAtItsExtremesGivesFiniteLimitedOutput)
                     ASSERT_TRUE (std::isfinite (left[i]) && std::isfinite (right[i]))
                         << "configuration " << c << " at " << rate << " block " << b;
                     if (engine.isLimiterOn())
+                    {
                         ASSERT_LE (std::max (std::abs (left[i]), std::abs (right[i])), ceiling)
                             << "configuration " << c << " at " << rate << " block " << b;
+                    }
                 }
             }
         }

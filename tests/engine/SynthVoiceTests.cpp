@@ -293,7 +293,9 @@ TEST (SynthVoice, AmplifierTakesVelocityAndTheSlotThroughItsSmoother)
         // Past a few time constants of the 9 ms smoother the gain stands at its target.
         for (size_t i = 4096; i < out.dry.size(); ++i)
             if (std::abs (reference.dry[i]) > 0.05f)
+            {
                 ASSERT_NEAR (out.dry[i] / reference.dry[i], c.expectedGain, 1.0e-4) << c.label << " sample " << i;
+            }
     }
 }
 

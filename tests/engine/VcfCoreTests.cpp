@@ -262,7 +262,9 @@ TEST (VcfCore, DecaysToSilenceWithoutDenormals)
             core.process (sample, n < 1000 ? 0.7f : 0.0f);
             ASSERT_NE (std::fpclassify (sample), FP_SUBNORMAL) << mode << " " << n;
             if (n > 19 * 44100)
+            {
                 ASSERT_LT (std::abs (sample), 1.0e-6f) << mode << " " << n;
+            }
         }
     }
 }

@@ -90,7 +90,9 @@ TEST_F (DefaultLook, PopupItemsHighlightTickAndDim)
         EXPECT_EQ (recording.image.getPixelAt (117, 10).getAlpha(), 0);
         // The current choice is marked in the icon box, nothing else draws there.
         if (! c.highlighted)
+        {
             EXPECT_EQ (GuiHarness::anyPixelDrawn (recording.image, { 4, 4, 8, 12 }), c.ticked);
+        }
     }
 }
 
@@ -201,9 +203,13 @@ TEST_F (DefaultLook, CornerResizerDrawsEightLinesFromBottomToRight)
                 distance = std::min (distance, std::abs (centre - c) / std::sqrt (2.0f));
             const auto alpha = image.getPixelAt (x, y).getAlpha();
             if (distance < 0.15f)
+            {
                 EXPECT_GT (alpha, 0x80) << x << "," << y;
+            }
             if (distance > 1.3f)
+            {
                 EXPECT_EQ (alpha, 0) << x << "," << y;
+            }
         }
     EXPECT_TRUE (near (image.getPixelAt (12, 12).withAlpha ((juce::uint8) 255), juce::Colour (0xFFE9E2E9), 3));
 }
@@ -280,7 +286,7 @@ TEST_F (DefaultLook, ButtonBackgroundShadesTheButtonColour)
     button.setEnabled (false);
     EXPECT_NEAR (background (button, false, false).getPixelAt (30, 14).getAlpha(), 128, 1);
 
-    for (const auto [w, h] : { std::pair { 1, 28 }, std::pair { 60, 1 } })
+    for (const auto& [w, h] : { std::pair { 1, 28 }, std::pair { 60, 1 } })
     {
         button.setSize (w, h);
         EXPECT_FALSE (GuiHarness::anyPixelDrawn (background (button, false, false))) << w << " x " << h;
@@ -289,7 +295,7 @@ TEST_F (DefaultLook, ButtonBackgroundShadesTheButtonColour)
 
 TEST (LookHelpers, DropShadowRadiusIsAtLeastOne)
 {
-    for (const auto [asked, expected] :
+    for (const auto& [asked, expected] :
          { std::pair { 0, 1 }, std::pair { -3, 1 }, std::pair { 1, 1 }, std::pair { 6, 6 } })
     {
         const auto shadow = LookHelpers::dropShadow (juce::Colours::black, asked, { 1, 2 });

@@ -198,6 +198,8 @@ TEST (Harness, RecordsOnlyTheTextThatShowsAndWhereItLands)
             EXPECT_TRUE (GuiHarness::anyPixelDrawn (recording.image, run.bounds.toNearestInt())) << i;
         }
         if (c.runs.empty())
+        {
             EXPECT_FALSE (GuiHarness::anyPixelDrawn (recording.image));
+        }
     }
 }

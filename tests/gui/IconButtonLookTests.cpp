@@ -102,9 +102,13 @@ TEST (IconButtonLook, ReleasedIconIsWhiteOverAPlainFrameEvenWhenDisabled)
             ASSERT_EQ (a.getPixelAt (x, y), b.getPixelAt (x, y)) << x << ", " << y;
             const auto c = a.getPixelAt (x, y);
             if (x == 0 || y == 0 || x == 59 || y == 29)
+            {
                 EXPECT_EQ (c, juce::Colour (0xffcccccc));
+            }
             else if (c.getAlpha() > 0)
+            {
                 EXPECT_TRUE (c.getRed() == 255 && c.getGreen() == 255 && c.getBlue() == 255) << c.toString();
+            }
         }
 }
 

@@ -149,7 +149,7 @@ TEST (KeptKnobImages, TheEditorFromKeptImagesMatchesItDrawnAfreshAtBothSizes)
 {
     ProcessorInTemporaryHome instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded());
-    for (const auto size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+    for (const auto& size : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
     {
         SCOPED_TRACE (juce::String (size.first) + " x " + juce::String (size.second));
         editor->setSize (size.first, size.second);

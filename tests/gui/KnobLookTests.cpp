@@ -236,7 +236,9 @@ TEST (KnobLooks, WithoutTheStyleTagThereAreNoScaleTexts)
         for (const auto& run : GuiHarness::record (*slider).texts)
             EXPECT_NE (run.colour, juce::Colour (0xff363636));
         if (kind == &flatKnob)
+        {
             EXPECT_TRUE (GuiHarness::record (*slider).texts.empty());
+        }
     }
 }
 
@@ -298,6 +300,8 @@ TEST (KnobLooks, FlatKnobLegendSitsUnderTheRing)
         EXPECT_EQ (texts[0].font.getTypefaceName(), "Robot Bold");
         EXPECT_EQ (texts[0].colour, juce::Colour (0xff121212));
         if (c.h > 1)
+        {
             EXPECT_GE (texts[0].bounds.getY(), (float) (int) (0.65f * c.h));
+        }
     }
 }

@@ -9,6 +9,9 @@
 #include <KesmarLooks.h>
 #include <Typefaces.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace
 {
 juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
@@ -123,7 +126,7 @@ TEST_F (EditorText, EveryPictureOfTheEditorKeepsItsPixels)
            std::pair { utf8 (u8"בס עמוק"), true } })
     {
         processor.setPresetName (name);
-        for (const auto size : editorSizes)
+        for (const auto& size : editorSizes)
         {
             editor->setSize (size.first, size.second);
             const auto before = paintedWithDefaultLook (*editor, bare);
@@ -141,7 +144,7 @@ TEST_F (EditorText, EveryPictureOfTheEditorKeepsItsPixels)
 
 TEST_F (EditorText, ThePresetNameFieldDrawsNamesInEveryScript)
 {
-    for (const auto size : editorSizes)
+    for (const auto& size : editorSizes)
     {
         editor->setSize (size.first, size.second);
         for (const auto& name : nonLatinNames())
@@ -161,7 +164,7 @@ TEST (NonLatinText, PresetMenuItemsDrawNamesInEveryScript)
     Kesmar_CLAF_FlatComboBox menuLook;
     juce::Component button;
 
-    for (const auto size : editorSizes)
+    for (const auto& size : editorSizes)
     {
         const auto options = Pellor_PluginMenuPresetHandler::getPresetMenuOptions (size.first, size.second, button);
         const auto itemHeight = options.getStandardItemHeight();
@@ -270,5 +273,118 @@ TEST (NonLatinText, WithoutASystemFaceForTheScriptTextIsDrawnAsBefore)
             EXPECT_EQ (GuiHarness::compare (before, paint (wrapped)).pixels, 0) << what << ": " << name.script;
         }
         EXPECT_EQ (listings, 1) << what << ": the system's faces are listed once";
+    }
+}
+
+namespace
+{
+/** A face that counts how often it is asked for U+FFFF, the character no font maps: how often
+    its missing-glyph shape is looked up. */
+struct MissingShapeCounter : juce::Typeface
+{
+    explicit MissingShapeCounter (juce::Typeface::Ptr face) : Typeface (face->getName(), face->getStyle()), inner (face)
+    {
+    }
+    float getAscent() const override { return inner->getAscent(); }
+    float getDescent() const override { return inner->getDescent(); }
+    float getHeightToPointsFactor() const override { return inner->getHeightToPointsFactor(); }
+    float getStringWidth (const juce::String& text) override { return inner->getStringWidth (text); }
+    void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& offsets) override
+    {
+        lookups += text == juce::String::charToString (0xffff) ? 1 : 0;
+        inner->getGlyphPositions (text, glyphs, offsets);
+    }
+    bool getOutlineForGlyph (int glyph, juce::Path& path) override { return inner->getOutlineForGlyph (glyph, path); }
+    bool isHinted() const override { return inner->isHinted(); }
+
+    const juce::Typeface::Ptr inner;
+    int lookups = 0;
+};
+} // namespace
+
+TEST (NonLatinText, EachFaceLooksUpItsMissingGlyphShapeOnce)
+{
+    const auto bare = EmbeddedFonts::typefaceFor (juce::Font (Typefaces::robotoBold, 12.0f, juce::Font::plain),
+                                                  EmbeddedFonts::Mapping::defaultLook);
+    const juce::ReferenceCountedObjectPtr<MissingShapeCounter> counted (new MissingShapeCounter (bare));
+    const SystemFallbackFaces::Ptr system (new SystemFallbackFaces ([] { return juce::StringArray(); }));
+    const juce::Typeface::Ptr wrapped (new FallbackTypeface (counted, system));
+
+    // Latin and Hebrew, each character new to the face, measured and laid out.
+    for (const auto* text : { u8"Kesmar Größe", u8"AVAWAY 0123", u8"שלום עולם", u8"Æøå ñ <>!?" })
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        wrapped->getGlyphPositions (utf8 (text), glyphs, offsets);
+        wrapped->getStringWidth (utf8 (text) + "x");
+    }
+    EXPECT_EQ (counted->lookups, 1);
+}
+
+TEST (NonLatinText, TheDefaultLookKeepsOneFacePerFileThroughTheFrameworksCacheMisses)
+{
+    CustomLookAndFeel_dial1 look;
+    GuiHarness::ScopedDefaultLook scoped (look);
+    const auto faceOf = [] (const juce::String& name, const char* style)
+    { return juce::Font (name, style, 12.0f).getTypefacePtr(); };
+
+    const auto bold = faceOf (Typefaces::robotoBold.text(), "Regular");
+    const auto fallback = faceOf ("No Such Face", "Regular");
+    // More names and styles than the framework keeps faces for (ten) push both out of its cache.
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ (faceOf ("Other face " + juce::String (i), i % 2 == 0 ? "Regular" : "Bold").get(), fallback.get());
+
+    EXPECT_EQ (faceOf (Typefaces::robotoBold.text(), "Regular").get(), bold.get());
+    EXPECT_EQ (faceOf (Typefaces::robotoBold.text(), "Bold").get(), bold.get());
+    EXPECT_EQ (faceOf ("Arrows", "Regular").get(), fallback.get());
+    EXPECT_NE (faceOf (Typefaces::robotoMedium.text(), "Regular").get(), bold.get());
+    EXPECT_NE (dynamic_cast<FallbackTypeface*> (bold.get()), nullptr);
+}
+
+TEST (NonLatinText, TextMeasuredOnAnyThreadIsDrawnAtThatWidth)
+{
+    // The framework measures text on whatever thread asks (a host's, a worker's) and draws it on
+    // the message thread: both see the same glyphs and places, whichever asks first.
+    CustomLookAndFeel_dial1 look;
+    const auto mixed = utf8 (u8"Lead שלום 音 باص");
+    struct Layout
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        float width = 0.0f;
+    };
+    const auto layOut = [&] (const juce::Font& font)
+    {
+        Layout layout;
+        const auto face = look.getTypefaceForFont (font);
+        face->getGlyphPositions (mixed, layout.glyphs, layout.offsets);
+        layout.width = face->getStringWidth (mixed);
+        return layout;
+    };
+    const auto elsewhere = [&] (const juce::Font& font)
+    {
+        Layout layout;
+        std::thread ([&] { layout = layOut (font); }).join();
+        return layout;
+    };
+
+    for (const bool elsewhereFirst : { true, false })
+    {
+        // A face of its own for each order, so that neither has seen the text before.
+        const juce::Font font (elsewhereFirst ? Typefaces::robotoMedium : Typefaces::robotoThin, 20.0f,
+                               juce::Font::plain);
+        const auto first = elsewhereFirst ? elsewhere (font) : layOut (font);
+        const auto here = layOut (font);
+        const auto there = elsewhere (font);
+        SCOPED_TRACE (elsewhereFirst ? "measured elsewhere first" : "measured here first");
+        EXPECT_TRUE (std::any_of (here.glyphs.begin(), here.glyphs.end(),
+                                  [] (int glyph) { return glyph >= FallbackTypeface::fallbackGlyph; }));
+        for (const auto* other : { &first, &there })
+        {
+            EXPECT_EQ (other->glyphs, here.glyphs);
+            EXPECT_EQ (other->offsets, here.offsets);
+            EXPECT_EQ (other->width, here.width);
+        }
+        EXPECT_FLOAT_EQ (here.width, here.offsets.getLast());
     }
 }

@@ -194,20 +194,19 @@ int runOnce (const juce::PluginDescription& plugin, Opened opened, Ending ending
             }
         }
 
+        // The X server unmaps a window some time after the request: wait until the count is back.
+        const auto windowsClosed = [&] { return countTopLevelWindows() == windowsBefore; };
         {
             const BusyCores busy;
             editor.reset();
             if (ending == Ending::pluginDeleted)
                 instance.reset();
-            pumpMessages (150);
+            pumpUntil (windowsClosed, 5000);
         }
         instance.reset();
-        pumpMessages (50);
-
-        const auto windowsAfter = countTopLevelWindows();
-        if (windowsAfter != windowsBefore)
+        if (! pumpUntil (windowsClosed, 5000))
         {
-            std::cerr << "windows left open: " << windowsAfter - windowsBefore << "\n";
+            std::cerr << "windows left open: " << countTopLevelWindows() - windowsBefore << "\n";
             return 1;
         }
         return 0;

@@ -123,14 +123,18 @@ TEST_P (DeliverableTest, ShowsTheParametersWithTheirNamesDefaultsAndTexts)
         const float normalisedDefault = row.defaultValue / row.end;
         EXPECT_NEAR (parameter->getValue(), normalisedDefault, 1.0e-6f);
         if (! vst2) // a VST 2 host learns no defaults
+        {
             EXPECT_NEAR (parameter->getDefaultValue(), normalisedDefault, 1.0e-6f);
+        }
         EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), row.defaultValue, 1.0e-5f);
 
         parameter->setValue (0.5f);
         const float half = i == 16 ? 1.0f : 0.5f * row.end; // "vcf_modSource" snaps
         EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), half, 1.0e-5f);
         if (! vst2)
+        {
             EXPECT_NEAR (parameter->getText (0.25f, 1024).getFloatValue(), i == 16 ? 0.0f : 0.25f * row.end, 1.0e-5f);
+        }
     }
 
     if (vst2)

@@ -203,7 +203,7 @@ int main (int argc, char* argv[])
     double seconds = 1.0, rate = 44100.0;
     int blockSize = 512;
     std::pair<int, int> editorSize;
-    int settleMilliseconds = 1500;
+    [[maybe_unused]] int settleMilliseconds = 1500; // read by snapshots, which Windows builds lack
     for (int i = snapshot ? 4 : 3; i + 1 < argc; i += 2)
     {
         const juce::String option (argv[i]), value (argv[i + 1]);

@@ -100,7 +100,9 @@ TEST_F (EventTimingTest, FirstSoundIsAtTheNoteOnsSample)
                 auto processor = makeProcessor (blockSize, { { "out_limiter", limiterOn ? 1.0f : 0.0f } });
                 const int latency = limiterOn ? processor->getLatencySamples() : 0;
                 if (limiterOn)
+                {
                     ASSERT_GT (latency, 0);
+                }
 
                 // In the second block, after the output fade has started.
                 const int noteOnAt = blockSize + position;

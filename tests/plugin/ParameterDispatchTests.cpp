@@ -95,8 +95,10 @@ TEST (ParameterDispatch, EveryParameterButTheRandomizeSwitchesHasItsOwnEngineOpe
         EXPECT_EQ (ParameterDispatch::reachesEngine (i), i < Param::randomizeVco1) << row.id;
         for (int j = 0; j < i; ++j)
             if (engineRoutes[(size_t) i].setter != nullptr)
+            {
                 EXPECT_NE (engineRoutes[(size_t) j].setter, engineRoutes[(size_t) i].setter)
                     << row.id << " shares its operation";
+            }
     }
     EXPECT_FALSE (ParameterDispatch::reachesEngine (-1));
     EXPECT_FALSE (ParameterDispatch::reachesEngine (Param::count));

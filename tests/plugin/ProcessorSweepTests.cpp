@@ -80,7 +80,9 @@ TEST_F (SweepTest, ValuesAtAndBeyondTheEndsOfEveryParameter)
                 float held = -1.0f;
                 processor.getParameterValue (held, i);
                 if (std::isfinite (value))
+                {
                     EXPECT_TRUE (held >= 0.0f && held <= 1.0f) << parameterRows[(size_t) i].id << " holds " << held;
+                }
             }
         }
     }

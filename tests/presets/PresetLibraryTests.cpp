@@ -224,7 +224,9 @@ TEST_P (PresetScanLargeTrees, StopAtALimitWithinASecondAndListTheUsersOwnPresets
     const auto& c = GetParam();
     const PresetTestFolder folder ({ "mine/a.tvpreset", "top.tvpreset" });
     if (c.link != nullptr)
+    {
         ASSERT_EQ (symlink (c.target, folder.path (c.link).toRawUTF8()), 0);
+    }
     const auto root = c.link != nullptr ? folder.root : juce::File (c.target);
 
     PresetLibrary::scan (root); // a warm cache, as from the click before

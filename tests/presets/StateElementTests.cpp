@@ -290,7 +290,9 @@ TEST (StateElement, DocumentsDoNotPullInOtherFiles)
 
     const auto element = StateElement::readDocument (file);
     if (element != nullptr)
+    {
         EXPECT_FALSE (element->getStringAttribute ("presetName").contains ("SECRET"));
+    }
 }
 
 TEST (StateElement, FailedDocumentWriteLeavesThePreviousFileWhole)

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "Sanitizers.h"
+
 #include <chrono>
 #include <ctime>
 
 /** How many times longer work takes in this build than in a plain one: sanitizers slow it down
     about tenfold. For limits that tell bounded work from unbounded work. */
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef KESMAR_SANITIZED
 inline constexpr int sanitizerSlowdown = 10;
-#elif defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr int sanitizerSlowdown = 10;
- #else
-inline constexpr int sanitizerSlowdown = 1;
- #endif
 #else
 inline constexpr int sanitizerSlowdown = 1;
 #endif

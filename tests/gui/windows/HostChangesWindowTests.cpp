@@ -54,7 +54,9 @@ TEST (HostChangesInAWindow, AKnobsChangeIsDrawnInOnePassOverThatKnobAlone)
         GuiHarness::pumpMessages (150);
 
         if (readout != nullptr)
+        {
             EXPECT_NE (readout->getText(), textBefore) << id;
+        }
         ASSERT_EQ (window.passes.size(), 1u) << id;
         EXPECT_TRUE (knobArea.contains (window.passes.front()))
             << id << ": the pass covers " << window.passes.front().toString() << ", the knob " << knobArea.toString();

@@ -655,9 +655,11 @@ TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
                 {
                     EXPECT_TRUE (saysNotAllListed()) << what << ", " << id << ": " << lastMenuLine();
                     if (juce::String (id) == "preset_arrow_right")
+                    {
                         EXPECT_TRUE (editor->getPresetPaths().contains (processor->getCurrentPresetFile())
                                      || findBox ("can be loaded") != nullptr)
                             << what << ": " << processor->getCurrentPresetFile();
+                    }
                 }
                 else
                 {
