@@ -8,9 +8,8 @@
 #include "DeliverableFixture.h"
 #include "EditorSnapshot.h"
 #include "MessagePump.h"
+#include "XInput.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <cstdlib>
@@ -21,65 +20,9 @@ namespace
 constexpr int runsPerCase = 20, runsInVst3 = 5;
 constexpr const char* cleanRun = "the editor and its box went";
 
-/** Mapped windows at the top of the X screen, every program's. */
-int countTopLevelWindows()
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return -1;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    int mapped = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
-    {
-        for (unsigned int i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes {};
-            if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
-                ++mapped;
-        }
-        XFree (children);
-    }
-    XCloseDisplay (display);
-    return mapped;
-}
-
-/** A click of the first mouse button at a point of the screen, as the X server's input; held
-    for a moment, since a menu reads the button's state in a timer. */
-bool clickAt (juce::Point<int> where)
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return false;
-    XTestFakeMotionEvent (display, -1, where.x, where.y, CurrentTime);
-    XTestFakeButtonEvent (display, 1, True, CurrentTime);
-    XSync (display, False);
-    pumpMessages (100);
-    XTestFakeButtonEvent (display, 1, False, CurrentTime);
-    XSync (display, False);
-    XCloseDisplay (display);
-    return true;
-}
-
-/** Keys pressed and released, as the X server's input. */
-bool pressKeys (std::initializer_list<KeySym> keys)
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return false;
-    for (const auto key : keys)
-    {
-        const auto code = XKeysymToKeycode (display, key);
-        XTestFakeKeyEvent (display, code, True, CurrentTime);
-        XSync (display, False);
-        pumpMessages (20);
-        XTestFakeKeyEvent (display, code, False, CurrentTime);
-        XSync (display, False);
-        pumpMessages (20);
-    }
-    XCloseDisplay (display);
-    return true;
-}
+using XInput::clickAt;
+using XInput::countTopLevelWindows;
+using XInput::pressKeys;
 
 const char* const openedNames[] { "box", "chooser", "folder" };
 const char* const endingNames[] { "editor", "plugin", "saved" };

@@ -506,8 +506,12 @@ TEST_F (Vst3HostState, StatesThatJuceLoadedLoadWholeAndForeignPrivateDataIsSkipp
     ASSERT_EQ (plugin.setState (previous), Steinberg::kResultTrue);
     plugin.setBypassed (true);
     for (const auto& state : cases)
+    {
         if (state.what == "JUCEPrivateData with another property")
+        {
             EXPECT_EQ (plugin.setState (state.bytes), Steinberg::kResultTrue);
+        }
+    }
     EXPECT_EQ (plugin.getState(), bypassedValid);
 }
 } // namespace

@@ -449,7 +449,9 @@ TEST_F (SettingsTest, ASettingsFileThatLinksToWhatIsNotARegularFileOrIsReadOnlyI
         EXPECT_EQ (NotRegularFiles::identity (c.thing), before);
         EXPECT_EQ (NotRegularFiles::textOf (c.thing), content);
         if (c.thing.isDirectory())
+        {
             EXPECT_EQ (c.thing.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        }
         EXPECT_EQ (settings.getLinkedTarget(), c.thing);
         // No temporary file left beside the link or its target.
         for (const auto& folder : { home.getFolder(), home.getSettingsFolder() })

@@ -329,14 +329,18 @@ TEST (StateElement, DocumentWritesReplaceOnlyRegularFilesTheUserMayWrite)
             EXPECT_EQ (refusal, expected);
             EXPECT_TRUE (result.getErrorMessage().contains (shownAs)) << result.getErrorMessage();
             if (written == link)
+            {
                 EXPECT_TRUE (result.getErrorMessage().contains ("link to " + thing.getFullPathName()))
                     << result.getErrorMessage();
+            }
 
             EXPECT_EQ (NotRegularFiles::identity (thing), before);
             EXPECT_EQ (link.getLinkedTarget(), thing);
             EXPECT_EQ (NotRegularFiles::textOf (thing), content);
             if (thing.isDirectory())
+            {
                 EXPECT_EQ (thing.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+            }
             // No temporary file left behind.
             EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"), 0);
         }

@@ -617,8 +617,8 @@ TEST_F (PresetWindow, ClicksOnHugeFoldersBlockTheHostForLessThanASecond)
             const auto cpu = std::chrono::duration<double> (work.cpu()).count();
             const auto wall = std::chrono::duration<double> (work.wall()).count();
             std::cout << what << ", " << id << ": " << cpu << " s cpu, " << wall << " s wall\n";
-            EXPECT_LT (cpu, 1.0) << what << ", " << id;
-            EXPECT_LT (wall, 5.0) << what << ", " << id;
+            EXPECT_LT (cpu, 1.0 * sanitizerSlowdown) << what << ", " << id;
+            EXPECT_LT (wall, 5.0 * sanitizerSlowdown) << what << ", " << id;
 
             const juce::String folderPath = path; // a structured binding cannot be captured in C++17
             const auto lastMenuLine = [&]
