@@ -189,8 +189,6 @@ EditorDialogs::Box::Box (const juce::String& title, const juce::String& textToSh
     setOpaque (true);
     setWantsKeyboardFocus (true);
     setTitle (title);
-    // What screen readers announce for the box.
-    setDescription (text);
 
     // The keys of the default look's alert windows: one button answers Return and Escape; of
     // two, the first answers Return and the second Escape, each also its first letter.

@@ -111,12 +111,7 @@ juce::AlertWindow* CustomLookAndFeel_dial1::createAlertWindow (const juce::Strin
 void CustomLookAndFeel_dial1::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                             const juce::Rectangle<int>& textArea, juce::TextLayout& layout)
 {
-    if (alert.getAlertType() == juce::MessageBoxIconType::NoIcon)
-    {
-        drawBox (g, alert, textArea, layout);
-        return;
-    }
-    // With an icon, as version 2 draws it, then the wedge.
+    // As version 2 draws it (what drawBox draws, and an icon if there is one), then the wedge.
     LookAndFeel_V2::drawAlertBox (g, alert, textArea, layout);
     fillWedge (g, alert.getWidth(), alert.getHeight());
 }

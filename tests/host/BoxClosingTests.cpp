@@ -61,11 +61,10 @@ int runOnce (const juce::PluginDescription& plugin, Opened opened, Ending ending
         const auto windowsBefore = countTopLevelWindows();
         auto editor = std::make_unique<kesmar_host::OpenEditor> (*instance);
         juce::Image before;
-        // Drawn once the picture shows more than the window's own colour.
         const auto drawn = [&]
         {
-            before = editor->grab (error);
-            return before.isValid() && before.getPixelAt (100, 100) != before.getPixelAt (700, 500);
+            before = editor->grabDrawn (error);
+            return before.isValid();
         };
         if (! pumpUntil ([&] { return editor->isShowing() && drawn(); }))
         {
@@ -74,13 +73,12 @@ int runOnce (const juce::PluginDescription& plugin, Opened opened, Ending ending
         }
         before = editor->grab (error);
 
-        // The editor at its default size of 810 x 630: the preset button, or the menu button and
-        // then the menu's second or fourth item, below it.
+        // The preset button, or the menu button and then the menu's second or fourth item.
         if (opened == Opened::box)
-            clickAt ({ 432, 19 });
+            clickAt (kesmar_host::presetButtonAt);
         else
         {
-            clickAt ({ 259, 19 });
+            clickAt (kesmar_host::pluginMenuButtonAt);
             pumpUntil ([&] { return countTopLevelWindows() > windowsBefore + 1; }, 5000);
             if (opened == Opened::chooser)
                 pressKeys ({ XK_Down, XK_Down, XK_Return });
@@ -90,17 +88,10 @@ int runOnce (const juce::PluginDescription& plugin, Opened opened, Ending ending
         }
 
         // A box or the chooser shows in the middle of the editor, where the panels were.
-        const auto middle = before.getBounds().withSizeKeepingCentre (120, 40);
         const auto shows = [&]
         {
             const auto now = editor->grab (error);
-            if (! now.isValid())
-                return false;
-            for (int y = middle.getY(); y < middle.getBottom(); ++y)
-                for (int x = middle.getX(); x < middle.getRight(); ++x)
-                    if (now.getPixelAt (x, y) != before.getPixelAt (x, y))
-                        return true;
-            return false;
+            return now.isValid() && kesmar_host::middleDiffers (before, now);
         };
         if (! pumpUntil (shows, 5000))
         {

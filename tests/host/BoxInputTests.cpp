@@ -14,9 +14,8 @@
 
 namespace
 {
-// The editor at its default size of 810 x 630, at the top-left corner of the screen.
-const juce::Point<int> pluginMenuButton { 259, 19 };
-const juce::Point<int> presetButton { 432, 19 };
+using kesmar_host::pluginMenuButtonAt;
+using kesmar_host::presetButtonAt;
 // Items of the plug-in menu, counted from its top by the Down key.
 constexpr int saveAsItem = 2, presetFolderItem = 4, aboutItem = 9;
 
@@ -30,12 +29,11 @@ protected:
         ASSERT_NE (plugin, nullptr);
         windowsBefore = XInput::countTopLevelWindows();
         editor = std::make_unique<kesmar_host::OpenEditor> (*plugin);
-        // Drawn once the picture shows more than the window's own colour.
         ASSERT_TRUE (pumpUntil (
             [&]
             {
-                before = editor->isShowing() ? editor->grab (error) : juce::Image();
-                return before.isValid() && before.getPixelAt (100, 100) != before.getPixelAt (700, 500);
+                before = editor->isShowing() ? editor->grabDrawn (error) : juce::Image();
+                return before.isValid();
             }))
             << error;
     }
@@ -65,21 +63,23 @@ protected:
     }
 
     /** Something shows in the middle of the editor, where a box or chooser opens. */
-    bool boxShows()
+    bool boxShows() { return middleIs (true); }
+
+    /** The middle of the editor is as it was before anything opened. */
+    bool boxGone() { return middleIs (false); }
+
+    /** Whether a picture of the editor could be taken and its middle differs from the first
+        (changed) or not: with no picture, neither. */
+    bool middleIs (bool changed)
     {
         const auto now = editor->grab (error);
-        const auto middle = before.getBounds().withSizeKeepingCentre (120, 40);
-        for (int y = middle.getY(); y < middle.getBottom(); ++y)
-            for (int x = middle.getX(); x < middle.getRight(); ++x)
-                if (now.isValid() && now.getPixelAt (x, y) != before.getPixelAt (x, y))
-                    return true;
-        return false;
+        return now.isValid() && kesmar_host::middleDiffers (before, now) == changed;
     }
 
     /** Opens the plug-in menu with a click and chooses its item with the keys. */
     void chooseFromPluginMenu (int item)
     {
-        XInput::clickAt (pluginMenuButton);
+        XInput::clickAt (pluginMenuButtonAt);
         ASSERT_TRUE (pumpUntil ([&] { return menuIsOpen(); }, 5000)) << "no menu";
         for (int i = 0; i < item; ++i)
             XInput::pressKeys ({ XK_Down });
@@ -119,12 +119,12 @@ TEST_P (BoxInputTest, ReturnAnswersTheOpenBoxAndNeverReachesTheButtonBeneath)
             chooseFromPluginMenu (c.item);
         else
         {
-            XInput::clickAt (presetButton);
+            XInput::clickAt (presetButtonAt);
             ASSERT_TRUE (pumpUntil ([&] { return boxShows(); }, 5000)) << "nothing showed";
         }
 
         XInput::pressKeys ({ XK_Return });
-        EXPECT_TRUE (pumpUntil ([&] { return ! boxShows(); }, 5000)) << "Return did not answer it";
+        EXPECT_TRUE (pumpUntil ([&] { return boxGone(); }, 5000)) << "Return did not answer it";
         // A menu that Return re-opened would be open by now; give it the time it would take.
         EXPECT_FALSE (pumpUntil ([&] { return menuIsOpen(); }, 1000)) << "Return re-opened a menu";
         if (c.item > 0 && ! menuIsOpen())
@@ -135,7 +135,7 @@ TEST_P (BoxInputTest, ReturnAnswersTheOpenBoxAndNeverReachesTheButtonBeneath)
         }
         if (menuIsOpen())
             XInput::pressKeys ({ XK_Escape });
-        pumpUntil ([&] { return ! menuIsOpen() && ! boxShows(); }, 5000);
+        pumpUntil ([&] { return ! menuIsOpen() && boxGone(); }, 5000);
     }
 }
 
@@ -153,22 +153,34 @@ TEST_P (BoxInputTest, ADoubleClickOnABoxsButtonChangesNoControlBeneath)
 {
     chooseFromPluginMenu (aboutItem);
     // Its one button lies below the middle of the editor, on the vertical through it: the first
-    // dark run there that was not there before.
-    const auto now = editor->grab (error);
-    const auto column = juce::Rectangle<int> (now.getWidth() / 2, now.getHeight() / 2, 1, now.getHeight() / 2);
+    // dark run there that was not there before. A loaded machine may show the box before all of
+    // it is drawn.
     const auto dark = [] (juce::Colour c) { return c.getRed() < 0x20 && c.getGreen() < 0x20 && c.getBlue() < 0x20; };
-    auto button = newAreaOf (now, column, dark);
-    for (int y = button.getY(); y < button.getBottom(); ++y)
-        if (! dark (now.getPixelAt (column.getX(), y)))
+    const auto findButton = [&]
+    {
+        const auto now = editor->grab (error);
+        if (! now.isValid())
+            return juce::Rectangle<int>();
+        const auto column = juce::Rectangle<int> (now.getWidth() / 2, now.getHeight() / 2, 1, now.getHeight() / 2);
+        auto found = newAreaOf (now, column, dark);
+        for (int y = found.getY(); y < found.getBottom(); ++y)
+            if (! dark (now.getPixelAt (column.getX(), y)))
+                return found.withBottom (y);
+        return found;
+    };
+    juce::Rectangle<int> button;
+    pumpUntil (
+        [&]
         {
-            button = button.withBottom (y);
-            break;
-        }
+            button = findButton();
+            return ! button.isEmpty();
+        },
+        5000);
     ASSERT_FALSE (button.isEmpty()) << "no button below the middle";
     const auto valuesBefore = parameterValues();
 
     XInput::clickAt (button.getCentre(), 2, 30, 150);
-    EXPECT_TRUE (pumpUntil ([&] { return ! boxShows(); }, 5000))
+    EXPECT_TRUE (pumpUntil ([&] { return boxGone(); }, 5000))
         << "the box stayed after a double-click at " << button.getCentre().toString();
     // Past the double-click time, when a reset would have been made.
     pumpMessages (600);

@@ -132,6 +132,24 @@ juce::Image OpenEditor::grab (juce::String& error) const
     return grabScreen (window->getScreenBounds(), error);
 }
 
+juce::Image OpenEditor::grabDrawn (juce::String& error) const
+{
+    const auto picture = grab (error);
+    if (picture.isValid() && picture.getPixelAt (100, 100) != picture.getPixelAt (700, 500))
+        return picture;
+    return {};
+}
+
+bool middleDiffers (const juce::Image& before, const juce::Image& now)
+{
+    const auto middle = before.getBounds().withSizeKeepingCentre (120, 40);
+    for (int y = middle.getY(); y < middle.getBottom(); ++y)
+        for (int x = middle.getX(); x < middle.getRight(); ++x)
+            if (now.getPixelAt (x, y) != before.getPixelAt (x, y))
+                return true;
+    return false;
+}
+
 bool snapshotEditor (juce::AudioPluginInstance& plugin, const juce::File& png, int settleMilliseconds,
                      juce::String& error)
 {

@@ -30,12 +30,24 @@ public:
     /** What the screen shows of the window; invalid with error set on failure. */
     juce::Image grab (juce::String& error) const;
 
+    /** The same once the editor has drawn in it (the picture shows more than the window's own
+        colour); invalid until then. */
+    juce::Image grabDrawn (juce::String& error) const;
+
 private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<juce::Component> window;
 
     JUCE_DECLARE_NON_COPYABLE (OpenEditor)
 };
+
+/** The editor at its default size of 810 x 630, at the top-left corner of the screen: where its
+    preset button and its plug-in menu button are. */
+inline const juce::Point<int> presetButtonAt { 432, 19 }, pluginMenuButtonAt { 259, 19 };
+
+/** Whether the middle of the editor, where its boxes and choosers open, differs between two
+    pictures of it. */
+bool middleDiffers (const juce::Image& before, const juce::Image& now);
 
 /** Opens the plug-in's editor in a window at the top-left corner of the screen, lets it draw for
     settleMilliseconds and writes what the screen shows of it as a PNG. False with error set on

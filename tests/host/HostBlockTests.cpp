@@ -3,11 +3,9 @@
 #include "DeliverableFixture.h"
 #include "FreshProcess.h"
 #include "PluginHost.h"
+#include "Vst3Component.h"
 
 #include <gtest/gtest.h>
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <numeric>
 
@@ -159,18 +157,12 @@ private:
 /** The VST3 audio processor of a loaded instance, called as a host calls it. */
 Steinberg::Vst::IAudioProcessor* audioProcessorOf (juce::AudioPluginInstance& plugin)
 {
-    struct Finder final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override
-        {
-            client.getIComponentPtr()->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor);
-        }
-        Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    } finder;
-    plugin.getExtensions (finder);
-    if (finder.processor != nullptr)
-        finder.processor->release(); // the instance holds it
-    return finder.processor;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    if (auto* component = kesmar_host::vst3ComponentOf (plugin))
+        component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processor);
+    if (processor != nullptr)
+        processor->release(); // the instance holds it
+    return processor;
 }
 
 constexpr int automatedLength = 8192;

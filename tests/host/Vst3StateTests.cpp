@@ -2,14 +2,12 @@
 // a truncated or damaged project does: every byte reaches the plug-in as written here.
 #include "FreshProcess.h"
 #include "PluginHost.h"
+#include "Vst3Component.h"
 
 #include "ParameterTable.h"
 #include "Sanitizers.h"
 
 #include <gtest/gtest.h>
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -33,7 +31,7 @@ public:
         juce::String error;
         plugin = kesmar_host::loadPlugin (juce::File (KESMAR_VST3_PATH), 44100.0, 512, error);
         if (plugin != nullptr)
-            plugin->getExtensions (componentFinder);
+            component = kesmar_host::vst3ComponentOf (*plugin);
         EXPECT_NE (component, nullptr) << error;
     }
 
@@ -74,13 +72,6 @@ private:
         settings.totalSamples = 64;
         kesmar_host::render (*plugin, settings, {});
     }
-
-    struct ComponentFinder final : juce::ExtensionsVisitor
-    {
-        explicit ComponentFinder (Steinberg::Vst::IComponent*& found) : component (found) {}
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent*& component;
-    } componentFinder { component };
 };
 
 void putBigEndian32 (Bytes& bytes, size_t at, uint32_t value)
@@ -352,7 +343,6 @@ Bytes readBlob (juce::InputStream& in)
 // it. Arguments: the file (tryStates), the index.
 int tryStatesInTurn (const std::vector<std::string>& arguments)
 {
-    alarm (60);
     if (arguments.size() != 2)
         return 2;
     juce::FileInputStream in { juce::File (arguments[0]) };

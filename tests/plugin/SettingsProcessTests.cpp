@@ -1,11 +1,10 @@
 // The settings file as separate processes see it: instances in two processes writing it at once,
 // and an instance started where the desktop's list of user folders is not a plain file.
+#include "NotRegularFiles.h"
 #include "TemporaryHome.h"
 #include "TvPluginStateHandler.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace
 {
@@ -87,7 +86,7 @@ TEST (SettingsProcesses, AUserFolderListThatIsNoPlainFileGivesTheDefaultFoldersA
         std::function<bool (const juce::File&)> make;
     };
     const Case cases[] {
-        { "a FIFO", [] (const juce::File& list) { return mkfifo (list.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "a FIFO", [] (const juce::File& list) { return NotRegularFiles::make (NotRegularFiles::kinds[0], list); } },
         { "a link to /dev/zero",
           [] (const juce::File& list) { return juce::File ("/dev/zero").createSymbolicLink (list, false); } },
         { "a file far too large",

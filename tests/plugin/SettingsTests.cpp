@@ -240,8 +240,8 @@ TEST_F (SettingsTest, ALockThatCannotBeHadDelaysAWriteButNeverStopsIt)
               holder = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600);
               return holder >= 0 && flock (holder, LOCK_EX) == 0;
           } },
-        { "a FIFO", [&] { return mkfifo (lockFile.getFullPathName().toRawUTF8(), 0600) == 0; } },
-        { "a folder", [&] { return lockFile.createDirectory().wasOk(); } },
+        { "a FIFO", [&] { return NotRegularFiles::make (NotRegularFiles::kinds[0], lockFile); } },
+        { "a folder", [&] { return NotRegularFiles::make (NotRegularFiles::kinds[2], lockFile); } },
     };
 
     int width = 900;

@@ -21,7 +21,8 @@ struct FreshProcess
     bool exited = false;
     int code = -1, signal = 0;
 
-    bool crashed() const { return ! exited; }
+    /** Killed by a signal; a run that could not start at all is no crash. */
+    bool crashed() const { return signal != 0; }
 
     static FreshProcess run (const std::vector<std::string>& arguments)
     {
@@ -78,6 +79,8 @@ public:
     {
         if (argc < 3 || std::string (argv[1]) != "--child")
             return std::nullopt;
+        // A run that hangs ends as a crash instead of holding up the test that waits for it.
+        alarm (60);
         for (const auto& [name, function] : runs())
             if (name == argv[2])
                 return function ({ argv + 3, argv + argc });

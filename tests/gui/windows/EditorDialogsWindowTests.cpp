@@ -86,7 +86,7 @@ TEST_F (DialogsWindow, GoingClosesTheBoxAndTheChooserWithoutTheirCallbacks)
     dialogs.reset();
     EXPECT_EQ (owner.getNumChildComponents(), 1) << "only what the owner had before";
     EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return countWindows() == windowsBefore; }, 2000));
-    GuiHarness::dispatchPendingMessages(); // a callback that should not come
+    GuiHarness::pumpMessages (300); // time for a callback that should not come
     EXPECT_EQ (countWindows(), windowsBefore);
     EXPECT_EQ (calls, 0);
 }

@@ -770,8 +770,8 @@ TEST_P (PresetWindowClosing, LeavesNoWindowAndNoCallback)
     editor.reset();
     EXPECT_EQ (countModal(), 0) << GetParam().what << ": still modal as the editor goes";
     EXPECT_TRUE (GuiHarness::pumpUntil ([&] { return countWindows() == windowsBefore; }, 2000)) << GetParam().what;
-    // What a closed menu, box or chooser might still call back.
-    GuiHarness::dispatchPendingMessages();
+    // Time for what a closed menu, box or chooser might still call back, timers included.
+    GuiHarness::pumpMessages (400);
     EXPECT_EQ (processor->getPresetName() + processor->getCurrentPresetFile() + processor->getPresetLocation(),
                stateBefore);
 }
