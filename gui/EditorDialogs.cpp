@@ -2,7 +2,7 @@
 
 #include <CustomLookAndFeel_dial1.h>
 #include <LookHelpers.h>
-#include <StateElement.h>
+#include <SafeFiles.h>
 
 #include <algorithm>
 
@@ -412,7 +412,7 @@ void EditorDialogs::showChooser (const juce::String& title, int flags, const juc
                                  std::function<void (const juce::File&)> onChosen)
 {
     // The chooser's list of places asks the framework for the user's folders as it is built.
-    if (const auto folders = StateElement::checkUserFolderList(); folders.failed())
+    if (const auto folders = SafeFiles::checkUserFolderList(); folders.failed())
     {
         showMessage ("The chooser cannot open: it lists the user's folders, and the desktop's list of "
                      "them cannot be read safely:\n\n"

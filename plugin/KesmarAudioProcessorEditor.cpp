@@ -132,7 +132,7 @@ void KesmarAudioProcessorEditor::savePreset()
         savePresetAs();
     else
     {
-        auto refusal = StateElement::Refusal::none;
+        auto refusal = SafeFiles::Refusal::none;
         const auto result = presetCommands.save (target, &refusal);
         reportSaveResult (target, result, refusal);
     }
@@ -164,7 +164,7 @@ void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 
 void KesmarAudioProcessorEditor::finishSaveAs (const juce::File& target)
 {
-    auto refusal = StateElement::Refusal::none;
+    auto refusal = SafeFiles::Refusal::none;
     const auto result = presetCommands.saveAs (target, &refusal);
     reportSaveResult (target, result, refusal);
 }
@@ -186,9 +186,9 @@ void KesmarAudioProcessorEditor::choosePresetFolder()
 }
 
 void KesmarAudioProcessorEditor::reportSaveResult (const juce::File& target, const juce::Result& result,
-                                                   StateElement::Refusal refusal)
+                                                   SafeFiles::Refusal refusal)
 {
-    if (refusal == StateElement::Refusal::writeProtected)
+    if (refusal == SafeFiles::Refusal::writeProtected)
         dialogs.ask (PresetCommands::describeWriteProtected (target, result), "Save as...", [this] { savePresetAs(); });
     else if (result.failed())
         dialogs.showMessage (PresetCommands::describeSaveFailure (target, result));

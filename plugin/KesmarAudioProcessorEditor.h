@@ -48,7 +48,7 @@ private:
     /** Asks for a folder in a chooser and makes it the preset folder. */
     void choosePresetFolder();
     /** A failed save in a box; one that refused a write-protected file offers Save As. */
-    void reportSaveResult (const juce::File& target, const juce::Result& result, StateElement::Refusal refusal);
+    void reportSaveResult (const juce::File& target, const juce::Result& result, SafeFiles::Refusal refusal);
     /** The arrows: the next preset in the direction that can be loaded. */
     void stepToReadablePreset (StepDirection direction);
     /** The file manager on the preset folder, or a box with the folder's path when none opens. */

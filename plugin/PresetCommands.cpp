@@ -38,7 +38,7 @@ juce::File PresetCommands::withPresetExtension (const juce::File& chosen)
     return chosen.getSiblingFile (chosen.getFileName() + PresetLibrary::fileExtension);
 }
 
-juce::Result PresetCommands::write (const juce::File& target, StateElement::Refusal* refusal)
+juce::Result PresetCommands::write (const juce::File& target, SafeFiles::Refusal* refusal)
 {
     // Valid text: a chosen file name is bytes, not always UTF-8.
     const auto name = PresetLibrary::presetTitle (target);
@@ -74,12 +74,12 @@ juce::Result PresetCommands::write (const juce::File& target, StateElement::Refu
     return written;
 }
 
-juce::Result PresetCommands::save (const juce::File& target, StateElement::Refusal* refusal)
+juce::Result PresetCommands::save (const juce::File& target, SafeFiles::Refusal* refusal)
 {
     return write (target, refusal);
 }
 
-juce::Result PresetCommands::saveAs (const juce::File& target, StateElement::Refusal* refusal)
+juce::Result PresetCommands::saveAs (const juce::File& target, SafeFiles::Refusal* refusal)
 {
     const auto result = write (target, refusal);
     if (result.wasOk())

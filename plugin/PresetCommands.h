@@ -33,8 +33,8 @@ public:
         last save folder). A name longer than a file system takes is refused before anything
         is written, and so is a target that is not a regular file or is write-protected (its
         kind in refusal, when given). On failure, the reason. */
-    juce::Result save (const juce::File& target, StateElement::Refusal* refusal = nullptr);
-    juce::Result saveAs (const juce::File& target, StateElement::Refusal* refusal = nullptr);
+    juce::Result save (const juce::File& target, SafeFiles::Refusal* refusal = nullptr);
+    juce::Result saveAs (const juce::File& target, SafeFiles::Refusal* refusal = nullptr);
 
     enum class LoadResult
     {
@@ -83,7 +83,7 @@ public:
     static juce::String describeSearchStopped (const juce::String& folder, int tried, int listed);
 
 private:
-    juce::Result write (const juce::File& target, StateElement::Refusal* refusal);
+    juce::Result write (const juce::File& target, SafeFiles::Refusal* refusal);
     void loaded (const juce::File& preset);
 
     TvParamBase& parameters;

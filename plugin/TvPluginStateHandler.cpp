@@ -90,7 +90,7 @@ std::optional<juce::String> storedPresetFolder (const juce::String& path)
     the folder is the one the lookup falls back to, below HOME. */
 juce::File userFolder (const char* fallback, juce::File::SpecialLocationType type)
 {
-    if (StateElement::checkUserFolderList().failed())
+    if (SafeFiles::checkUserFolderList().failed())
         return juce::File (fallback);
     return juce::File::getSpecialLocation (type);
 }

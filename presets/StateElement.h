@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SafeFiles.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -81,33 +83,11 @@ void writeHostBlock (const juce::XmlElement& element, juce::MemoryBlock& block);
     is ignored. */
 std::unique_ptr<juce::XmlElement> parseHostBlock (const void* data, int sizeInBytes);
 
-/** Why a write left what stands at its path as it was, when that is the reason. */
-enum class Refusal
-{
-    none,
-    notARegularFile, // a folder, device, FIFO or socket, or a link to one
-    writeProtected   // a regular file without write permission, or with its mode read-only
-};
-
 /** Writes an element as an XML document: UTF-8 declaration and an empty line, attributes wrapped
-    after 60 characters, CRLF line ends; written to a temporary file beside the target that then
-    replaces it, so that a failed write leaves the previous file whole. A symbolic link is
-    written through: its target gets the new content and keeps its permissions. Only a regular
-    file is replaced, and only one the user may write (for root too: a file with no write
-    permission at all was made read-only on purpose); anything else is left as it is, with the
-    kind of refusal in refusal when given. On failure, the reason. */
-juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file, Refusal* refusal = nullptr);
-
-/** Whether a file may be read as outside data: it exists, is a regular file (a FIFO or a
-    device could block the reader or never end) and is no larger than maxBytes. On failure, the
-    reason. */
-juce::Result checkOutsideFile (const juce::File& file, size_t maxBytes);
-
-/** Whether the framework may be asked for the user's folders (documents, desktop, ...): on
-    Linux its lookup reads the desktop's list of them (~/.config/user-dirs.dirs) whole, with a
-    blocking open, so that list must be missing or be a regular file of a sane size. On failure,
-    the list's path and the reason. */
-juce::Result checkUserFolderList();
+    after 60 characters, CRLF line ends; replacing the file as SafeFiles::replaceContents does,
+    which says what is refused and why. On failure, the reason. */
+juce::Result writeDocument (const juce::XmlElement& element, const juce::File& file,
+                            SafeFiles::Refusal* refusal = nullptr);
 
 /** The root element of an XML document file; null when the file is missing, is not a regular
     file, is larger than maxBytes, or its text declares a document type or entities, does not

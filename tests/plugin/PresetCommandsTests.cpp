@@ -342,7 +342,7 @@ TEST_F (PresetCommandsTest, SavingOverADeviceFifoOrWriteProtectedPresetChangesNo
     {
         const char* what;
         juce::File preset, thing;
-        StateElement::Refusal refusal;
+        SafeFiles::Refusal refusal;
     };
     std::vector<Case> cases;
     for (const auto& kind : NotRegularFiles::kinds)
@@ -351,12 +351,12 @@ TEST_F (PresetCommandsTest, SavingOverADeviceFifoOrWriteProtectedPresetChangesNo
         const auto preset = folder.root.getChildFile (juce::String (kind.type) + ".tvpreset");
         ASSERT_TRUE (NotRegularFiles::make (kind, thing)) << kind.what;
         ASSERT_EQ (symlink (thing.getFullPathName().toRawUTF8(), preset.getFullPathName().toRawUTF8()), 0);
-        cases.push_back ({ kind.what, preset, thing, StateElement::Refusal::notARegularFile });
+        cases.push_back ({ kind.what, preset, thing, SafeFiles::Refusal::notARegularFile });
     }
     const auto locked = folder.root.getChildFile ("Locked.tvpreset");
     ASSERT_TRUE (locked.replaceWithText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"kept\"/>"));
     ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
-    cases.push_back ({ "a read-only preset", locked, locked, StateElement::Refusal::writeProtected });
+    cases.push_back ({ "a read-only preset", locked, locked, SafeFiles::Refusal::writeProtected });
 
     setValues (0.6f);
     for (const auto& c : cases)
@@ -369,7 +369,7 @@ TEST_F (PresetCommandsTest, SavingOverADeviceFifoOrWriteProtectedPresetChangesNo
         for (const bool saveAs : { true, false })
         {
             processor.setCurrentPresetFile (saveAs ? juce::String() : c.preset.getFullPathName());
-            auto refusal = StateElement::Refusal::none;
+            auto refusal = SafeFiles::Refusal::none;
             const auto result = saveAs ? commands.saveAs (c.preset, &refusal) : commands.save (c.preset, &refusal);
 
             EXPECT_TRUE (result.failed());

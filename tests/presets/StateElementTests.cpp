@@ -313,7 +313,7 @@ TEST (StateElement, DocumentWritesReplaceOnlyRegularFilesTheUserMayWrite)
     TemporaryFolder temp;
     const auto element = StateElement::create ("1.5.51", { "x", {} }, {});
 
-    const auto check = [&] (const juce::File& thing, StateElement::Refusal expected, const juce::String& shownAs)
+    const auto check = [&] (const juce::File& thing, SafeFiles::Refusal expected, const juce::String& shownAs)
     {
         const auto link = temp.folder.getChildFile ("link-to-" + thing.getFileName() + ".tvpreset");
         ASSERT_TRUE (NotRegularFiles::link (link, thing));
@@ -323,7 +323,7 @@ TEST (StateElement, DocumentWritesReplaceOnlyRegularFilesTheUserMayWrite)
         for (const auto& written : { thing, link })
         {
             SCOPED_TRACE (written.getFileName().toStdString());
-            auto refusal = StateElement::Refusal::none;
+            auto refusal = SafeFiles::Refusal::none;
             const auto result = StateElement::writeDocument (*element, written, &refusal);
             EXPECT_TRUE (result.failed());
             EXPECT_EQ (refusal, expected);
@@ -351,7 +351,7 @@ TEST (StateElement, DocumentWritesReplaceOnlyRegularFilesTheUserMayWrite)
         SCOPED_TRACE (kind.what);
         const auto thing = temp.folder.getChildFile (juce::String ("node-") + juce::String (kind.type));
         ASSERT_TRUE (NotRegularFiles::make (kind, thing)) << strerror (errno);
-        check (thing, StateElement::Refusal::notARegularFile, kind.shownAs);
+        check (thing, SafeFiles::Refusal::notARegularFile, kind.shownAs);
     }
 
     // Made read-only by its user: root could write it, but the mode says not to.
@@ -359,7 +359,7 @@ TEST (StateElement, DocumentWritesReplaceOnlyRegularFilesTheUserMayWrite)
     const auto locked = temp.folder.getChildFile ("locked.tvpreset");
     ASSERT_TRUE (locked.replaceWithText ("keep"));
     ASSERT_EQ (chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
-    check (locked, StateElement::Refusal::writeProtected, "write-protected");
+    check (locked, SafeFiles::Refusal::writeProtected, "write-protected");
 }
 
 TEST (StateElement, RefusesStartTagsThatTheParserWouldStopReadingEarly)
