@@ -24,28 +24,48 @@ juce::File toFile (const std::filesystem::path& path)
     return juce::File (juce::String::fromUTF8 (path.u8string().c_str()));
 }
 
-/** The file a write replaces: the final target of a chain of symbolic links, as the system
-    follows it (a relative target from the link's own folder), or the file itself. Nothing for
-    a chain that goes round. */
-std::optional<juce::File> writeTarget (const juce::File& file)
-{
-    auto path = toPath (file);
+// The system follows at most this many links in one path (Linux's MAXSYMLINKS).
+constexpr int maxLinkHops = 40;
+} // namespace
 
-    for (int hops = 0; hops <= 40; ++hops)
+std::optional<juce::File> writeTarget (const juce::File& file, juce::String* whyNot)
+{
+    const auto fail = [whyNot] (const juce::String& reason) -> std::optional<juce::File>
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason;
+        return std::nullopt;
+    };
+
+    auto path = toPath (file);
+    for (int hops = 0; hops <= maxLinkHops; ++hops)
     {
         std::error_code error;
-        if (! std::filesystem::is_symlink (std::filesystem::symlink_status (path, error)))
-            return toFile (path);
+        const bool isLink = std::filesystem::is_symlink (std::filesystem::symlink_status (path, error));
+        if (! isLink && hops == 0)
+            return file;
+
+        // The folder as the system reaches it, each link and ".." of the path in turn: as text,
+        // "x/.." would vanish even where "x" is a link to a folder elsewhere.
+        const auto name = path.filename();
+        const bool namesAFolder = name.empty() || name == "." || name == "..";
+        const auto folder = std::filesystem::canonical (namesAFolder ? path : path.parent_path(), error);
+        if (error)
+            return fail ("The link leads into a folder that cannot be reached: " + juce::String (error.message()));
+        if (! isLink)
+            return toFile (namesAFolder ? folder : folder / name);
 
         const auto target = std::filesystem::read_symlink (path, error);
         if (error)
-            return std::nullopt;
-        path = target.is_absolute() ? target : path.parent_path() / target;
+            return fail ("The link cannot be read: " + juce::String (error.message()));
+        path = target.is_absolute() ? target : folder / target;
     }
 
-    return std::nullopt;
+    return fail ("Too many levels of symbolic links");
 }
 
+namespace
+{
 /** What a file of a type other than regular is, for the user. */
 juce::String describeType (std::filesystem::file_type type)
 {
@@ -108,6 +128,9 @@ juce::Result mayReplace (const juce::File& target, bool throughLink, Refusal* re
     return juce::Result::ok();
 }
 
+constexpr const char* temporaryPrefix = ".kesmar-";
+constexpr const char* temporarySuffix = ".tmp";
+
 /** An unused name beside the target, short whatever the target's name: that may use all the 255
     bytes a name can have. Hidden, and not a preset's name. */
 juce::File temporaryFileBeside (const juce::File& target)
@@ -116,7 +139,8 @@ juce::File temporaryFileBeside (const juce::File& target)
     thread_local std::mt19937_64 generator { std::random_device {}() };
     juce::File temporary;
     do
-        temporary = target.getSiblingFile (".kesmar-" + juce::String::toHexString ((juce::int64) generator()) + ".tmp");
+        temporary = target.getSiblingFile (temporaryPrefix + juce::String::toHexString ((juce::int64) generator())
+                                           + temporarySuffix);
     while (temporary.exists());
     return temporary;
 }
@@ -167,6 +191,39 @@ juce::Result writeTemporary (const void* data, size_t size, const juce::File& te
     return juce::Result::ok();
 }
 
+/** Whether a name is one that temporaryFileBeside gives. */
+bool isTemporaryName (const juce::String& name)
+{
+    if (! name.startsWith (temporaryPrefix) || ! name.endsWith (temporarySuffix))
+        return false;
+    const auto number =
+        name.substring ((int) std::strlen (temporaryPrefix), name.length() - (int) std::strlen (temporarySuffix));
+    return number.isNotEmpty() && number.length() <= 16 && number.containsOnly ("0123456789abcdef");
+}
+
+/** Removes what saves cut short (a host killed while saving) left in a folder: regular files
+    named as temporaryFileBeside names them and unchanged for leftoverAge, so that no running
+    save loses its file. Looks at the first few thousand names only: a large folder costs a
+    save no more than that. */
+void removeLeftovers (const juce::File& folder)
+{
+    constexpr int maxNamesLookedAt = 5000;
+    namespace fs = std::filesystem;
+    const auto before = fs::file_time_type::clock::now() - leftoverAge;
+    std::error_code error;
+    fs::directory_iterator names (toPath (folder), fs::directory_options::skip_permission_denied, error);
+    for (int looked = 0; ! error && names != fs::directory_iterator() && looked < maxNamesLookedAt;
+         names.increment (error), ++looked)
+    {
+        std::error_code entryError;
+        const auto& entry = *names;
+        if (isTemporaryName (toFile (entry.path()).getFileName())
+            && entry.symlink_status (entryError).type() == fs::file_type::regular
+            && entry.last_write_time (entryError) < before && ! entryError)
+            fs::remove (entry.path(), entryError);
+    }
+}
+
 juce::String tooLargeReason (size_t maxBytes)
 {
     return "It is larger than " + juce::File::descriptionOfSizeInBytes ((juce::int64) maxBytes) + ".";
@@ -178,9 +235,10 @@ juce::Result replaceContents (const void* data, size_t size, const juce::File& f
     if (refusal != nullptr)
         *refusal = Refusal::none;
 
-    const auto target = writeTarget (file);
+    juce::String whyNot;
+    const auto target = writeTarget (file, &whyNot);
     if (! target.has_value())
-        return juce::Result::fail ("Too many levels of symbolic links");
+        return juce::Result::fail (whyNot);
 
     // Refused before anything is written, and once more right before the rename.
     const bool throughLink = *target != file;
@@ -192,6 +250,8 @@ juce::Result replaceContents (const void* data, size_t size, const juce::File& f
         result = replaceWith (temporary, *target, throughLink, refusal);
     if (result.failed())
         temporary.deleteFile();
+    else
+        removeLeftovers (target->getParentDirectory());
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -20,11 +21,24 @@ enum class Refusal
 
 /** Writes the bytes to a temporary file beside the target that then replaces it, so that a
     failed write leaves the previous file whole. A symbolic link is written through: its target
-    gets the new content and keeps its permissions. Only a regular file is replaced, and only one
+    gets the new content and keeps its permissions (see writeTarget). Only a regular file is replaced, and only one
     the user may write (for root too: a file with no write permission at all was made read-only
     on purpose); anything else is left as it is, with the kind of refusal in refusal when given.
-    On failure, the reason. */
+    On failure, the reason. After a write, the leftovers of saves cut short in the folder go.
+    */
 juce::Result replaceContents (const void* data, size_t size, const juce::File& file, Refusal* refusal = nullptr);
+
+/** The file a write through this name replaces: the name itself unless it is a symbolic link;
+    otherwise the end of the chain of links as the system follows it, each relative target
+    taken from the real path of its link's folder (so that "x/.." after a linked "x" leads where
+    the system goes, not where the text does), as a real path. Nothing, with the reason in whyNot,
+    for a chain that goes round or is too long or leads into a folder that cannot be reached. */
+std::optional<juce::File> writeTarget (const juce::File& file, juce::String* whyNot = nullptr);
+
+/** How long the temporary file of a save may stand unchanged before a later save in its folder
+    takes it for what a save cut short left behind and removes it: far longer than any save
+    takes, one to a slow share included. */
+inline constexpr std::chrono::minutes leftoverAge { 10 };
 
 /** Whether a file may be read as outside data: it exists, is a regular file (a FIFO or a
     device could block the reader or never end) and is no larger than maxBytes. On failure, the

@@ -1,6 +1,7 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "DeliverableFixture.h"
 #include "FreshProcess.h"
+#include "LinkedSettingsFile.h"
 #include "PluginHost.h"
 #include "TemporaryHomeForAllTests.h"
 #include "StateFixtures.h"
@@ -164,6 +165,28 @@ TEST_P (DeliverableTest, CreatesTheSettingsFileInTheUsersApplicationDataFolder)
     EXPECT_EQ (root->getStringAttribute ("presetLocation"), home.getDefaultPresetFolder().getFullPathName());
     EXPECT_EQ (root->getStringAttribute ("window_width"), "810");
     EXPECT_EQ (root->getStringAttribute ("window_height"), "630");
+}
+
+TEST_P (DeliverableTest, WritesTheSettingsFileTheSystemReadsThroughALinkedConfigFolder)
+{
+    const ScopedTemporaryHome home;
+    const LinkedSettingsFile linked (home);
+    ASSERT_TRUE (linked.made);
+    const auto chosen = home.getFolder().getChildFile ("chosen");
+    ASSERT_TRUE (chosen.createDirectory());
+    // No size yet: starting an instance writes the checked values back, the default size with them.
+    ASSERT_TRUE (linked.realFile.replaceWithText ("<KESMAR presetLocation=\"" + chosen.getFullPathName() + "\"/>"));
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto root = juce::parseXML (linked.realFile);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("presetLocation"), chosen.getFullPathName());
+    EXPECT_EQ (root->getStringAttribute ("window_width"), "810");
+    EXPECT_EQ (root->getStringAttribute ("window_height"), "630");
+    EXPECT_TRUE (home.getSettingsFile().isSymbolicLink());
+    EXPECT_TRUE (linked.nothingWhereTheTextLeads());
 }
 
 /** The plug-in's own host block inside the host's state: JUCE's VST3 host keeps the component

@@ -316,6 +316,69 @@ TEST_F (PresetCommandsTest, SaveThroughASymbolicLinkWritesItsTargetAndKeepsItsPe
     EXPECT_EQ (allValues(), saved);
 }
 
+TEST_F (PresetCommandsTest, SaveThroughALinkedPackWritesThePacksFileWhereTheSystemReadsIt)
+{
+    // Presets/Pack -> packs/PackA elsewhere; in it lead.tvpreset -> ../common/lead.tvpreset, which
+    // the system reads as packs/common/lead.tvpreset. The text, with "Pack/.." removed, leads to
+    // Presets/common/lead.tvpreset: the user's own preset, an empty folder or nothing.
+    enum class OwnCommon
+    {
+        preset,
+        emptyFolder,
+        missing
+    };
+    for (const auto own : { OwnCommon::preset, OwnCommon::emptyFolder, OwnCommon::missing })
+    {
+        SCOPED_TRACE ((int) own);
+        const auto root = folder.root.getChildFile ("case-" + juce::String ((int) own));
+        const auto packs = folder.home.getFolder().getChildFile ("store-" + juce::String ((int) own) + "/packs");
+        ASSERT_TRUE (packs.getChildFile ("PackA").createDirectory());
+        ASSERT_TRUE (packs.getChildFile ("common").createDirectory());
+        ASSERT_TRUE (root.createDirectory());
+        const auto packsPreset = packs.getChildFile ("common/lead.tvpreset");
+        ASSERT_TRUE (packsPreset.replaceWithText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"PackLead\"/>"));
+        ASSERT_EQ (symlink ("../common/lead.tvpreset",
+                            packs.getChildFile ("PackA/lead.tvpreset").getFullPathName().toRawUTF8()),
+                   0);
+        ASSERT_EQ (symlink (packs.getChildFile ("PackA").getFullPathName().toRawUTF8(),
+                            root.getChildFile ("Pack").getFullPathName().toRawUTF8()),
+                   0);
+        const auto userCommon = root.getChildFile ("common");
+        const auto usersOwn = userCommon.getChildFile ("lead.tvpreset");
+        const juce::String ownText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"MyOwnLead\"/>");
+        if (own != OwnCommon::missing)
+        {
+            ASSERT_TRUE (userCommon.createDirectory());
+        }
+        if (own == OwnCommon::preset)
+        {
+            ASSERT_TRUE (usersOwn.replaceWithText (ownText));
+        }
+
+        const auto linked = root.getChildFile ("Pack/lead.tvpreset");
+        ASSERT_EQ (commands.load (linked), PresetCommands::LoadResult::loaded);
+        EXPECT_EQ (processor.getPresetName(), "PackLead");
+        setValues (0.45f + 0.1f * (float) own);
+        const auto saved = allValues();
+        const auto result = commands.save (commands.getSaveTarget());
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+
+        EXPECT_EQ (storedName (packsPreset), "lead");
+        EXPECT_TRUE (packs.getChildFile ("PackA/lead.tvpreset").isSymbolicLink());
+        switch (own)
+        {
+            case OwnCommon::preset: EXPECT_EQ (usersOwn.loadFileAsString(), ownText); break;
+            case OwnCommon::emptyFolder:
+                EXPECT_EQ (userCommon.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+                break;
+            case OwnCommon::missing: EXPECT_FALSE (userCommon.exists()); break;
+        }
+        setValues (0.9f);
+        ASSERT_EQ (commands.load (packsPreset), PresetCommands::LoadResult::loaded);
+        EXPECT_EQ (allValues(), saved);
+    }
+}
+
 TEST_F (PresetCommandsTest, FailedSavesReportAReason)
 {
     folder.add ({ "plainfile", "Taken.tvpreset/keep.txt" });

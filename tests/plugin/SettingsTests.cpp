@@ -1,4 +1,5 @@
 // The per-user settings file, run against temporary HOME folders.
+#include "LinkedSettingsFile.h"
 #include "MessagePump.h"
 #include "NotRegularFiles.h"
 #include "PresetCommands.h"
@@ -457,6 +458,30 @@ TEST_F (SettingsTest, ASettingsFileThatLinksToWhatIsNotARegularFileOrIsReadOnlyI
         for (const auto& folder : { home.getFolder(), home.getSettingsFolder() })
             EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"), 0);
     }
+}
+
+TEST_F (SettingsTest, WritesReachTheFileTheSystemReadsThroughALinkedConfigFolder)
+{
+    const LinkedSettingsFile linked (home);
+    ASSERT_TRUE (linked.made);
+    const auto chosen = makeFolder ("chosen").getFullPathName();
+    ASSERT_TRUE (linked.realFile.replaceWithText ("<KESMAR presetLocation=\"" + chosen
+                                                  + "\" window_width=\"900\" window_height=\"700\"/>"));
+
+    const auto handler = load();
+    EXPECT_EQ (handler->getPresetLocation(), chosen);
+    EXPECT_EQ (handler->getWindowSize(), std::make_pair (900, 700));
+    handler->setWindowSize (1000, 760);
+    handler->saveSettings();
+
+    const auto root = juce::parseXML (linked.realFile);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("presetLocation"), chosen);
+    EXPECT_EQ (root->getStringAttribute ("window_width"), "1000");
+    EXPECT_EQ (root->getStringAttribute ("window_height"), "760");
+    EXPECT_TRUE (home.getSettingsFile().isSymbolicLink());
+    EXPECT_TRUE (linked.nothingWhereTheTextLeads());
+    EXPECT_EQ (load()->getWindowSize(), std::make_pair (1000, 760));
 }
 
 TEST_F (SettingsTest, PresetNameSetOnAnotherThreadReachesTheEditorsValueOnTheMessageThread)
