@@ -8,6 +8,9 @@
 
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -17,7 +20,7 @@ namespace
 using kesmar_host::pluginMenuButtonAt;
 using kesmar_host::presetButtonAt;
 // Items of the plug-in menu, counted from its top by the Down key.
-constexpr int saveAsItem = 2, presetFolderItem = 4, aboutItem = 9;
+constexpr int saveItem = 1, saveAsItem = 2, presetFolderItem = 4, aboutItem = 9;
 
 class BoxInputTest : public DeliverableFixture
 {
@@ -76,15 +79,26 @@ protected:
         return now.isValid() && kesmar_host::middleDiffers (before, now) == changed;
     }
 
+    /** Opens a menu with a click on its button and chooses with the keys: Down to the item, then
+        Right into each sub-menu, Down to its item, and Return. */
+    void chooseFromMenu (juce::Point<int> button, std::initializer_list<int> items)
+    {
+        XInput::clickAt (button);
+        ASSERT_TRUE (pumpUntil ([&] { return menuIsOpen(); }, 5000)) << "no menu";
+        for (auto it = items.begin(); it != items.end(); ++it)
+        {
+            // Right selects a sub-menu's first item.
+            for (int i = it == items.begin() ? 0 : 1; i < *it; ++i)
+                XInput::pressKeys ({ XK_Down });
+            XInput::pressKeys ({ (KeySym) (std::next (it) != items.end() ? XK_Right : XK_Return) });
+        }
+        ASSERT_TRUE (pumpUntil ([&] { return ! menuIsOpen(); }, 5000)) << "the menu stayed";
+    }
+
     /** Opens the plug-in menu with a click and chooses its item with the keys. */
     void chooseFromPluginMenu (int item)
     {
-        XInput::clickAt (pluginMenuButtonAt);
-        ASSERT_TRUE (pumpUntil ([&] { return menuIsOpen(); }, 5000)) << "no menu";
-        for (int i = 0; i < item; ++i)
-            XInput::pressKeys ({ XK_Down });
-        XInput::pressKeys ({ XK_Return });
-        ASSERT_TRUE (pumpUntil ([&] { return ! menuIsOpen(); }, 5000)) << "the menu stayed";
+        chooseFromMenu (pluginMenuButtonAt, { item });
         ASSERT_TRUE (pumpUntil ([&] { return boxShows(); }, 5000)) << "nothing showed";
     }
 
@@ -147,6 +161,40 @@ TEST_P (BoxInputTest, SaveAsTakesTheTypedNameWithoutAClickIntoItsField)
     EXPECT_TRUE (pumpUntil ([&] { return written.existsAsFile(); }, 5000))
         << "nothing saved: " << home.findChildFiles (juce::File::findFiles, true).size() << " files";
     EXPECT_FALSE (menuIsOpen());
+}
+
+TEST_P (BoxInputTest, SaveThroughALinkedPackWritesThePacksFileAndLeavesTheUsersOwn)
+{
+    // KESMAR/Pack -> packs/PackA elsewhere; its lead.tvpreset -> ../common/lead.tvpreset, which
+    // the system reads from packs/common, while the text leads to the user's own KESMAR/common.
+    const auto presets = home.getChildFile ("Documents/Travine/KESMAR");
+    const auto packs = home.getChildFile ("store/packs");
+    const auto packsLead = packs.getChildFile ("common/lead.tvpreset");
+    const auto usersOwn = presets.getChildFile ("common/lead.tvpreset");
+    const juce::String ownText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"MyOwnLead\"/>\r\n");
+    ASSERT_TRUE (packs.getChildFile ("PackA").createDirectory() && packsLead.getParentDirectory().createDirectory()
+                 && usersOwn.getParentDirectory().createDirectory());
+    ASSERT_TRUE (packsLead.replaceWithText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"PackLead\"/>")
+                 && usersOwn.replaceWithText (ownText));
+    ASSERT_TRUE (packs.getChildFile ("PackA").createSymbolicLink (presets.getChildFile ("Pack"), false));
+    ASSERT_EQ (
+        symlink ("../common/lead.tvpreset", packs.getChildFile ("PackA/lead.tvpreset").getFullPathName().toRawUTF8()),
+        0);
+
+    // Preset > Pack (after "common") > lead: the pack's preset sets every value to 0.
+    chooseFromMenu (presetButtonAt, { 2, 1 });
+    const auto allZero = [&]
+    {
+        const auto values = parameterValues();
+        return std::all_of (values.begin(), values.end(), [] (float v) { return v == 0.0f; });
+    };
+    ASSERT_TRUE (pumpUntil (allZero, 5000)) << "the pack's preset did not load";
+    chooseFromMenu (pluginMenuButtonAt, { saveItem });
+
+    EXPECT_TRUE (pumpUntil ([&] { return packsLead.loadFileAsString().contains ("presetName=\"lead\""); }, 5000))
+        << packsLead.loadFileAsString();
+    EXPECT_EQ (usersOwn.loadFileAsString(), ownText);
+    EXPECT_TRUE (packs.getChildFile ("PackA/lead.tvpreset").isSymbolicLink());
 }
 
 TEST_P (BoxInputTest, ADoubleClickOnABoxsButtonChangesNoControlBeneath)
