@@ -11,6 +11,7 @@ namespace
 {
 constexpr float memorySeconds = 4.0f;
 constexpr float timeSmootherSeconds = 0.33f;
+constexpr double mixRampSeconds = 0.0004; // as the output's pan and gain
 constexpr float shortestModulatedTime = 0.03f;
 constexpr float longestModulatedTime = 1.9f;
 } // namespace
@@ -19,6 +20,7 @@ DelayLine::DelayLine (float rate)
     : sampleRate (rate), timeSmoother (rate, timeSmootherSeconds), highpass (rate), lowpass (rate)
 {
     allocateBuffer();
+    mix.reset ((double) sampleRate, mixRampSeconds);
     setTime (0.3f);
 }
 
@@ -27,6 +29,7 @@ void DelayLine::setSampleRate (float newSampleRate)
     sampleRate = newSampleRate;
     allocateBuffer();
     timeSmoother.setSampleRate (sampleRate);
+    mix.reset ((double) sampleRate, mixRampSeconds);
     highpass.setSampleRate (sampleRate);
     lowpass.setSampleRate (sampleRate);
 }
@@ -69,7 +72,7 @@ void DelayLine::setModDepth (float x) noexcept
 
 void DelayLine::setModSource (float x) noexcept { modSource = StepRules::isOn (x); }
 
-void DelayLine::setMix (float x) noexcept { mix = x; }
+void DelayLine::setMix (float x) noexcept { mix.setTargetValue (x); }
 
 void DelayLine::setHighpassCutoff (float x) noexcept { highpass.setCutoff (x); }
 
@@ -118,7 +121,7 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
     float time = currentTime;
     int write = writePosition;
     float* const memory = buffer.getRawDataPointer();
-    const float rate = sampleRate, feedbackGain = feedback, outputGain = mix;
+    const float rate = sampleRate, feedbackGain = feedback;
     const bool filterLowpass = lowpassOn;
     // At least one sample, so the tap never reaches the slot about to be overwritten, which
     // holds the oldest sample of the memory.
@@ -149,7 +152,7 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
                 if (++write >= length)
                     write = 0;
 
-                block[i] = taps[i] * outputGain;
+                block[i] = taps[i];
             }
         };
 
@@ -185,6 +188,11 @@ void DelayLine::process (float* samples, int numSamples, float env1, float lfo, 
 
         writeFeedback (runStart, n);
     }
+
+    // The mix on the taps: per sample while it moves, then at its target.
+    const int ramped =
+        kesmar::rampWhileSmoothing (mix, numSamples, [samples] (int i, float gain) noexcept { samples[i] *= gain; });
+    juce::FloatVectorOperations::multiply (samples + ramped, mix.getTargetValue(), numSamples - ramped);
 
     timeSmoother = smoother;
     highpass = feedbackHighpass;

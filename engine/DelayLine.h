@@ -3,14 +3,15 @@
 #include "OnePoleFilters.h"
 #include "OnePoleSmoother.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 /** The voice's mono feedback delay: up to 1.9 s of gliding, modulatable delay time read through a
     first-order all-pass fractional tap, with a one-pole high-pass, an optional one-pole low-pass
     and a rational soft saturation in the feedback path so that repeats darken and never run away.
 
     The delay time follows its target through a slow one-pole smoother, so a time change bends the
-    pitch of the repeats like a moving tape head. Memory (4 s) is allocated only by the constructor
+    pitch of the repeats like a moving tape head. The mix moves in a short linear ramp, one step
+    per sample, so that a jump does not step the output. Memory (4 s) is allocated only by the constructor
     and setSampleRate; every other call is real-time safe. */
 class DelayLine
 {
@@ -18,8 +19,9 @@ public:
     /** Allocates and clears 4 s of memory at sampleRate (Hz). */
     explicit DelayLine (float sampleRate);
 
-    /** Re-allocates and clears the memory for the new rate (Hz) and re-derives the time smoother
-        and the feedback filters from it. Allocates: call before rendering, never while audio runs. */
+    /** Re-allocates and clears the memory for the new rate (Hz) and re-derives the time smoother,
+        the mix ramp (ending a running one) and the feedback filters from it. Allocates: call before rendering, never
+       while audio runs. */
     void setSampleRate (float newSampleRate);
 
     /** Delay time parameter 0..1: free mode 30 ms to 1 s on an exponential curve, sync mode the
@@ -38,7 +40,7 @@ public:
     /** Time modulation source: ENV1 at 0, the LFO above 0. */
     void setModSource (float x) noexcept;
 
-    /** Output gain of the delayed signal, 0..1. */
+    /** Output gain of the delayed signal, 0..1, reached over floor (0.0004 x sample rate) samples. */
     void setMix (float x) noexcept;
 
     /** Feedback high-pass cutoff 0..1 (51.9 Hz to 1174.7 Hz). */
@@ -74,7 +76,7 @@ private:
     float modDepth = 0.0f;
     bool modOn = false;
     bool lowpassOn = false;
-    float mix = 0.5f;
+    juce::LinearSmoothedValue<float> mix { 0.5f };
 
     juce::Array<float> buffer;
     int writePosition = 0;

@@ -12,6 +12,7 @@ constexpr double driveRampSeconds = 0.0005;
 DriveStage::DriveStage()
 {
     driveSmoothed.reset ((double) sampleRate, driveRampSeconds);
+    engaged.reset ((double) sampleRate, driveRampSeconds);
     // Starts from 0, so the first samples ramp up to the initial amount.
     driveSmoothed.setTargetValue (1.0f);
 }
@@ -22,10 +23,13 @@ void DriveStage::setDrive (float value) noexcept
     driveSmoothed.setTargetValue (drive);
 }
 
+void DriveStage::setOn (bool on) noexcept { engaged.setTargetValue (on ? 1.0f : 0.0f); }
+
 void DriveStage::setSampleRate (float newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
     driveSmoothed.reset ((double) sampleRate, driveRampSeconds);
+    engaged.reset ((double) sampleRate, driveRampSeconds);
 }
 
 void DriveStage::process (float* samples, int numSamples) noexcept
@@ -38,15 +42,22 @@ void DriveStage::process (float* samples, int numSamples) noexcept
     const auto normaliser = [] (float k) noexcept
     { return 1.0f / kesmar::fastParabolicSine (k < 0.01f ? 0.01f : juce::jmin (k, halfPi)); };
 
-    // While the amount moves, sample by sample, with the arithmetic of the settled path below.
-    const int i = kesmar::rampWhileSmoothing (driveSmoothed, numSamples,
-                                              [samples, gain, normaliser] (int j, float d) noexcept
+    // Switched out, the amount stands still until the stage is switched in again.
+    if (! engaged.isSmoothing() && engaged.getTargetValue() == 0.0f)
+        return;
+
+    // While the amount or the fade moves, sample by sample, with the arithmetic of the settled
+    // path below (a fade of 1 gives the shaped sample).
+    const int i = kesmar::rampWhileSmoothing (driveSmoothed, engaged, numSamples,
+                                              [samples, gain, normaliser] (int j, float d, float fade) noexcept
                                               {
                                                   const float k = gain (d);
-                                                  samples[j] =
-                                                      kesmar::fastParabolicSine (samples[j] * k) * normaliser (k);
+                                                  const float x = samples[j];
+                                                  const float shaped =
+                                                      kesmar::fastParabolicSine (x * k) * normaliser (k);
+                                                  samples[j] = shaped * fade + x * (1.0f - fade);
                                               });
-    if (i == numSamples)
+    if (i == numSamples || engaged.getTargetValue() == 0.0f)
         return;
 
     float* rest = samples + i;

@@ -8,7 +8,9 @@
     the high settings. The sine is wrapped only once, so inputs far beyond full scale grow.
 
     Works in place on whole blocks and keeps no audio state, so it needs no block-sized memory.
-    The drive amount is smoothed per sample, so a change sounds the same at any block size. */
+    The drive amount is smoothed per sample, so a change sounds the same at any block size, and
+    the stage is switched in and out by a fade of the same length: even at the lowest amount the
+    shaper lifts the signal by about a tenth, which a hard switch would step. */
 class DriveStage
 {
 public:
@@ -18,10 +20,15 @@ public:
         floor(0.0005 x sample rate) samples. */
     void setDrive (float value) noexcept;
 
-    /** Sample rate in Hz: sets the smoother's ramp length and ends a running ramp. */
+    /** Switches the stage in or out, over the ramp's length: meanwhile each sample is the shaped
+        one times the fade plus the untouched one times the rest. In after construction. */
+    void setOn (bool on) noexcept;
+
+    /** Sample rate in Hz: sets the ramps' length and ends running ramps and fades. */
     void setSampleRate (float newSampleRate) noexcept;
 
-    /** Shapes numSamples samples in place, advancing the drive smoother by one step per sample. */
+    /** Shapes numSamples samples in place, advancing the drive smoother and the fade by one step
+        per sample; leaves them untouched, and the smoother where it stands, once switched out. */
     void process (float* samples, int numSamples) noexcept;
 
     /** The drive amount 1..31 that the last processed sample used. */
@@ -30,6 +37,7 @@ public:
 private:
     float sampleRate = 44100.0f;
     juce::LinearSmoothedValue<float> driveSmoothed;
+    juce::LinearSmoothedValue<float> engaged { 1.0f }; // 1 shaped, 0 untouched
 };
 
 namespace kesmar

@@ -56,4 +56,18 @@ inline int rampWhileSmoothing (Smoother& smoother, int numSamples, PerSample&& p
         perSample (i, smoother.getNextValue());
     return i;
 }
+
+/** The same for two smoothers that move together: perSample (i, first, second) while either
+    still moves. */
+template <typename First, typename Second, typename PerSample>
+inline int rampWhileSmoothing (First& first, Second& second, int numSamples, PerSample&& perSample) noexcept
+{
+    int i = 0;
+    for (; i < numSamples && (first.isSmoothing() || second.isSmoothing()); ++i)
+    {
+        const auto a = first.getNextValue();
+        perSample (i, a, second.getNextValue());
+    }
+    return i;
+}
 } // namespace kesmar

@@ -37,8 +37,9 @@ public:
     /** Starts a block of numSamples samples for the two output channels, to be rendered by
         renderUpTo. The slot sums hold for the whole block, however many ranges render it; they
         are formed here from the inputs given so far, so the events at the block's first sample
-        must come before this call. Output gain, pan and drive move one step per sample towards
-        the targets set before this call, whatever the block's length. Writes no audio. */
+        must come before this call. Output gain, pan, drive (and its switch) and the delay mix
+        move one step per sample towards the targets set before this call, whatever the block's
+        length. Writes no audio. */
     void startBlock (float* left, float* right, int numSamples) noexcept;
 
     /** Renders the started block up to, not including, sample endSample (clamped to the

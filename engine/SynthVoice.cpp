@@ -8,6 +8,8 @@ SynthVoice::SynthVoice (float rate)
     : sampleRate (rate), env1 (rate), env2 (rate), osc (rate), vcf (rate), vca (rate), glide (rate, 0.0f), delay (rate)
 {
     lfo.setSampleRate (sampleRate);
+    // Out until a drive above 0 is set; the rate below ends the fade at once.
+    drive.setOn (false);
     drive.setSampleRate (sampleRate);
     setPortamentoTime (0.0f);
 }
@@ -67,7 +69,7 @@ void SynthVoice::setDelayTime (float x) noexcept
 
 void SynthVoice::setDrive (float x) noexcept
 {
-    driveOn = x > 0.0f;
+    drive.setOn (x > 0.0f);
     drive.setDrive (x);
 }
 
@@ -251,8 +253,8 @@ void SynthVoice::finishBlock (float* dry, float* wet, float& panMod, int numSamp
 {
     const auto& mod = blockMod;
 
-    if (driveOn)
-        drive.process (dry, numSamples);
+    // Switched out, the stage leaves the samples as they are.
+    drive.process (dry, numSamples);
 
     panMod = mod[Target::pan];
 

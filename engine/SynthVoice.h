@@ -152,7 +152,7 @@ public:
     void setDelayMix (float x) noexcept { delay.setMix (x); }
     void setDelaySync (float x) noexcept { delay.setSync (x); }
 
-    /** Drive 0..1; 0 bypasses the drive stage. */
+    /** Drive 0..1; 0 fades the drive stage out and then bypasses it. */
     void setDrive (float x) noexcept;
 
     float getNote() const noexcept { return note; }
@@ -178,7 +178,6 @@ private:
     bool lfoReset = false, retrigger = false;
     bool env1Velo = false, env2Velo = false;
     bool delayOn = false;
-    bool driveOn = false;
     bool retriggerAllowed = true;
 
     MidiModMatrix modMatrix;

@@ -20,13 +20,13 @@ struct Modulation
 };
 
 /** A delay at `rate` (built at 44.1 kHz and re-rated, as a host would), dry feedback path:
-    no feedback, full mix, high-pass at its lowest cutoff, low-pass bypassed. */
+    no feedback, full mix (already reached), high-pass at its lowest cutoff, low-pass bypassed. */
 std::unique_ptr<DelayLine> makeDelay (double rate)
 {
     auto delay = std::make_unique<DelayLine> (44100.0f);
-    delay->setSampleRate ((float) rate);
-    delay->setFeedback (0.0f);
     delay->setMix (1.0f);
+    delay->setSampleRate ((float) rate); // ends the mix's ramp
+    delay->setFeedback (0.0f);
     return delay;
 }
 
@@ -352,6 +352,60 @@ TEST (DelayLine, ClearStartsFromSilenceAndKeepsTheTime)
     const auto output = run (*delay, std::vector<float> ((size_t) rate));
     for (size_t n = 0; n < output.size(); ++n)
         ASSERT_LT (std::abs (output[n]), 1.0e-6f) << n;
+}
+
+TEST (DelayLine, MixMovesInALinearRampOfOneStepPerSample)
+{
+    // Against a twin held at full mix, each output sample is the tap times the mix: a jump from
+    // `from` to `to` moves over floor (0.0004 x rate) samples, one step per processed sample
+    // however the blocks are cut (blocks of 0 samples are no step), then holds.
+    struct Case
+    {
+        double rate;
+        int steps;
+        float from, to;
+        std::vector<int> blocks;
+    };
+    const Case cases[] {
+        { 44100.0, 17, 0.0f, 1.0f, { 64 } },
+        { 44100.0, 17, 1.0f, 0.0f, { 1 } },
+        { 44100.0, 17, 0.2f, 0.9f, { 0, 5, 0, 3, 11 } },
+        { 96000.0, 38, 0.0f, 1.0f, { 7, 512 } },
+        { 8000.0, 3, 1.0f, 0.25f, { 2 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto delay = makeDelay (c.rate);
+        auto twin = makeDelay (c.rate);
+        delay->setMix (c.from);
+        for (auto* d : { delay.get(), twin.get() })
+        {
+            d->setTime (0.0f); // 30 ms: every tap below comes from the sine
+            run (*d, sine (440.0, 0.8, c.rate, (int) (0.5 * c.rate)));
+        }
+        delay->setMix (c.to);
+
+        const int length = 3 * c.steps + 40;
+        const auto input = sine (440.0, 0.8, c.rate, length);
+        const auto reference = run (*twin, input);
+        std::vector<float> output (input);
+        for (int start = 0, b = 0; start < length; ++b)
+        {
+            const int n = std::min (c.blocks[(size_t) b % c.blocks.size()], length - start);
+            delay->process (output.data() + start, n, 0.0f, 0.0f, 0.0f);
+            start += n;
+        }
+
+        for (int i = 0; i < length; ++i)
+        {
+            if (std::abs (reference[(size_t) i]) < 1.0e-3f)
+                continue;
+            const double k = std::min (i + 1, c.steps) / (double) c.steps;
+            ASSERT_NEAR (output[(size_t) i] / reference[(size_t) i], c.from + (c.to - c.from) * k, 1.0e-4)
+                << c.rate << " Hz, " << c.from << " to " << c.to << ", sample " << i;
+        }
+    }
 }
 
 TEST (DelayLine, FullFeedbackSaturatesInsteadOfRunningAway)

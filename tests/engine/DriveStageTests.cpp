@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -21,12 +23,14 @@ double parabolicSine (double x)
 
 double driveAmount (double parameter) { return (std::pow (20.0, parameter) - 1.0) / 19.0 * 30.0 + 1.0; }
 
-double referenceOutput (double parameter, double input)
+double shapedAtAmount (double amount, double input)
 {
-    const double k = driveAmount (parameter) * 0.1 * pi;
+    const double k = amount * 0.1 * pi;
     const double kn = std::clamp (k, 0.01, pi / 2.0);
     return parabolicSine (k * input) / parabolicSine (kn);
 }
+
+double referenceOutput (double parameter, double input) { return shapedAtAmount (driveAmount (parameter), input); }
 
 // Lets the drive smoother reach its target, one step per sample.
 void settle (DriveStage& drive)
@@ -161,4 +165,63 @@ TEST (DriveStage, StartsWithARampFromZero)
         EXPECT_NEAR (samples[(size_t) j - 1], expected, 1.0e-4 * std::max (1.0, std::abs (expected))) << j;
     }
     EXPECT_EQ (drive.getCurrentDrive(), 1.0f);
+}
+
+TEST (DriveStage, SwitchesInAndOutByAFadeWhileTheAmountMoves)
+{
+    // Sample j (from 1) of the 22 at 44.1 kHz is the shaped sample times the fade f plus the
+    // input times 1 - f, with the fade and the amount each one step further. Switched out, the
+    // samples then pass untouched and the amount stays at the end of its ramp.
+    struct Case
+    {
+        float fromDrive, toDrive;
+        bool fromOn, toOn;
+    };
+    const Case cases[] {
+        { 1.0f, 0.0f, true, false },
+        { 0.3f, 0.0f, true, false },
+        { 0.0f, 0.5f, false, true },
+        { 0.0f, 1.0f, false, true },
+    };
+    constexpr int steps = 22;
+    const float inputs[] { 0.5f, -0.3f, 0.9f, 0.05f };
+
+    for (const auto& c : cases)
+    {
+        DriveStage drive;
+        drive.setDrive (c.fromDrive);
+        drive.setOn (c.fromOn);
+        drive.setSampleRate (44100.0f); // ends the amount's ramp and the fade
+        const double fromAmount = driveAmount (c.fromDrive), toAmount = driveAmount (c.toDrive);
+
+        drive.setDrive (c.toDrive);
+        drive.setOn (c.toOn);
+        std::vector<float> samples (60);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = inputs[i % std::size (inputs)];
+        auto output = samples;
+        // Blocks of 0, 1 and 2 samples in turn.
+        for (int start = 0, block = 0; start < (int) output.size(); ++block)
+        {
+            const int n = std::min (block % 3, (int) output.size() - start);
+            drive.process (output.data() + start, n);
+            start += n;
+        }
+
+        for (int j = 1; j <= (int) output.size(); ++j)
+        {
+            const double k = std::min (j, steps) / (double) steps;
+            const double fade = c.toOn ? k : 1.0 - k;
+            const double x = samples[(size_t) j - 1];
+            const double expected =
+                shapedAtAmount (fromAmount + (toAmount - fromAmount) * k, x) * fade + x * (1.0 - fade);
+            ASSERT_NEAR (output[(size_t) j - 1], expected, 1.0e-4 * std::max (1.0, std::abs (expected)))
+                << c.fromDrive << " to " << c.toDrive << ", sample " << j;
+            if (j > steps && ! c.toOn)
+            {
+                ASSERT_EQ (output[(size_t) j - 1], samples[(size_t) j - 1]) << c.fromDrive << ", sample " << j;
+            }
+        }
+        EXPECT_FLOAT_EQ (drive.getCurrentDrive(), (float) toAmount);
+    }
 }

@@ -90,13 +90,13 @@ TEST (RenderRegression, EveryPerformanceRendersAsBefore)
         { Performance::defaultHeld, 96000.0f, { 32 }, seconds (96000.0f, 32), 0x2193809cfa442d15ull },
         { Performance::defaultHeld, 96000.0f, { 512 }, seconds (96000.0f, 512), 0x94d2ab685ba896bdull },
         { Performance::defaultHeld, 44100.0f, varying, 200, 0x94101a1866bd90c9ull },
-        { Performance::everythingOn, 44100.0f, { 32 }, seconds (44100.0f, 32), 0xe636993d21ff1669ull },
-        { Performance::everythingOn, 44100.0f, { 512 }, seconds (44100.0f, 512), 0x5839e524ad48d324ull },
-        { Performance::everythingOn, 96000.0f, { 32 }, seconds (96000.0f, 32), 0x0d2f9bddc1a91bc9ull },
-        { Performance::everythingOn, 96000.0f, { 512 }, seconds (96000.0f, 512), 0xb2be920971bfb82cull },
-        { Performance::everythingOn, 96000.0f, varying, 200, 0xc97b7d1e4f32327full },
-        { Performance::automation, 44100.0f, { 256 }, fourRounds, 0x4ed6c073d44685f8ull },
-        { Performance::automation, 96000.0f, varying, fourRounds, 0xc7063760042de655ull },
+        { Performance::everythingOn, 44100.0f, { 32 }, seconds (44100.0f, 32), 0x15ca02f9aa2be3aaull },
+        { Performance::everythingOn, 44100.0f, { 512 }, seconds (44100.0f, 512), 0x48b010744d208ed9ull },
+        { Performance::everythingOn, 96000.0f, { 32 }, seconds (96000.0f, 32), 0x6565719e70a57ae7ull },
+        { Performance::everythingOn, 96000.0f, { 512 }, seconds (96000.0f, 512), 0xb0b7a5bf3885fc4dull },
+        { Performance::everythingOn, 96000.0f, varying, 200, 0xabd7138ab3705b34ull },
+        { Performance::automation, 44100.0f, { 256 }, fourRounds, 0xa428c69a86fcff27ull },
+        { Performance::automation, 96000.0f, varying, fourRounds, 0xd2e4cc64aa214047ull },
     };
 
     std::string table;

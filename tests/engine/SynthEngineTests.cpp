@@ -413,6 +413,74 @@ TEST (SynthEngine, DelayOffLeavesNoReturn)
     EXPECT_GT (*std::max_element (out.right.begin(), out.right.end()), 0.1f);
 }
 
+TEST (SynthEngine, DelayMixAndDriveJumpsStepNoMoreThanFiveTimesTheHeldNote)
+{
+    // A filtered saw held; one setting jumps at a block start. Around the jump no sample may
+    // step by more than five times the largest step of the held note's own steady sound, at
+    // the setting before or after (whichever is rougher), whatever the block size.
+    using kesmar_patches::set;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> before, after;
+    };
+    const Case cases[] {
+        { "mix 0 to 1", { { "delay_onoff", 1.0f }, { "delay_mix", 0.0f } }, { { "delay_mix", 1.0f } } },
+        { "mix 1 to 0", { { "delay_onoff", 1.0f }, { "delay_mix", 1.0f } }, { { "delay_mix", 0.0f } } },
+        { "feedback 1, mix 0 to 1",
+          { { "delay_onoff", 1.0f }, { "delay_fb", 1.0f }, { "delay_mix", 0.0f } },
+          { { "delay_mix", 1.0f } } },
+        { "drive 1 to 0", { { "out_drive", 1.0f } }, { { "out_drive", 0.0f } } },
+        { "drive 0.3 to 0", { { "out_drive", 0.3f } }, { { "out_drive", 0.0f } } },
+    };
+    struct Run
+    {
+        float rate;
+        int blockSize;
+    };
+    const Run runs[] { { 44100.0f, 1 }, { 44100.0f, 64 }, { 44100.0f, 512 }, { 44100.0f, 4096 }, { 96000.0f, 256 } };
+
+    const auto largestStep = [] (const Stereo& out, size_t from, size_t to)
+    {
+        float largest = 0.0f;
+        for (size_t i = std::max (from, (size_t) 1); i < to; ++i)
+            largest = std::max (
+                { largest, std::abs (out.left[i] - out.left[i - 1]), std::abs (out.right[i] - out.right[i - 1]) });
+        return largest;
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto& r : runs)
+        {
+            auto engine = settledEngine (r.rate,
+                                         [&] (SynthEngine& e)
+                                         {
+                                             set (e, "vcf_cf", 0.3f);
+                                             for (const auto& [id, value] : c.before)
+                                                 set (e, id, value);
+                                         });
+            engine->noteOn (48, 1.0f);
+            render (*engine, (int) r.rate, r.blockSize); // to the sustain, the delay filled
+
+            const auto window = (size_t) (0.25f * r.rate);
+            Stereo out = render (*engine, (int) window, r.blockSize);
+            for (const auto& [id, value] : c.after)
+                set (*engine, id, value);
+            const auto later = render (*engine, (int) (3 * window), r.blockSize);
+            out.left.insert (out.left.end(), later.left.begin(), later.left.end());
+            out.right.insert (out.right.end(), later.right.begin(), later.right.end());
+
+            // The ramps last under a millisecond; the note settles again well within a window.
+            const float own = std::max (largestStep (out, 0, window), largestStep (out, 2 * window, 4 * window));
+            const float atJump = largestStep (out, window - 1, 2 * window);
+            ASSERT_GT (own, 1.0e-4f) << c.name;
+            EXPECT_LE (atJump, 5.0f * own) << c.name << " at " << r.rate << " Hz, blocks of " << r.blockSize
+                                           << ": the held note's own largest step is " << own;
+        }
+    }
+}
+
 TEST (SynthEngine, SampleRateChangesReachTheDelayLine)
 {
     // The delay time glides up from 0 s through its smoother once the delay runs; after the same
