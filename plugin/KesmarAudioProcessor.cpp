@@ -146,7 +146,7 @@ void KesmarAudioProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiB
     // A block of no samples (a host flushing events and parameters), or one with no room for the
     // output, renders nothing and steps nothing, but all its events act, in order, before the
     // next block's first sample.
-    if (numSamples <= 0 || getTotalNumOutputChannels() != 2 || buffer.getNumChannels() < 2)
+    if (numSamples <= 0)
     {
         handleMidiUpTo (next, end, std::numeric_limits<int>::max());
         return;
@@ -156,6 +156,12 @@ void KesmarAudioProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiB
     {
         engine->setBlockSize (numSamples);
         lastBlockSize = numSamples;
+    }
+
+    if (getTotalNumOutputChannels() != 2 || buffer.getNumChannels() < 2)
+    {
+        handleMidiUpTo (next, end, std::numeric_limits<int>::max());
+        return;
     }
 
     auto* left = buffer.getWritePointer (0);

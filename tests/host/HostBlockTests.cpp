@@ -1,5 +1,6 @@
 // Blocks as hosts send them, through both built deliverables: longer than the host announced
 // when it prepared the plug-in, and empty (a host flushing events and parameters).
+#include "ChildOutput.h"
 #include "DeliverableFixture.h"
 #include "FreshProcess.h"
 #include "PluginHost.h"
@@ -376,6 +377,8 @@ TEST_P (HostBlockTest, NoteReleasedWhileBypassedIsSilentWhenBypassEnds)
     EXPECT_GT (audio.getMagnitude (0, bypassOn), 0.05f);
     // Silent while bypassed, once the output has faded (well within 20 ms).
     EXPECT_EQ (audio.getMagnitude (bypassOn + 882, bypassOff - bypassOn - 882), 0.0f);
+    std::cout << GetParam().label << " after bypass ends: "
+              << juce::Decibels::gainToDecibels (audio.getMagnitude (bypassOff + 441, 8820), -200.0f) << " dBFS\n";
     EXPECT_LT (endLevel (audio), -100.0f) << "the released note sounds again";
 }
 
@@ -500,18 +503,16 @@ const ChildRun playVst2AtRateChild ("play-vst2-at-rate", playVst2AtRate);
 
 TEST (Vst2Rates, SampleRatesNoHostShouldSendNeitherHangCrashNorPlayAboveFullScale)
 {
-    for (const char* hostRate : { "0", "nan", "-44100", "1e7" })
+    for (const char* hostRate : unsoundSampleRates)
     {
         SCOPED_TRACE (std::string ("rate ") + hostRate);
-        const auto child = ChildRun::start ("play-vst2-at-rate", { hostRate });
-        ASSERT_TRUE (child.exited) << "killed by signal " << child.signal
-                                   << (child.signal == SIGALRM ? " (it hung)" : "");
-        ASSERT_EQ (child.code, 0);
-        std::istringstream printed (child.output);
+        const auto printed = childOutput (ChildRun::start ("play-vst2-at-rate", { hostRate }));
+        if (printed == nullptr)
+            continue;
         float peak = -1.0f;
         bool finite = false;
         int onset = -2, latency = -1;
-        printed >> peak >> finite >> onset >> latency;
+        *printed >> peak >> finite >> onset >> latency;
         std::cout << "VST2 at rate " << hostRate << ": peak " << juce::Decibels::gainToDecibels (peak, -200.0f)
                   << " dBFS, sound from " << onset << ", latency " << latency << "\n";
         EXPECT_TRUE (finite);

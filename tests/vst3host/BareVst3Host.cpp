@@ -143,7 +143,10 @@ float Audio::largestStep (int start, int length) const
     return most;
 }
 
-Audio silence (int numSamples) { return { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) }; }
+Audio silence (int numSamples)
+{
+    return { std::vector<float> ((size_t) numSamples), std::vector<float> ((size_t) numSamples) };
+}
 
 namespace
 {

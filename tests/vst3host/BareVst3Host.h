@@ -28,7 +28,7 @@ struct HostOwned : Interfaces...
     {
         *object = nullptr;
         ((Steinberg::FUnknownPrivate::iidEqual (iid, Interfaces::iid) ? (*object = static_cast<Interfaces*> (this))
-                                                                       : nullptr),
+                                                                      : nullptr),
          ...);
         return *object != nullptr ? Steinberg::kResultOk : Steinberg::kNoInterface;
     }
@@ -74,7 +74,8 @@ private:
         Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
         Steinberg::tresult PLUGIN_API getPoint (Steinberg::int32 index, Steinberg::int32& offset,
                                                 Steinberg::Vst::ParamValue& value) override;
-        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue, Steinberg::int32&) override
+        Steinberg::tresult PLUGIN_API addPoint (Steinberg::int32, Steinberg::Vst::ParamValue,
+                                                Steinberg::int32&) override
         {
             return Steinberg::kResultFalse;
         }
@@ -86,7 +87,8 @@ private:
 class MemoryStream final : public HostOwned<Steinberg::IBStream>
 {
 public:
-    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override;
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes,
+                                        Steinberg::int32* numBytesRead) override;
     Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes,
                                          Steinberg::int32* numBytesWritten) override;
     Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override;

@@ -2,7 +2,7 @@
 // bypass, events at a block's end, sample rates no host should send, the latency read at
 // activation, and a block sent before the plug-in was prepared.
 #include "BareVst3Host.h"
-#include "FreshProcess.h"
+#include "ChildOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,8 @@ TEST (BareVst3Host, NoteReleasedWhileBypassedIsSilentWhenBypassEnds)
     // Silent while bypassed, once the output has faded (well within 20 ms).
     EXPECT_EQ (audio.peak (bypassOn + 882, bypassOff - bypassOn - 882), 0.0f);
     // The key was let go: nothing sounds after bypass ends but the rest of its release.
+    std::cout << "after bypass ends: " << decibels (audio.peak (bypassOff + 441, 8820)) << " dBFS, 2.3 s later "
+              << decibels (audio.peak (length - 8820)) << " dBFS\n";
     EXPECT_LT (decibels (audio.peak (length - 8820)), -100.0f) << "the released note sounds again";
 }
 
@@ -183,18 +185,16 @@ const ChildRun playAtRateChild ("play-at-rate", playAtRate);
 
 TEST (BareVst3Host, SampleRatesNoHostShouldSendNeitherHangCrashNorPlayAboveFullScale)
 {
-    for (const char* rate : { "0", "nan", "-44100", "1e7" })
+    for (const char* rate : unsoundSampleRates)
     {
         SCOPED_TRACE (std::string ("rate ") + rate);
-        const auto child = ChildRun::start ("play-at-rate", { rate });
-        ASSERT_TRUE (child.exited) << "killed by signal " << child.signal
-                                   << (child.signal == SIGALRM ? " (it hung)" : "");
-        ASSERT_EQ (child.code, 0);
-        std::istringstream printed (child.output);
+        const auto printed = childOutput (ChildRun::start ("play-at-rate", { rate }));
+        if (printed == nullptr)
+            continue;
         int answer = -1, latency = -1, onset = -2;
         float peak = -1.0f;
         bool finite = false;
-        printed >> answer >> latency >> onset >> peak >> finite;
+        *printed >> answer >> latency >> onset >> peak >> finite;
         std::cout << "rate " << rate << ": setupProcessing " << answer << ", latency " << latency << ", sound from "
                   << onset << ", peak " << decibels (peak) << " dBFS\n";
         // Refused where it is not a positive number; above the highest rate it is ignored.
