@@ -4,40 +4,52 @@
 
 find_program(KESMAR_PATCH_PROGRAM patch REQUIRED)
 
-# kesmar_patch_juce_file(<file relative to the modules folder> <patch> <output variable>): the
-# path of the patched copy. Configuring stops when the patch does not apply (another JUCE): with no
-# fuzz, so that a changed source is never patched in the wrong place.
-function(kesmar_patch_juce_file relative patch out_var)
+# The patches of a file are named <file name>.<NN>-<concern>.patch, one per concern, and applied in
+# the order of their names, so that another JUCE can be followed one concern at a time.
+set(KESMAR_JUCE_PATCHES "${CMAKE_CURRENT_LIST_DIR}/juce-patches")
+
+# kesmar_patch_juce_file(<file relative to the modules folder> <output variable>): the path of the
+# copy with all its patches applied. Configuring stops when one does not apply (another JUCE): with
+# no fuzz, so that a changed source is never patched in the wrong place.
+function(kesmar_patch_juce_file relative out_var)
   get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
   set(original "${modules}/${relative}")
   get_filename_component(name "${relative}" NAME)
   set(work "${CMAKE_BINARY_DIR}/juce-patched/work/${name}")
   set(copy "${CMAKE_BINARY_DIR}/juce-patched/${name}")
-  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${patch}")
+  # A patch added or removed configures again.
+  file(GLOB patches CONFIGURE_DEPENDS "${KESMAR_JUCE_PATCHES}/${name}.*.patch")
+  list(SORT patches)
+  if(NOT patches)
+    message(FATAL_ERROR "No patch for ${name} in ${KESMAR_JUCE_PATCHES}")
+  endif()
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" ${patches})
 
   file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/juce-patched/work")
   file(COPY_FILE "${original}" "${work}")
-  execute_process(
-    COMMAND "${KESMAR_PATCH_PROGRAM}" --batch --forward --fuzz=0 --silent --no-backup-if-mismatch --reject-file=-
-            "${work}" "${patch}"
-    RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(failed)
-    message(FATAL_ERROR "The patch ${patch} does not apply to ${original}: it was made for JUCE 7.0.5 "
-                        "and found JUCE ${JUCE_VERSION} there. Port the patch to this JUCE or build "
-                        "with JUCE 7.0.5.\n${output}")
-  endif()
+  foreach(patch IN LISTS patches)
+    execute_process(
+      COMMAND "${KESMAR_PATCH_PROGRAM}" --batch --forward --fuzz=0 --silent --no-backup-if-mismatch --reject-file=-
+              "${work}" "${patch}"
+      RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(failed)
+      message(FATAL_ERROR "The patch ${patch} does not apply to ${original}: it was made for JUCE 7.0.5 "
+                          "and found JUCE ${JUCE_VERSION} there. Port the patch to this JUCE or build "
+                          "with JUCE 7.0.5.\n${output}")
+    endif()
+  endforeach()
   # Only a changed copy is rewritten, so that configuring again rebuilds nothing.
   file(COPY_FILE "${work}" "${copy}" ONLY_IF_DIFFERENT)
   set_property(GLOBAL APPEND PROPERTY KESMAR_JUCE_PATCHED_FILES "${copy}")
   set(${out_var} "${copy}" PARENT_SCOPE)
 endfunction()
 
-# The VST3 wrapper checks every read of a host's state against its size. The VST3 format's source
-# of juce_audio_plugin_client only includes the wrapper: the patched copy takes its place among
-# the sources of every VST3 target.
+# The VST3 wrapper checks every read of a host's state against its size, plays blocks of any
+# length and refuses sample rates that are not numbers. The VST3 format's source of
+# juce_audio_plugin_client only includes the wrapper: the patched copy takes its place among the
+# sources of every VST3 target.
 if(TARGET juce::juce_audio_plugin_client_VST3)
-  kesmar_patch_juce_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
-                         "${CMAKE_CURRENT_LIST_DIR}/juce-patches/juce_VST3_Wrapper.cpp.patch" kesmar_vst3_wrapper)
+  kesmar_patch_juce_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp kesmar_vst3_wrapper)
   get_target_property(kesmar_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
   set(kesmar_replaced "${kesmar_wrapper_sources}")
   list(TRANSFORM kesmar_replaced REPLACE "^.*/juce_audio_plugin_client_VST3\\.cpp$" "${kesmar_vst3_wrapper}")

@@ -150,6 +150,8 @@ public:
     bool isLimiterOn() const noexcept { return limiterOn; }
     /** The output's delay in samples for the host: the limiter's look-ahead while it is on. */
     int getLatencySamples() const noexcept;
+    /** The limiter's look-ahead in samples at the current rate, on or off. */
+    int getLimiterLookahead() const noexcept { return limiter.getLatencySamples(); }
     const SynthVoice& getVoice() const noexcept { return voice; }
     const NoteStack& getNoteStack() const noexcept { return noteStack; }
 

@@ -6,6 +6,12 @@
 #include "StateElement.h"
 #include "StateTransfer.h"
 
+namespace
+{
+// The host's bypass fades the output out and in over this time rather than cutting it.
+constexpr double bypassFadeSeconds = 0.005;
+} // namespace
+
 // Exactly the instrument's buses: one stereo output, no input. The VST3 wrapper walks every bus
 // declared here on each block and copies each input bus's channel map, a heap call per block
 // even for an input bus that the host never sees.
@@ -19,6 +25,7 @@ KesmarAudioProcessor::KesmarAudioProcessor()
     state = std::make_unique<juce::AudioProcessorValueTreeState> (*this, &undoManager);
     createParameters();
     applyParameterChangesAtOnce = false;
+    limiterLookahead = engine->getLimiterLookahead();
     latencyReporter.publish (engine->getLatencySamples());
     latencyReporter.reportNow();
     loadSettings();
@@ -38,15 +45,30 @@ void KesmarAudioProcessor::prepareToPlay (double newSampleRate, int maximumExpec
     // Reserve work memory for the host's largest block so that rendering never allocates.
     engine->prepareBlockCapacity (maximumExpectedSamplesPerBlock);
 
-    if ((double) sampleRate == newSampleRate)
-        return;
+    // A rate of 0 made the oscillators loop for ever, NaN crashed and a negative one played
+    // far above the limiter's ceiling: such a rate is a host's fault, and the previous one plays on.
+    if (std::isfinite (newSampleRate) && newSampleRate > 0.0 && newSampleRate <= maximumSampleRate
+        && (double) sampleRate != newSampleRate)
+    {
+        sampleRate = (float) newSampleRate;
+        engine->setSampleRate (sampleRate);
+        limiterLookahead = engine->getLimiterLookahead();
+    }
 
-    sampleRate = (float) newSampleRate;
-    engine->setSampleRate (sampleRate);
+    bypassFadeStep = (float) (1.0 / ((double) sampleRate * bypassFadeSeconds));
 
-    // The look-ahead follows the rate; hosts read the latency once preparation is done.
-    latencyReporter.publish (engine->getLatencySamples());
+    // Hosts read the latency once preparation is done, before the first block: from the
+    // parameters, as a state loaded since the last block has not reached the engine yet.
+    latencyReporter.publish (latencyForParameters());
     latencyReporter.reportNow();
+}
+
+int KesmarAudioProcessor::latencyForParameters() const noexcept
+{
+    float limiter = 0.0f;
+    getParameterValue (limiter, Param::limiterOn);
+    // As the engine reads the switch: on above 0.
+    return limiter > 0.0f ? limiterLookahead.load() : 0;
 }
 
 void KesmarAudioProcessor::releaseResources() {}
@@ -75,6 +97,17 @@ void KesmarAudioProcessor::handleMidiUpTo (juce::MidiBufferIterator& next, const
 }
 
 void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    render (buffer, midiMessages, false);
+}
+
+void KesmarAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    // The engine plays on unheard: a key let go while bypassed must not sound again afterwards.
+    render (buffer, midiMessages, true);
+}
+
+void KesmarAudioProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, bool bypassed)
 {
     juce::ScopedNoDenormals noDenormals;
     // Changes made since the last block, host automation of this block included.
@@ -110,8 +143,9 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto end = midiMessages.cend();
     readNextMidiEvent (next, end);
 
-    // A block of no samples (a host flushing events and parameters) renders nothing and steps
-    // nothing, but all its events act, in order, before the next block's first sample.
+    // A block of no samples (a host flushing events and parameters), or one with no room for the
+    // output, renders nothing and steps nothing, but all its events act, in order, before the
+    // next block's first sample.
     if (numSamples <= 0)
     {
         handleMidiUpTo (next, end, std::numeric_limits<int>::max());
@@ -125,7 +159,10 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     }
 
     if (getTotalNumOutputChannels() != 2 || buffer.getNumChannels() < 2)
+    {
+        handleMidiUpTo (next, end, std::numeric_limits<int>::max());
         return;
+    }
 
     auto* left = buffer.getWritePointer (0);
     auto* right = buffer.getWritePointer (1);
@@ -144,6 +181,31 @@ void KesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     }
 
     engine->renderUpTo (numSamples);
+
+    // Events at or past the block's end (hosts with off-by-one timing send them) act at its end.
+    handleMidiUpTo (next, end, std::numeric_limits<int>::max());
+
+    // A raised-cosine fade: its slope is gentle at both ends, so that the fade adds no step
+    // larger than the sound's own.
+    const float target = bypassed ? 0.0f : 1.0f;
+
+    if (bypassFade != target)
+    {
+        const float step = bypassed ? -bypassFadeStep : bypassFadeStep;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            bypassFade = juce::jlimit (0.0f, 1.0f, bypassFade + step);
+            const float gain = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::pi * bypassFade);
+            left[i] *= gain;
+            right[i] *= gain;
+        }
+    }
+    else if (bypassed)
+    {
+        buffer.clear (0, 0, numSamples);
+        buffer.clear (1, 0, numSamples);
+    }
 }
 
 double KesmarAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -169,7 +231,12 @@ void KesmarAudioProcessor::setStateInformation (const void* data, int sizeInByte
     const auto element = StateElement::parseHostBlock (data, sizeInBytes);
 
     if (StateTransfer::restoreStateFromXml (*this, *this, element.get()))
+    {
         clearUndoHistoryAfterRestore();
+        // A host may read the latency before the next block brings the state to the engine.
+        latencyReporter.publish (latencyForParameters());
+        latencyReporter.reportNow();
+    }
 }
 
 void KesmarAudioProcessor::parameterChanged (Param::Index index, float plainValue)

@@ -22,6 +22,14 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    /** The host's bypass: the notes still start and end as the keys say, the output fades to
+        silence and back. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    /** Highest sample rate the plug-in plays at; a rate above it, or one that is not a positive
+        number, is ignored and the previous rate kept. */
+    static constexpr double maximumSampleRate = 768000.0;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -42,6 +50,10 @@ public:
     SynthEngine& getEngine() noexcept { return *engine; }
 
 private:
+    void render (juce::AudioBuffer<float>&, juce::MidiBuffer&, bool bypassed);
+    /** The latency the current parameters give once they reach the engine; any thread. */
+    int latencyForParameters() const noexcept;
+
     /** Applies every pending event of the block whose position is not after samplePosition,
         in buffer order. */
     void handleMidiUpTo (juce::MidiBufferIterator& next, const juce::MidiBufferIterator& end,
@@ -54,6 +66,10 @@ private:
     bool applyParameterChangesAtOnce = true;
     // The limiter's look-ahead, reported to the host.
     LatencyReporter latencyReporter { *this };
+    // The limiter's look-ahead at the current rate, whether or not it is on.
+    std::atomic<int> limiterLookahead { 0 };
+    // How far the output has faded in: 1 playing, 0 bypassed; and the step of one sample.
+    float bypassFade = 1.0f, bypassFadeStep = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KesmarAudioProcessor)
 };

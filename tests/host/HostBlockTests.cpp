@@ -1,5 +1,6 @@
 // Blocks as hosts send them, through both built deliverables: longer than the host announced
 // when it prepared the plug-in, and empty (a host flushing events and parameters).
+#include "ChildOutput.h"
 #include "DeliverableFixture.h"
 #include "FreshProcess.h"
 #include "PluginHost.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <numeric>
+#include <sstream>
 
 namespace
 {
@@ -320,6 +324,92 @@ TEST_P (HostBlockTest, NoteOffInAnEmptyBlockEndsTheNoteBeforeTheNextSample)
     EXPECT_EQ (countDiffering (withEmptyBlock.audio, atNextBlock.audio), 0);
 }
 
+/** Plays length samples in blocks of 512 through the framework's hosting; for each block, what
+    is given the block's first sample fills its MIDI and says whether the host's bypass is on. */
+juce::AudioBuffer<float> playBlocks (juce::AudioPluginInstance& plugin, int length,
+                                     const std::function<bool (int, juce::MidiBuffer&)>& eachBlock)
+{
+    plugin.prepareToPlay (rate, 512);
+    juce::AudioBuffer<float> audio (2, length);
+    audio.clear();
+    for (int start = 0; start < length; start += 512)
+    {
+        juce::AudioBuffer<float> part (2, juce::jmin (512, length - start));
+        part.clear();
+        juce::MidiBuffer midi;
+        if (eachBlock (start, midi))
+            plugin.processBlockBypassed (part, midi);
+        else
+            plugin.processBlock (part, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            audio.copyFrom (channel, start, part, channel, 0, part.getNumSamples());
+    }
+    return audio;
+}
+
+const auto noteOnMessage = juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100);
+
+/** The largest sample-to-sample step of either channel within [start, start + length). */
+float largestStep (const juce::AudioBuffer<float>& audio, int start, int length)
+{
+    float most = 0.0f;
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = start; i < start + length; ++i)
+            most = juce::jmax (most, std::abs (audio.getSample (channel, i) - audio.getSample (channel, i - 1)));
+    return most;
+}
+
+TEST_P (HostBlockTest, NoteReleasedWhileBypassedIsSilentWhenBypassEnds)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    constexpr int bypassOn = 40 * 512, noteOff = 60 * 512, bypassOff = 80 * 512,
+                  length = bypassOff + (int) (2.5 * rate);
+    const auto audio = playBlocks (*plugin, length,
+                                   [] (int start, juce::MidiBuffer& midi)
+                                   {
+                                       if (start == 0)
+                                           midi.addEvent (noteOnMessage, 0);
+                                       if (start == noteOff)
+                                           midi.addEvent (juce::MidiMessage::noteOff (1, 57), 100);
+                                       return start >= bypassOn && start < bypassOff;
+                                   });
+    EXPECT_GT (audio.getMagnitude (0, bypassOn), 0.05f);
+    // Silent while bypassed, once the output has faded (well within 20 ms).
+    EXPECT_EQ (audio.getMagnitude (bypassOn + 882, bypassOff - bypassOn - 882), 0.0f);
+    std::cout << GetParam().label << " after bypass ends: "
+              << juce::Decibels::gainToDecibels (audio.getMagnitude (bypassOff + 441, 8820), -200.0f) << " dBFS\n";
+    EXPECT_LT (endLevel (audio), -100.0f) << "the released note sounds again";
+}
+
+TEST_P (HostBlockTest, BypassFadesWithNoStepAboveTheHeldNotesOwn)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    // A held note through a closed filter, as its steps are small beside its level.
+    for (auto* parameter : plugin->getParameters())
+        if (parameter->getName (64) == "VCF Cutoff")
+            parameter->setValue (0.3f);
+
+    constexpr int bypassOn = 90 * 512, bypassOff = 130 * 512, length = 170 * 512;
+    const auto audio = playBlocks (*plugin, length,
+                                   [] (int start, juce::MidiBuffer& midi)
+                                   {
+                                       if (start == 0)
+                                           midi.addEvent (noteOnMessage, 0);
+                                       return start >= bypassOn && start < bypassOff;
+                                   });
+    const float steady = largestStep (audio, 50 * 512, 40 * 512);
+    const float atOn = largestStep (audio, bypassOn - 1, 10 * 512);
+    const float atOff = largestStep (audio, bypassOff - 1, 10 * 512);
+    std::cout << GetParam().label << " largest step: held " << steady << ", bypass on " << atOn << ", off " << atOff
+              << "\n";
+    ASSERT_GT (steady, 0.0f);
+    EXPECT_LE (atOn, steady);
+    EXPECT_LE (atOff, steady);
+    EXPECT_GT (audio.getMagnitude (length - 10 * 512, 10 * 512), 0.05f) << "the held note plays again";
+}
+
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (HostBlockTest);
 
 TEST (Vst3Flush, NoteOffInAFlushEndsTheNoteBeforeTheNextSample)
@@ -385,5 +475,50 @@ TEST (Vst3Pieces, ParameterChangesActInThePieceTheirSampleFallsIn)
     ASSERT_GT (inAnnouncedCalls.getMagnitude (0, automatedLength), 0.01f);
     EXPECT_GT (countDiffering (inAnnouncedCalls, renderAutomated (64, false)), 0);
     EXPECT_EQ (countDiffering (inLongCalls, inAnnouncedCalls), 0);
+}
+// Child run: the VST 2 prepared at the rate given (its host's effSetSampleRate), playing a loud
+// note for a second; prints the peak and the first sample that sounds, then the latency reported.
+int playVst2AtRate (const std::vector<std::string>& arguments)
+{
+    if (arguments.size() != 1)
+        return 2;
+    alarm (20); // a hang ends as a crash
+    const auto hostRate = std::stod (arguments[0]);
+    juce::String error;
+    auto plugin = kesmar_host::loadPlugin (juce::File (KESMAR_VST2_PATH), rate, 512, error);
+    if (plugin == nullptr)
+        return 3;
+    for (auto* parameter : plugin->getParameters())
+        if (parameter->getName (64) == "Master Volume")
+            parameter->setValue (1.0f);
+    kesmar_host::RenderSettings settings;
+    settings.sampleRate = hostRate;
+    const auto played =
+        kesmar_host::render (*plugin, settings, { { 0, juce::MidiMessage::noteOn (1, 57, (juce::uint8) 127) } });
+    std::cout << played.peak << " " << played.allFinite << " " << kesmar_host::firstNonZeroSample (played.audio) << " "
+              << plugin->getLatencySamples() << std::endl;
+    return 0;
+}
+const ChildRun playVst2AtRateChild ("play-vst2-at-rate", playVst2AtRate);
+
+TEST (Vst2Rates, SampleRatesNoHostShouldSendNeitherHangCrashNorPlayAboveFullScale)
+{
+    for (const char* hostRate : unsoundSampleRates)
+    {
+        SCOPED_TRACE (std::string ("rate ") + hostRate);
+        const auto printed = childOutput (ChildRun::start ("play-vst2-at-rate", { hostRate }));
+        if (printed == nullptr)
+            continue;
+        float peak = -1.0f;
+        bool finite = false;
+        int onset = -2, latency = -1;
+        *printed >> peak >> finite >> onset >> latency;
+        std::cout << "VST2 at rate " << hostRate << ": peak " << juce::Decibels::gainToDecibels (peak, -200.0f)
+                  << " dBFS, sound from " << onset << ", latency " << latency << "\n";
+        EXPECT_TRUE (finite);
+        EXPECT_GT (peak, 0.01f);
+        EXPECT_LE (peak, 1.0f);
+        EXPECT_EQ (onset, latency);
+    }
 }
 } // namespace
