@@ -274,12 +274,17 @@ public:
             if (location.has_value())
                 pending.location = location;
             pending.held = held;
+
+            // While the lock is busy, each step of a drag joins the waiting write at once.
+            if (retrying)
+                return Outcome::later;
         }
 
         const auto outcome = flush (waitOnCallerMs);
         if (outcome == Outcome::later)
         {
             const std::scoped_lock lock (pendingLock);
+            retrying = true;
             if (! isThreadRunning())
                 startThread();
             notify();
@@ -301,15 +306,18 @@ private:
     {
         while (! threadShouldExit())
         {
-            if (hasPending())
+            bool idle = false;
             {
-                if (flush (0) == Outcome::later)
-                    wait (retryIntervalMs);
+                const std::scoped_lock lock (pendingLock);
+                idle = pending.isEmpty();
+                if (idle)
+                    retrying = false;
             }
-            else
-            {
+
+            if (idle)
                 wait (-1);
-            }
+            else if (flush (0) == Outcome::later)
+                wait (retryIntervalMs);
         }
     }
 
@@ -363,6 +371,8 @@ private:
 
     std::mutex pendingLock;
     Change pending;
+    // A write met the busy lock and this thread tries again until nothing waits.
+    bool retrying = false;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsWriter)
 };

@@ -19,8 +19,8 @@ public:
         if (device < 0)
             return;
         const auto options = "fd=" + juce::String (device) + ",rootmode=40000,user_id=0,group_id=0";
-        mounted = ::mount ("kesmar-hung", folder.getFullPathName().toRawUTF8(), "fuse.kesmar-hung", MS_NOSUID | MS_NODEV,
-                           options.toRawUTF8())
+        mounted = ::mount ("kesmar-hung", folder.getFullPathName().toRawUTF8(), "fuse.kesmar-hung",
+                           MS_NOSUID | MS_NODEV, options.toRawUTF8())
                   == 0;
     }
 
