@@ -126,16 +126,3 @@ TEST_P (SettingsWindowTest, ALockHeldByAnotherProcessHoldsUpNeitherOpeningNorDra
 
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (SettingsWindowTest);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    juce::String error;
-    if (! kesmar_host::prepareDisplayForWindows (error))
-    {
-        std::cerr << error << "\n";
-        return 2;
-    }
-    const juce::ScopedJuceInitialiser_GUI gui;
-    ::testing::InitGoogleTest (&argc, argv);
-    return RUN_ALL_TESTS();
-}
