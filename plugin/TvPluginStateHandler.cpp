@@ -4,7 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <tuple>
 
@@ -67,22 +69,16 @@ std::optional<juce::String> existingFolder (const juce::String& path)
 // No system takes a longer path (Linux's PATH_MAX).
 constexpr int maxPathBytes = 4096;
 
-/** The stored preset folder as the user chose it: an existing folder, or a full path where
-    nothing is now, kept while its drive or share is away (the editor tells the user when it
-    finds nothing there). Nothing for anything else. */
+/** The stored preset folder as the user chose it: any full path of a sane length, taken from the
+    text alone. The folder itself is not looked at here: it may be on a share that does not answer
+    or a drive that is away, and creating an instance must not wait for it; the editor finds out
+    what is there when it is used. Nothing for anything else. */
 std::optional<juce::String> storedPresetFolder (const juce::String& path)
 {
-    if (const auto folder = existingFolder (path))
-        return folder;
-
     if (! juce::File::isAbsolutePath (path) || (int) path.getNumBytesAsUTF8() > maxPathBytes)
         return std::nullopt;
 
-    const juce::File missing (path);
-    if (missing.exists())
-        return std::nullopt;
-
-    return missing.getFullPathName();
+    return juce::File (path).getFullPathName();
 }
 
 /** A folder of the user's from the framework's lookup. On Linux that reads the desktop's list of
@@ -97,29 +93,30 @@ juce::File userFolder (const char* fallback, juce::File::SpecialLocationType typ
 
 /** Holds the settings file for one read, change and write against every other instance, in
     this process or another: two writes at once would each put back what the other had just
-    changed. A holder that never lets go must not freeze the editor: after a while the write
-    goes on without the lock. */
+    changed. Waits for the lock at most waitMs; a write that finds it busy is made later, never
+    without it. A lock file that cannot be a lock (a folder or a FIFO at its name) cannot be held
+    by anyone either: the write goes on. */
 class SettingsFileLock
 {
 public:
-    static constexpr int timeoutMs = 1000;
-
 #if JUCE_WINDOWS
-    SettingsFileLock() : held (lock.enter (timeoutMs)) {}
+    explicit SettingsFileLock (int waitMs) : busy (! lock.enter (waitMs)) {}
     ~SettingsFileLock()
     {
-        if (held)
+        if (! busy)
             lock.exit();
     }
+
+    bool isBusy() const noexcept { return busy; }
 
 private:
     // A named mutex: owned by one thread at a time, across processes.
     juce::InterProcessLock lock { "Travine.Kesmar.settings" };
-    const bool held;
+    const bool busy;
 #else
     // A lock on an open file description (flock) excludes the threads of this process too, and
     // the VST3 and the VST 2 plug-in in one host; the system lets go when the holder dies.
-    SettingsFileLock()
+    explicit SettingsFileLock (int waitMs)
     {
         const auto file = TvPluginStateHandler::getSettingsFolder().getChildFile ("Kesmar.settings.lock");
         file.getParentDirectory().createDirectory();
@@ -132,11 +129,17 @@ private:
             return;
         }
 
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) waitMs;
         while (flock (descriptor, LOCK_EX | LOCK_NB) != 0)
         {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounter() > giveUpAt)
+            if (errno != EWOULDBLOCK && errno != EINTR)
             {
+                release();
+                return;
+            }
+            if (juce::Time::getMillisecondCounter() >= giveUpAt)
+            {
+                busy = true;
                 release();
                 return;
             }
@@ -145,6 +148,8 @@ private:
     }
 
     ~SettingsFileLock() { release(); }
+
+    bool isBusy() const noexcept { return busy; }
 
 private:
     void release()
@@ -155,10 +160,64 @@ private:
     }
 
     int descriptor = -1;
+    bool busy = false;
 #endif
 
     JUCE_DECLARE_NON_COPYABLE (SettingsFileLock)
 };
+
+/** Keeps a settings file that cannot be read beside it, as "<name>.unreadable" (the last one
+    kept), while a write replaces it: a hand edit the reader refuses still holds the user's preset
+    folder. Beside the file the system reaches, through any links. Nothing for what is not a
+    regular file: no write replaces that. */
+class UnreadableFileKeeper
+{
+public:
+    explicit UnreadableFileKeeper (const juce::File& settingsFile)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const auto real = fs::canonical (fs::u8path (settingsFile.getFullPathName().toRawUTF8()), error);
+        if (error || ! fs::is_regular_file (fs::status (real, error)))
+            return;
+
+        kept = real;
+        kept += ".unreadable";
+        pending = kept;
+        pending += ".new";
+        fs::remove (pending, error);
+        // A second name for the same file: no copy, whatever its size. A file system without
+        // them gets a copy of a file no larger than the reader takes.
+        fs::create_hard_link (real, pending, error);
+        if (error)
+        {
+            const auto size = fs::file_size (real, error);
+            if (error || size > StateElement::maxSettingsBytes || ! fs::copy_file (real, pending, error))
+                pending.clear();
+        }
+    }
+
+    /** Call once the write is done: only a file that was replaced is kept. */
+    void finish (bool replaced)
+    {
+        if (pending.empty())
+            return;
+        std::error_code error;
+        if (replaced)
+            std::filesystem::rename (pending, kept, error);
+        else
+            std::filesystem::remove (pending, error);
+    }
+
+private:
+    std::filesystem::path kept, pending;
+};
+
+/** How long a write on the caller's thread waits for the lock: a little under one frame of the
+    editor, so that a resize never stutters. */
+constexpr int waitOnCallerMs = 10;
+/** How often a write put off by a busy lock tries again. */
+constexpr int retryIntervalMs = 50;
 } // namespace
 
 /** Hands a preset name set on another thread to the value that the editor reads on the
@@ -174,7 +233,155 @@ private:
     TvPluginStateHandler& owner;
 };
 
-TvPluginStateHandler::TvPluginStateHandler() : presetNamePublisher (std::make_unique<PresetNamePublisher> (*this)) {}
+/** Writes this instance's changes into the settings file, each in the file as it is when the
+    lock is had. A write tries on the caller's thread for a moment; when another process or
+    instance holds the lock longer, it is kept and made by a thread of this instance as soon as
+    the lock is free, whether or not the editor is still open. Later changes of the same value
+    replace a waiting one. Lives with the instance: what is still waiting when it goes is tried
+    once more, without waiting. */
+class TvPluginStateHandler::SettingsWriter final : private juce::Thread
+{
+public:
+    /** What this instance holds: a file that is gone or unreadable is made anew from it. */
+    struct Held
+    {
+        juce::String location;
+        int width = defaultWindowWidth, height = defaultWindowHeight;
+    };
+
+    enum class Outcome
+    {
+        written,
+        failed,
+        later
+    };
+
+    SettingsWriter() : juce::Thread ("Kesmar settings") {}
+
+    ~SettingsWriter() override
+    {
+        stopThread (-1);
+        flush (0);
+    }
+
+    /** Changes the size, the folder or both; any thread, one at a time. */
+    Outcome write (std::optional<std::pair<int, int>> size, std::optional<juce::String> location, const Held& held)
+    {
+        {
+            const std::scoped_lock lock (pendingLock);
+            if (size.has_value())
+                pending.size = size;
+            if (location.has_value())
+                pending.location = location;
+            pending.held = held;
+
+            // While the lock is busy, each step of a drag joins the waiting write at once.
+            if (retrying)
+                return Outcome::later;
+        }
+
+        const auto outcome = flush (waitOnCallerMs);
+        if (outcome == Outcome::later)
+        {
+            const std::scoped_lock lock (pendingLock);
+            retrying = true;
+            if (! isThreadRunning())
+                startThread();
+            notify();
+        }
+        return outcome;
+    }
+
+private:
+    struct Change
+    {
+        std::optional<std::pair<int, int>> size;
+        std::optional<juce::String> location;
+        Held held;
+
+        bool isEmpty() const noexcept { return ! size.has_value() && ! location.has_value(); }
+    };
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            bool idle = false;
+            {
+                const std::scoped_lock lock (pendingLock);
+                idle = pending.isEmpty();
+                if (idle)
+                    retrying = false;
+            }
+
+            if (idle)
+                wait (-1);
+            else if (flush (0) == Outcome::later)
+                wait (retryIntervalMs);
+        }
+    }
+
+    bool hasPending()
+    {
+        const std::scoped_lock lock (pendingLock);
+        return ! pending.isEmpty();
+    }
+
+    Outcome flush (int waitMs)
+    {
+        if (! hasPending())
+            return Outcome::written;
+
+        const SettingsFileLock fileLock (waitMs);
+        if (fileLock.isBusy())
+            return Outcome::later;
+
+        Change change;
+        {
+            const std::scoped_lock lock (pendingLock);
+            change = std::exchange (pending, Change {});
+        }
+        // Another thread of this instance may have written it in the meantime.
+        if (change.isEmpty())
+            return Outcome::written;
+
+        return writeChange (change) ? Outcome::written : Outcome::failed;
+    }
+
+    static bool writeChange (const Change& change)
+    {
+        auto root = StateElement::readDocument (getSettingsFile(), StateElement::maxSettingsBytes);
+        const bool replacesUnreadable = root == nullptr;
+        if (replacesUnreadable)
+        {
+            root = std::make_unique<juce::XmlElement> (StateElement::tagName);
+            root->setAttribute (presetLocationAttribute, change.held.location);
+            root->setAttribute (windowWidthAttribute, change.held.width);
+            root->setAttribute (windowHeightAttribute, change.held.height);
+        }
+        if (change.location.has_value())
+            root->setAttribute (presetLocationAttribute, *change.location);
+        if (change.size.has_value())
+        {
+            root->setAttribute (windowWidthAttribute, change.size->first);
+            root->setAttribute (windowHeightAttribute, change.size->second);
+        }
+        return replaceSettingsFile (*root, replacesUnreadable);
+    }
+
+    std::mutex pendingLock;
+    Change pending;
+    // A write met the busy lock and this thread tries again until nothing waits.
+    bool retrying = false;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsWriter)
+};
+
+TvPluginStateHandler::TvPluginStateHandler()
+    : presetNamePublisher (std::make_unique<PresetNamePublisher> (*this)),
+      settingsWriter (std::make_unique<SettingsWriter>())
+{
+}
 
 TvPluginStateHandler::~TvPluginStateHandler() { presetNamePublisher->cancelPendingUpdate(); }
 
@@ -222,76 +429,68 @@ juce::File TvPluginStateHandler::getDefaultPresetFolder()
         .getChildFile ("KESMAR");
 }
 
-bool TvPluginStateHandler::writeSettings (const juce::XmlElement& root)
+bool TvPluginStateHandler::replaceSettingsFile (const juce::XmlElement& root, bool replacesUnreadable)
 {
+    const auto file = getSettingsFile();
+    std::optional<UnreadableFileKeeper> keeper;
+    if (replacesUnreadable)
+        keeper.emplace (file);
+
     getSettingsFolder().createDirectory();
-    return StateElement::writeDocument (root, getSettingsFile());
+    const bool written = StateElement::writeDocument (root, file).wasOk();
+    if (keeper.has_value())
+        keeper->finish (written);
+    return written;
 }
 
 void TvPluginStateHandler::loadSettings()
 {
-    const SettingsFileLock lock;
+    // Before the lock: the framework's lookup of the user's folders reads the desktop's list of
+    // them. Nothing of the user's folders is looked at while the lock is held.
+    const auto defaultLocation = getDefaultPresetFolder().getFullPathName();
+
+    // A write replaces the file whole, so it reads whole without the lock; when the lock is
+    // busy, the checked values reach the file with this instance's next write.
+    const SettingsFileLock lock (waitOnCallerMs);
     auto root = StateElement::readDocument (getSettingsFile(), StateElement::maxSettingsBytes);
-    juce::String location;
+    const bool replacesUnreadable = root == nullptr;
+    juce::String location = defaultLocation;
 
     if (root != nullptr)
     {
-        location = storedPresetFolder (root->getStringAttribute (presetLocationAttribute))
-                       .value_or (getDefaultPresetFolder().getFullPathName());
+        location = storedPresetFolder (root->getStringAttribute (presetLocationAttribute)).value_or (defaultLocation);
         std::tie (windowWidth, windowHeight) = readWindowSize (*root);
     }
     else
     {
         // Missing, unreadable or not XML: a new file with the defaults.
         root = std::make_unique<juce::XmlElement> (StateElement::tagName);
-        location = getDefaultPresetFolder().getFullPathName();
     }
 
     presetLocation = location;
     storedWindowWidth = windowWidth;
     storedWindowHeight = windowHeight;
 
+    if (lock.isBusy())
+        return;
+
     // The checked values go back into the file, so that it reads as what the plug-in holds.
     root->setAttribute (presetLocationAttribute, location);
     root->setAttribute (windowWidthAttribute, windowWidth);
     root->setAttribute (windowHeightAttribute, windowHeight);
-    writeSettings (*root);
-}
-
-std::unique_ptr<juce::XmlElement> TvPluginStateHandler::settingsToWrite (bool withPresetLocation,
-                                                                         const juce::String& location) const
-{
-    auto root = StateElement::readDocument (getSettingsFile(), StateElement::maxSettingsBytes);
-
-    if (root == nullptr)
-    {
-        // Re-creating a vanished or unreadable file: what this instance holds, not the defaults.
-        root = std::make_unique<juce::XmlElement> (StateElement::tagName);
-        root->setAttribute (presetLocationAttribute, location);
-        root->setAttribute (windowWidthAttribute, windowWidth);
-        root->setAttribute (windowHeightAttribute, windowHeight);
-    }
-    else if (withPresetLocation)
-    {
-        root->setAttribute (presetLocationAttribute, location);
-    }
-
-    return root;
+    replaceSettingsFile (*root, replacesUnreadable);
 }
 
 void TvPluginStateHandler::saveSettings()
 {
-    const SettingsFileLock lock;
-    auto root = settingsToWrite (false, getPresetLocation());
-    root->setAttribute (windowWidthAttribute, windowWidth);
-    root->setAttribute (windowHeightAttribute, windowHeight);
-
-    if (writeSettings (*root))
+    const auto outcome = settingsWriter->write (std::make_pair (windowWidth, windowHeight), std::nullopt,
+                                                { getPresetLocation(), windowWidth, windowHeight });
+    if (outcome == SettingsWriter::Outcome::written)
     {
         storedWindowWidth = windowWidth;
         storedWindowHeight = windowHeight;
     }
-    else
+    else if (outcome == SettingsWriter::Outcome::failed)
     {
         windowWidth = storedWindowWidth;
         windowHeight = storedWindowHeight;
@@ -304,9 +503,8 @@ bool TvPluginStateHandler::setPresetLocation (const juce::String& path)
     if (! folder.has_value())
         return false;
 
-    const SettingsFileLock lock;
-    const auto root = settingsToWrite (true, *folder);
-    if (! writeSettings (*root))
+    if (settingsWriter->write (std::nullopt, *folder, { *folder, windowWidth, windowHeight })
+        == SettingsWriter::Outcome::failed)
         return false;
 
     presetLocation = *folder;

@@ -50,16 +50,22 @@ public:
     juce::String getPresetLocation() const { return presetLocation.toString(); }
 
     /** Reads the settings file, checks its values and writes them back; creates the file with
-        the defaults when it is missing or cannot be read. A chosen preset folder that is missing
-        (a drive or share not there) is kept. Called once, at construction. */
+        the defaults when it is missing or cannot be read, keeping an unreadable one beside it as
+        "Kesmar.settings.unreadable". The stored preset folder is taken as any full path and not
+        looked at (a share that does not answer must not hold up a new instance): the editor
+        finds out what is there when it is used. When another instance holds the file's lock,
+        the values are read and the write-back waits for this instance's next write. Called
+        once, at construction. */
     void loadSettings();
     /** Writes the current editor size into the settings file. A file that has disappeared is
         re-created with the current preset folder and size. When the write fails, the size
-        falls back to the one last stored, so that memory and file agree. */
+        falls back to the one last stored, so that memory and file agree. When another instance
+        holds the file's lock, the write is made by this instance's own thread once it is free
+        (the caller waits 10 ms at most). */
     void saveSettings();
     /** Stores a new preset folder (an existing folder, full path) in the settings file and in
-        the preset location value. False, with nothing changed, when the path is not an
-        existing folder or the file cannot be written. */
+        the preset location value, the file's lock as with saveSettings. False, with nothing
+        changed, when the path is not an existing folder or the file cannot be written. */
     bool setPresetLocation (const juce::String& path);
     /** Where the folder chooser starts: the parent of the current preset folder. */
     juce::File getPresetFolderChooserStart() const;
@@ -92,9 +98,11 @@ protected:
 private:
     class PresetNamePublisher;
 
-    /** The settings as stored: a new root, or the existing file's root with our attributes set. */
-    std::unique_ptr<juce::XmlElement> settingsToWrite (bool withPresetLocation, const juce::String& location) const;
-    bool writeSettings (const juce::XmlElement& root);
+    class SettingsWriter;
+
+    /** Writes the settings file; one that could not be read is kept beside it first. Under the
+        lock. */
+    static bool replaceSettingsFile (const juce::XmlElement& root, bool replacesUnreadable);
 
     juce::String currentPresetFile, lastSaveFolder;
     juce::Value presetName { juce::var ("Preset") };
@@ -107,6 +115,7 @@ private:
     juce::String presetNameText { "Preset" };
     mutable juce::CriticalSection presetNameLock;
     std::unique_ptr<PresetNamePublisher> presetNamePublisher;
+    std::unique_ptr<SettingsWriter> settingsWriter;
 
     JUCE_DECLARE_NON_COPYABLE (TvPluginStateHandler)
 };

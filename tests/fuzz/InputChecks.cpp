@@ -202,10 +202,8 @@ std::string settingsFile (const void* data, size_t size)
     if (size1 != defaultSize && ! sizeInLimits)
         return "editor size " + std::to_string (size1.first) + " x " + std::to_string (size1.second);
 
-    // An existing folder, or a chosen one that is away (nothing there now), as a full path.
-    const juce::File storedFolder (folder1);
-    const bool folderKept = juce::File::isAbsolutePath (folder1) && storedFolder.getFullPathName() == folder1
-                            && (storedFolder.isDirectory() || ! storedFolder.exists())
+    // A full path of a sane length, as the file holds it; what is there is found out when used.
+    const bool folderKept = juce::File::isAbsolutePath (folder1) && juce::File (folder1).getFullPathName() == folder1
                             && folder1.getNumBytesAsUTF8() <= 4096;
     if (folder1 != defaultFolder && ! folderKept)
         return "preset folder \"" + folder1.toStdString() + "\"";

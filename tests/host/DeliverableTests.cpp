@@ -1,6 +1,7 @@
 // The built deliverables, loaded through JUCE's plug-in hosting as a host would load them.
 #include "DeliverableFixture.h"
 #include "FreshProcess.h"
+#include "HungMount.h"
 #include "LinkedSettingsFile.h"
 #include "PluginHost.h"
 #include "TemporaryHomeForAllTests.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace Vst2
@@ -187,6 +189,58 @@ TEST_P (DeliverableTest, WritesTheSettingsFileTheSystemReadsThroughALinkedConfig
     EXPECT_EQ (root->getStringAttribute ("window_height"), "630");
     EXPECT_TRUE (home.getSettingsFile().isSymbolicLink());
     EXPECT_TRUE (linked.nothingWhereTheTextLeads());
+}
+
+TEST_P (DeliverableTest, KeepsAnUnreadableSettingsFileBesideTheOneItWrites)
+{
+    const auto& home = TemporaryHomeForAllTests::get();
+    const juce::ScopeGuard removeSettings { [&] { home.getSettingsFolder().deleteRecursively(); } };
+    // A hand edit the reader refuses: one value without quotes.
+    ASSERT_TRUE (home.getSettingsFolder().createDirectory());
+    ASSERT_TRUE (home.getSettingsFile().replaceWithText (
+        R"(<KESMAR presetLocation="/srv/mine" window_width=900 window_height="700"/>)"));
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    // The settings file reads again, and the user's folder is still in a file beside it.
+    EXPECT_NE (juce::parseXML (home.getSettingsFile()), nullptr);
+    juce::StringArray holding;
+    for (const auto& file : home.getSettingsFolder().findChildFiles (juce::File::findFiles, false))
+        if (file.loadFileAsString().contains ("\"/srv/mine\""))
+            holding.add (file.getFileName());
+    EXPECT_FALSE (holding.isEmpty()) << "the preset folder /srv/mine is in no file of the settings folder";
+}
+
+// Child run: creates an instance of the plug-in (argument: its path) and deletes it; a creation
+// that waits ends on the alarm.
+int createInstance (const std::vector<std::string>& arguments)
+{
+    if (arguments.size() != 1)
+        return 2;
+    alarm (15);
+    juce::String error;
+    return kesmar_host::loadPlugin (juce::File (arguments[0]), 44100.0, 512, error) != nullptr ? 0 : 3;
+}
+const ChildRun createInstanceChild ("create-instance", createInstance);
+
+TEST_P (DeliverableTest, CreatingAnInstanceLooksAtNoStoredPresetFolder)
+{
+    const auto& home = TemporaryHomeForAllTests::get();
+    const juce::ScopeGuard removeSettings { [&] { home.getSettingsFolder().deleteRecursively(); } };
+    // A share whose server is gone holds the stored preset folder.
+    const HungMount share;
+    ASSERT_TRUE (share.isMounted()) << "needs /dev/fuse and the right to mount";
+    ASSERT_TRUE (home.getSettingsFolder().createDirectory());
+    ASSERT_TRUE (home.getSettingsFile().replaceWithText ("<KESMAR presetLocation=\""
+                                                         + share.inside ("Presets").getFullPathName()
+                                                         + "\" window_width=\"900\" window_height=\"700\"/>"));
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto child = ChildRun::start ("create-instance", { GetParam().path });
+    EXPECT_TRUE (child.exited) << "creating an instance waited for the share";
+    EXPECT_EQ (child.code, 0);
+    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (10));
 }
 
 /** The plug-in's own host block inside the host's state: JUCE's VST3 host keeps the component

@@ -122,6 +122,11 @@ OpenEditor::~OpenEditor() { window.reset(); }
 
 bool OpenEditor::isShowing() const { return window != nullptr && window->isShowing(); }
 
+juce::Rectangle<int> OpenEditor::getScreenBounds() const
+{
+    return window != nullptr ? window->getScreenBounds() : juce::Rectangle<int>();
+}
+
 juce::Image OpenEditor::grab (juce::String& error) const
 {
     if (! isShowing())

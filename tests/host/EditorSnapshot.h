@@ -26,6 +26,8 @@ public:
 
     /** False when the plug-in gave no editor or the window is not on the screen. */
     bool isShowing() const;
+    /** Where the window is on the screen; it follows the editor's size. */
+    juce::Rectangle<int> getScreenBounds() const;
 
     /** What the screen shows of the window; invalid with error set on failure. */
     juce::Image grab (juce::String& error) const;

@@ -1,10 +1,16 @@
 // The settings file as separate processes see it: instances in two processes writing it at once,
-// and an instance started where the desktop's list of user folders is not a plain file.
+// another process holding its lock, an instance started where the desktop's list of user folders
+// is not a plain file or where the stored preset folder is on a share that never answers.
+#include "HungMount.h"
+#include "KesmarAudioProcessor.h"
 #include "NotRegularFiles.h"
 #include "TemporaryHome.h"
 #include "TvPluginStateHandler.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 namespace
 {
@@ -117,6 +123,104 @@ TEST (SettingsProcesses, AUserFolderListThatIsNoPlainFileGivesTheDefaultFoldersA
                                           + home.getSettingsFile().getFullPathName() + "\n"))
             << run.output;
     }
+}
+
+/** Waits up to timeoutMs for a condition; whether it came true. */
+bool waitUntil (int timeoutMs, const std::function<bool()>& condition)
+{
+    const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > giveUpAt)
+            return false;
+        juce::Thread::sleep (10);
+    }
+    return true;
+}
+
+TEST (SettingsProcesses, ALockHeldByAnotherProcessNeitherHoldsUpTheEditorNorIsWrittenAround)
+{
+    const ScopedTemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    KesmarAudioProcessor processor;
+    const auto chosen = home.getFolder().getChildFile ("Chosen");
+    ASSERT_TRUE (chosen.createDirectory());
+
+    // Opening the editor and a 20-step drag of its corner; every step stores the size.
+    const auto openAndDrag = [&processor] (int fromWidth)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor { processor.createEditorIfNeeded() };
+            for (int step = 1; step <= 20; ++step)
+                editor->setSize (fromWidth + 9 * step, 630 + 7 * step);
+        }
+        return std::chrono::steady_clock::now() - started;
+    };
+    const auto unlocked = openAndDrag (810);
+    const auto settings = juce::parseXML (home.getSettingsFile());
+    ASSERT_NE (settings, nullptr);
+    EXPECT_EQ (settings->getStringAttribute ("window_width"), juce::String (810 + 9 * 20));
+
+    // Another process holds the lock for 6 s and changes a value of its own before it lets go.
+    Client holder ({ "hold", "6000", "otherPlugin", "kept" });
+    ASSERT_TRUE (holder.started);
+    ASSERT_TRUE (waitUntil (20000, [&] { return home.getSettingsFolder().getChildFile ("held").exists(); }));
+
+    const auto locked = openAndDrag (900);
+    const auto choosingStarted = std::chrono::steady_clock::now();
+    EXPECT_TRUE (processor.setPresetLocation (chosen.getFullPathName()));
+    const auto choosing = std::chrono::steady_clock::now() - choosingStarted;
+
+    EXPECT_LT (locked - unlocked, std::chrono::milliseconds (400))
+        << "unlocked " << std::chrono::duration<double> (unlocked).count() << " s, locked "
+        << std::chrono::duration<double> (locked).count() << " s";
+    EXPECT_LT (choosing, std::chrono::milliseconds (100));
+    EXPECT_EQ (processor.getPresetLocation(), chosen.getFullPathName());
+
+    // Nothing written around the lock while it is held.
+    const auto meanwhile = juce::parseXML (home.getSettingsFile());
+    ASSERT_NE (meanwhile, nullptr);
+    EXPECT_EQ (meanwhile->getStringAttribute ("window_width"), juce::String (810 + 9 * 20));
+    EXPECT_NE (meanwhile->getStringAttribute ("presetLocation"), chosen.getFullPathName());
+
+    // The editor is closed; the instance lives. Once the lock is free the last size and folder
+    // reach the file, beside the other process's value.
+    const auto held = holder.finish (30000);
+    ASSERT_TRUE (held.finished && held.exitCode == 0) << held.output;
+    const auto expected =
+        chosen.getFullPathName() + "|" + juce::String (900 + 9 * 20) + "|" + juce::String (630 + 7 * 20) + "|kept";
+    juce::String stored;
+    waitUntil (5000,
+               [&]
+               {
+                   const auto root = juce::parseXML (home.getSettingsFile());
+                   stored = root == nullptr ? juce::String ("unreadable")
+                                            : root->getStringAttribute ("presetLocation") + "|"
+                                                  + root->getStringAttribute ("window_width") + "|"
+                                                  + root->getStringAttribute ("window_height") + "|"
+                                                  + root->getStringAttribute ("otherPlugin");
+                   return stored == expected;
+               });
+    EXPECT_EQ (stored, expected);
+}
+
+TEST (SettingsProcesses, CreatingAnInstanceLooksAtNoStoredPresetFolder)
+{
+    const ScopedTemporaryHome home;
+    // Declared after the home: it goes first, so that nothing looks inside it.
+    const HungMount share;
+    ASSERT_TRUE (share.isMounted()) << "needs /dev/fuse and the right to mount";
+    const auto stored = share.inside ("Presets").getFullPathName();
+    ASSERT_TRUE (home.getSettingsFolder().createDirectory());
+    ASSERT_TRUE (home.getSettingsFile().replaceWithText ("<KESMAR presetLocation=\"" + stored
+                                                         + "\" window_width=\"900\" window_height=\"700\"/>"));
+
+    Client instance ({ "start" });
+    const auto run = instance.finish (10000);
+    EXPECT_TRUE (run.finished) << "creating an instance waited for the share";
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.startsWith (stored + "\n")) << run.output;
 }
 
 TEST (SettingsProcesses, APlainUserFolderListIsStillFollowed)

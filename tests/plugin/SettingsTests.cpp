@@ -156,10 +156,10 @@ TEST_F (SettingsTest, ContentsOfTheFileAreCheckedAndTheCheckedValuesWrittenBack)
           R"(<KESMAR presetLocation="presets" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
           nullptr },
-        { "a file, not a folder",
+        { "a file, not a folder: found out when used",
           R"(<KESMAR presetLocation="{location}/file.txt" window_width="1000" window_height="700"/>)",
           { 1000, 700 },
-          nullptr },
+          "{location}/file.txt" },
         { "no location", R"(<KESMAR window_width="1000" window_height="700"/>)", { 1000, 700 }, nullptr },
         { "nan location",
           R"(<KESMAR presetLocation="nan" window_width="1000" window_height="700"/>)",
@@ -232,33 +232,43 @@ TEST_F (SettingsTest, ALockThatCannotBeHadDelaysAWriteButNeverStopsIt)
 {
     const auto lockFile = home.getSettingsFolder().getChildFile ("Kesmar.settings.lock");
     const auto handler = load();
-    int holder = -1;
+    const auto folder = home.getDefaultPresetFolder().getFullPathName();
 
-    const std::pair<const char*, std::function<bool()>> cases[] {
-        { "held by a process that never lets go",
-          [&]
-          {
-              holder = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600);
-              return holder >= 0 && flock (holder, LOCK_EX) == 0;
-          } },
-        { "a FIFO", [&] { return NotRegularFiles::make (NotRegularFiles::kinds[0], lockFile); } },
-        { "a folder", [&] { return NotRegularFiles::make (NotRegularFiles::kinds[2], lockFile); } },
-    };
+    // Held by another instance: the write is not made around the lock, and it is made as soon as
+    // the lock is free.
+    ASSERT_TRUE (lockFile.deleteFile());
+    const int holder = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600);
+    ASSERT_TRUE (holder >= 0 && flock (holder, LOCK_EX) == 0);
+    {
+        const WorkTime work;
+        handler->setWindowSize (1001, 700);
+        handler->saveSettings();
+        handler->setWindowSize (1002, 700);
+        handler->saveSettings();
+        EXPECT_LT (work.wall(), std::chrono::milliseconds (200));
+    }
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    EXPECT_EQ (storedSettings(), folder + "|810|630");
+    ::close (holder);
+    for (int i = 0; i < 300 && storedSettings() != folder + "|1002|700"; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    EXPECT_EQ (storedSettings(), folder + "|1002|700");
 
+    // What no one can hold as a lock keeps no write waiting.
+    const std::pair<const char*, NotRegularFiles::Kind> cases[] { { "a FIFO", NotRegularFiles::kinds[0] },
+                                                                  { "a folder", NotRegularFiles::kinds[2] } };
     int width = 900;
-    for (const auto& [label, make] : cases)
+    for (const auto& [label, kind] : cases)
     {
         SCOPED_TRACE (label);
-        ASSERT_TRUE (lockFile.deleteRecursively() && make());
+        ASSERT_TRUE (lockFile.deleteRecursively() && NotRegularFiles::make (kind, lockFile));
 
         const WorkTime work;
         handler->setWindowSize (++width, 700);
         handler->saveSettings();
         EXPECT_LT (work.wall(), std::chrono::seconds (5));
-        EXPECT_EQ (storedSettings(),
-                   home.getDefaultPresetFolder().getFullPathName() + "|" + juce::String (width) + "|700");
+        EXPECT_EQ (storedSettings(), folder + "|" + juce::String (width) + "|700");
     }
-    ::close (holder);
 }
 
 TEST_F (SettingsTest, OtherAttributesOfTheFileSurvive)
@@ -307,6 +317,36 @@ TEST_F (SettingsTest, DeclarationsAndOversizedFilesReadAsAbsentAndAreReplaced)
         // The next instance reads what this one holds.
         EXPECT_EQ (storedSettings(), defaults) << label;
     }
+}
+
+TEST_F (SettingsTest, AnUnreadableFileIsKeptBesideTheOneThatReplacesIt)
+{
+    // Hand edits the reader refuses; each still holds the user's folder. The last one is kept.
+    const char* const unreadable[] {
+        R"(<KESMAR presetLocation="/srv/mine" window_width=900 window_height="700"/>)",
+        R"(<?xml version="1.0" encoding="UTF-8"?><KESMAR presetLocation="/srv/mine" window_wid)",
+    };
+    const auto kept = home.getSettingsFolder().getChildFile ("Kesmar.settings.unreadable");
+
+    for (const auto* text : unreadable)
+    {
+        SCOPED_TRACE (text);
+        writeSettingsFile (text);
+        const auto handler = load();
+
+        EXPECT_EQ (handler->getPresetLocation(), home.getDefaultPresetFolder().getFullPathName());
+        EXPECT_EQ (storedSettings(), home.getDefaultPresetFolder().getFullPathName() + "|810|630");
+        EXPECT_EQ (kept.loadFileAsString(), text);
+    }
+
+    // One that turns unreadable while an instance runs is kept when that instance writes.
+    const auto handler = load();
+    writeSettingsFile (unreadable[0]);
+    handler->setWindowSize (1000, 700);
+    handler->saveSettings();
+    EXPECT_EQ (storedSettings(), home.getDefaultPresetFolder().getFullPathName() + "|1000|700");
+    EXPECT_EQ (kept.loadFileAsString(), unreadable[0]);
+    EXPECT_FALSE (kept.getSiblingFile ("Kesmar.settings.unreadable.new").exists());
 }
 
 TEST_F (SettingsTest, ResizeWritesTheSizeAndKeepsTheStoredFolder)

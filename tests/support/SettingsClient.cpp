@@ -5,15 +5,21 @@
 //       creates an instance and prints its preset folder and settings file, one per line;
 //   kesmar_settings_client folders <rounds> <folder>... | sizes <rounds>
 //       waits for "go" in the settings folder, then chooses the folders in turn (or sets a new
-//       editor size) each round, and checks a moment later that the file still holds it;
-//       prints "lost N".
+//       editor size) each round, and checks that the file holds it once written and a moment later;
+//       prints "lost N";
+//   kesmar_settings_client hold <milliseconds> <attribute> <value>
+//       holds the settings file's lock, as a host stopped in a write would, creates "held" in the
+//       settings folder, and before letting go sets one attribute of the file, as that write would.
 #include "KesmarAudioProcessor.h"
 #include "Sanitizers.h"
+#include "StateElement.h"
 
 #include <chrono>
 #include <iostream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -66,15 +72,44 @@ int race (const juce::StringArray& args)
             mine = juce::String (handler.getWindowSize().first);
         }
 
-        // Long enough for a write of the other process that read the file before this one.
+        // A write that met the other process's lock is made a moment later; once it is through,
+        // a write of the other process that read the file before it must not have put back the
+        // older value.
+        const auto holdsMine = [&]
+        {
+            const auto root = juce::parseXML (TvPluginStateHandler::getSettingsFile());
+            return root != nullptr && root->getStringAttribute (folders ? "presetLocation" : "window_width") == mine;
+        };
+        int waited = 0;
+        while (! holdsMine() && waited++ < 1000)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         std::this_thread::sleep_for (std::chrono::milliseconds (3));
-        const auto root = juce::parseXML (TvPluginStateHandler::getSettingsFile());
-        if (root == nullptr || root->getStringAttribute (folders ? "presetLocation" : "window_width") != mine)
+        if (! holdsMine())
             ++lost;
     }
 
     std::cout << "lost " << lost << std::endl;
     return 0;
+}
+int hold (const juce::StringArray& args)
+{
+    const auto folder = TvPluginStateHandler::getSettingsFolder();
+    if (! folder.createDirectory())
+        return 2;
+    const auto lockFile = folder.getChildFile ("Kesmar.settings.lock");
+    const int descriptor = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0 || flock (descriptor, LOCK_EX) != 0 || ! folder.getChildFile ("held").create())
+        return 3;
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (args[2].getIntValue()));
+    const auto file = TvPluginStateHandler::getSettingsFile();
+    auto root = StateElement::readDocument (file, StateElement::maxSettingsBytes);
+    if (root == nullptr)
+        return 4;
+    root->setAttribute (args[3], args[4]);
+    const auto written = StateElement::writeDocument (*root, file);
+    ::close (descriptor);
+    return written.wasOk() ? 0 : 5;
 }
 } // namespace
 
@@ -93,9 +128,13 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    if (args[1] == "hold" && args.size() == 5)
+        return hold (args);
+
     if ((args[1] == "folders" && args.size() > 3) || (args[1] == "sizes" && args.size() == 3))
         return race (args);
 
-    std::cerr << "usage: kesmar_settings_client start | folders <rounds> <folder>... | sizes <rounds>\n";
+    std::cerr << "usage: kesmar_settings_client start | folders <rounds> <folder>... | sizes <rounds>\n"
+                 "       | hold <milliseconds> <attribute> <value>\n";
     return 1;
 }
