@@ -499,6 +499,13 @@ void EditorDialogs::askForNewFolder (int serial)
             const auto name = juce::File::createLegalFileName (typed);
             if (result != 1 || name.isEmpty() || serial != chooserSerial || chooser == nullptr)
                 return;
+            // Dropped silently, a separator would make another name than the one typed.
+            if (typed.containsAnyOf ("/\\"))
+            {
+                showMessage ("No folder was made: a folder's name cannot hold \"/\" or \"\\\", which separate "
+                             "folders. Choose New Folder again and give a name without them.");
+                return;
+            }
 
             auto& browser = static_cast<ChooserBox&> (chooser->getContent()).getBrowser();
             if (! browser.getRoot().getChildFile (name).createDirectory())

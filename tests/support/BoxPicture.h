@@ -8,8 +8,8 @@
 
 /** What a picture of the editor shows of an open box, read from its pixels alone: where the box
     is, its buttons, their labels and the lines of its text (light on the box's dark
-    ground, its buttons' faces neither). The same reading serves pictures drawn in the test and pictures of a built plug-in's
-    window. */
+    ground, its buttons' faces neither). The same reading serves pictures drawn in the test and pictures of a built
+   plug-in's window. */
 namespace BoxPicture
 {
 struct Reading
@@ -30,8 +30,8 @@ inline Reading read (const juce::Image& before, const juce::Image& now, int igno
     for (int y = ignoreAbove; y < now.getHeight(); ++y)
         for (int x = 0; x < now.getWidth(); ++x)
             if (now.getPixelAt (x, y) != before.getPixelAt (x, y))
-                reading.box = reading.box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                                    : reading.box.getUnion ({ x, y, 1, 1 });
+                reading.box =
+                    reading.box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : reading.box.getUnion ({ x, y, 1, 1 });
     if (reading.box.isEmpty())
         return reading;
     const auto inside = reading.box.reduced (2);

@@ -431,6 +431,34 @@ TEST_F (DialogsWindow, TheChoosersButtonsAnswerAndItsNewFolderQuestionMakesTheFo
     EXPECT_EQ (owner.getNumChildComponents(), 1);
 }
 
+TEST_F (DialogsWindow, NewFolderWithASeparatorInItsNameMakesNoFolderAndSaysWhy)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    for (const char* typed : { "a/b", "a\\b" })
+    {
+        SCOPED_TRACE (typed);
+        dialogs->chooseFileToSave (folder.getFile(), "*.tvpreset", {});
+        auto* newFolder =
+            OpenDialogs::findAnywhere<juce::TextButton> ([] (auto& b) { return b.getButtonText() == "New Folder"; });
+        ASSERT_NE (newFolder, nullptr);
+        newFolder->triggerClick();
+        GuiHarness::dispatchPendingMessages();
+        auto* question = findBox ("name for the folder");
+        ASSERT_NE (question, nullptr);
+        question->getTextEditor ("Folder Name")->setText (typed);
+        question->getButtons()[0]->triggerClick();
+        GuiHarness::dispatchPendingMessages();
+
+        auto* box = findBox ("No folder was made");
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (box->getDescription().contains ("separate folders")) << box->getDescription();
+        EXPECT_EQ (folder.getFile().findChildFiles (juce::File::findFilesAndDirectories, true).size(), 0);
+        EXPECT_NE (OpenDialogs::findChooser(), nullptr) << "the chooser stays for another name";
+        dialogs->closeAll();
+    }
+}
+
 TEST_F (DialogsWindow, AChooserSaysSoWhenTheDesktopsFolderListIsNoPlainFile)
 {
     // The chooser asks the framework for the user's folders, which reads this list whole.
