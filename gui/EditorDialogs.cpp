@@ -10,6 +10,10 @@ namespace
 {
 // A box is at least 350 pixels wide, so that lines of this width always fit.
 constexpr float maxBoxLineWidth = 300.0f;
+// Between a box at its largest and the edges of what it covers.
+constexpr int parentMargin = 20;
+// A path is never shortened below this many characters.
+constexpr int minPathLength = 24;
 
 // No overwrite warning from the chooser: the framework's own question is a modal desktop box,
 // and it would ask about the typed name, not the file written. The editor asks instead, in a
@@ -255,17 +259,46 @@ void EditorDialogs::Box::layOut()
     constexpr int titleHeight = 24, edgeGap = 10, buttonGap = 16;
     const auto widest = juce::jmax (messageFont.getStringWidth (text), messageFont.getStringWidth (getName()));
     const auto squareRoot = (int) std::sqrt (messageFont.getHeight() * (float) widest);
-    const auto maxWidth = (int) ((float) getParentWidth() * 0.7f);
-
-    juce::AttributedString shown;
-    shown.append (getName(), look.getAlertWindowTitleFont());
-    if (text.isNotEmpty())
-        shown.append ("\n\n" + text, messageFont);
-    shown.setColour (findColour (juce::AlertWindow::textColourId));
-    shown.setJustification (juce::Justification::centredTop);
-    textLayout.createLayoutWithBalancedLineLengths (shown, (float) juce::jmin (300 + squareRoot * 2, maxWidth));
-
     const auto buttonHeight = look.getAlertWindowButtonHeight();
+    // As far as the parent allows, with a margin that shows it is a box over it.
+    const auto maxWidth = juce::jmax (350, getParentWidth() - 2 * parentMargin);
+    const auto maxTextHeight =
+        getParentHeight() - 2 * parentMargin - (16 + titleHeight + (textField != nullptr ? 50 : 0) + 20 + buttonHeight);
+
+    // True when the text fits: long words broken into lines of lineWidth, laid out in layoutWidth.
+    const auto layOutText = [&] (const juce::String& body, float lineWidth, float layoutWidth)
+    {
+        juce::AttributedString shown;
+        shown.append (getName(), look.getAlertWindowTitleFont());
+        if (body.isNotEmpty())
+            shown.append ("\n\n" + LookHelpers::wrapLongWords (body, messageFont, lineWidth), messageFont);
+        shown.setColour (findColour (juce::AlertWindow::textColourId));
+        shown.setJustification (juce::Justification::centredTop);
+        textLayout.createLayoutWithBalancedLineLengths (shown, layoutWidth);
+        return textLayout.getHeight() <= (float) maxTextHeight;
+    };
+
+    // As the framework's box lays it out; a text too tall for that gets the widest box, and long
+    // paths in it are then shortened in their middle, as little as makes it fit.
+    if (! layOutText (text, maxBoxLineWidth,
+                      (float) juce::jmin (300 + squareRoot * 2, (int) (getParentWidth() * 0.7f))))
+    {
+        const auto lineWidth = (float) (maxWidth - edgeGap * 4);
+        if (! layOutText (text, lineWidth, lineWidth))
+        {
+            int fits = minPathLength, tooLong = text.length();
+            while (tooLong - fits > 1)
+            {
+                const auto middle = (fits + tooLong) / 2;
+                if (layOutText (LookHelpers::shortenPathsInMiddle (text, middle), lineWidth, lineWidth))
+                    fits = middle;
+                else
+                    tooLong = middle;
+            }
+            layOutText (LookHelpers::shortenPathsInMiddle (text, fits), lineWidth, lineWidth);
+        }
+    }
+
     int buttonsWidth = 40;
     for (auto* button : buttons)
     {
@@ -276,8 +309,8 @@ void EditorDialogs::Box::layOut()
     const auto textBottom = 16 + titleHeight + (int) textLayout.getHeight();
     const auto width =
         juce::jmin (juce::jmax (juce::jmax (350, (int) textLayout.getWidth() + edgeGap * 4), buttonsWidth), maxWidth);
-    const auto height =
-        juce::jmin (getParentHeight() - 50, textBottom + (textField != nullptr ? 50 : 0) + 20 + buttonHeight);
+    const auto height = juce::jmin (getParentHeight() - 2 * parentMargin,
+                                    textBottom + (textField != nullptr ? 50 : 0) + 20 + buttonHeight);
     setSize (width, height);
     textArea.setBounds (edgeGap, edgeGap, width - edgeGap * 2, height - edgeGap);
 
@@ -466,6 +499,13 @@ void EditorDialogs::askForNewFolder (int serial)
             const auto name = juce::File::createLegalFileName (typed);
             if (result != 1 || name.isEmpty() || serial != chooserSerial || chooser == nullptr)
                 return;
+            // Dropped silently, a separator would make another name than the one typed.
+            if (typed.containsAnyOf ("/\\"))
+            {
+                showMessage ("No folder was made: a folder's name cannot hold \"/\" or \"\\\", which separate "
+                             "folders. Choose New Folder again and give a name without them.");
+                return;
+            }
 
             auto& browser = static_cast<ChooserBox&> (chooser->getContent()).getBrowser();
             if (! browser.getRoot().getChildFile (name).createDirectory())
@@ -496,13 +536,10 @@ void EditorDialogs::showBox (const juce::String& text, const juce::String& first
 {
     retire (box);
 
-    // Long paths are broken into lines that fit: the box would cut one that does not.
-    const auto wrapped =
-        LookHelpers::wrapLongWords (text, owner.getLookAndFeel().getAlertWindowMessageFont(), maxBoxLineWidth);
     juce::StringArray buttonTexts { firstButton };
     if (secondButton.isNotEmpty())
         buttonTexts.add (secondButton);
-    auto made = std::make_unique<Box> (title, wrapped, buttonTexts, textField);
+    auto made = std::make_unique<Box> (title, text, buttonTexts, textField);
     // What screen readers announce: the text as given.
     made->setDescription (text);
 

@@ -93,7 +93,9 @@ private:
 
 /** A box of the editor: the title and text, an optional text field and one or two buttons, laid
     out and drawn as the default look lays out and draws its alert windows, but a component of the
-    editor rather than a window. */
+    editor rather than a window. A text too tall for that grows the box as far as the editor
+    allows, and then has its long paths shortened in their middle, so that the whole question and
+    the buttons always show. */
 class EditorDialogs::Box final : public juce::Component
 {
 public:

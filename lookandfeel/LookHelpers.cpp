@@ -74,4 +74,20 @@ juce::String wrapLongWords (const juce::String& text, const juce::Font& font, fl
     }
     return lines.joinIntoString ("\n");
 }
+
+juce::String shortenPathsInMiddle (const juce::String& text, int maxLength)
+{
+    const auto ellipsis = juce::String::charToString (0x2026);
+    const int kept = juce::jmax (2, maxLength - 1);
+    auto lines = juce::StringArray::fromLines (text);
+    for (auto& line : lines)
+    {
+        if (line.length() <= maxLength || ! line.containsAnyOf ("/\\"))
+            continue;
+        const auto nameStart = juce::jmax (line.lastIndexOfChar ('/'), line.lastIndexOfChar ('\\'));
+        const auto tail = juce::jmin (line.length() - nameStart, kept - juce::jmax (1, kept / 3));
+        line = line.substring (0, kept - tail) + ellipsis + line.substring (line.length() - tail);
+    }
+    return lines.joinIntoString ("\n");
+}
 } // namespace LookHelpers

@@ -26,4 +26,9 @@ juce::String singleLine (const juce::String& text);
     a folder separator where one is at hand: the framework breaks lines only at spaces, and cuts
     a longer word. */
 juce::String wrapLongWords (const juce::String& text, const juce::Font& font, float maxWidth);
+
+/** The text with each line longer than maxLength characters that holds a folder separator cut
+    to maxLength in its middle, an ellipsis in place of what was cut: the line's start and its
+    last part (a path's file name) stay, the file name whole while it takes at most two thirds. */
+juce::String shortenPathsInMiddle (const juce::String& text, int maxLength);
 } // namespace LookHelpers

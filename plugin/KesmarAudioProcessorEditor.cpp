@@ -156,7 +156,10 @@ void KesmarAudioProcessorEditor::savePresetAs()
 void KesmarAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 {
     const auto target = PresetCommands::withPresetExtension (chosen);
-    if (target.exists())
+    // A '/' in the typed name leads into a folder that may not exist: never made unasked.
+    if (! target.getParentDirectory().isDirectory())
+        dialogs.showMessage (PresetCommands::describeMissingSaveFolder (target));
+    else if (target.exists())
         dialogs.askToOverwrite (target, [this, target] { finishSaveAs (target); });
     else
         finishSaveAs (target);

@@ -168,6 +168,13 @@ juce::String PresetCommands::describeFolderFailure (const juce::File& folder, co
            + result.getErrorMessage();
 }
 
+juce::String PresetCommands::describeMissingSaveFolder (const juce::File& target)
+{
+    return "The preset was not saved: there is no folder\n\n" + target.getParentDirectory().getFullPathName()
+           + "\n\nA \"/\" in a name separates folders. To save in a new folder, make it first with New "
+             "Folder; otherwise give a name without \"/\".";
+}
+
 juce::String PresetCommands::describeLoadFailure (const juce::File& preset, const juce::String& reason)
 {
     return "The preset could not be loaded.\n\n" + preset.getFullPathName() + "\n\n" + reason;

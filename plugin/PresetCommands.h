@@ -67,6 +67,9 @@ public:
     static juce::String describeWriteProtected (const juce::File& target, const juce::Result& result);
     /** The message that tells the user a preset chosen from the menu was not loaded. */
     static juce::String describeLoadFailure (const juce::File& preset, const juce::String& reason);
+    /** Why Save As saved nothing: the folder of the name given does not exist (a '/' in the
+        name starts a folder, and the chooser goes into it whether it exists or not). */
+    static juce::String describeMissingSaveFolder (const juce::File& target);
     /** The message that tells the user the folder where Save As starts could not be made. */
     static juce::String describeFolderFailure (const juce::File& folder, const juce::Result& result);
     /** The folder chosen as preset folder that could not be kept. */

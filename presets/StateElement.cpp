@@ -160,6 +160,10 @@ std::unique_ptr<juce::XmlElement> parseWholeElement (const juce::String& text, j
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
         return refuse (whyNot, "It declares a document type or entities, which Kesmar never writes.");
 
+    // Only text that begins as markup can be a preset cut short; anything else never was one.
+    if (! text.trimStart().startsWithChar ('<'))
+        return refuse (whyNot, "It is not a Kesmar preset file.");
+
     if (! text.trimEnd().endsWithChar ('>'))
         return refuse (whyNot, "It ends before the preset does.");
 
@@ -344,6 +348,12 @@ std::optional<juce::String> readText (const juce::File& file, size_t maxBytes, j
     const auto data = SafeFiles::readOutsideFile (file, maxBytes, whyNot);
     if (! data.has_value())
         return std::nullopt;
+
+    if (data->getSize() == 0)
+    {
+        refuse (whyNot, "It is empty.");
+        return std::nullopt;
+    }
 
     return decodeText (static_cast<const char*> (data->getData()), data->getSize());
 }

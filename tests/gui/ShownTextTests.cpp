@@ -47,4 +47,31 @@ TEST (ShownText, LongWordsAreBrokenIntoLinesThatFitAfterFolderSeparators)
     const auto lines = juce::StringArray::fromLines (LookHelpers::wrapLongWords (longPath, font, maxWidth));
     EXPECT_TRUE (lines.contains ("/home/someone/Travine/")) << lines.joinIntoString ("|");
 }
+TEST (ShownText, LongPathsAreShortenedInTheirMiddleKeepingTheirStartAndFileName)
+{
+    const juce::String start = "/home/someone/Documents/Travine/KESMAR/";
+    const auto deep = start + juce::String::repeatedString ("deeper-folder/", 60) + "lead.tvpreset";
+    const auto ellipsis = juce::String::charToString (0x2026);
+    const auto text = "There's already a file called:\n" + deep + "\n\nAre you sure you want to overwrite it?";
+
+    for (const int maxLength : { 400, 80, 40 })
+    {
+        const auto lines = juce::StringArray::fromLines (LookHelpers::shortenPathsInMiddle (text, maxLength));
+        ASSERT_EQ (lines.size(), 4) << maxLength;
+        // The sentences stay as they are, however long.
+        EXPECT_EQ (lines[0], "There's already a file called:");
+        EXPECT_EQ (lines[3], "Are you sure you want to overwrite it?");
+        const auto& path = lines[1];
+        EXPECT_EQ (path.length(), maxLength) << path;
+        EXPECT_TRUE (path.endsWith ("/lead.tvpreset")) << path;
+        EXPECT_TRUE (path.startsWith (start.substring (0, maxLength / 3))) << path;
+        EXPECT_EQ (path.indexOf (ellipsis), path.lastIndexOf (ellipsis)) << path;
+        EXPECT_GT (path.indexOf (ellipsis), 0) << path;
+    }
+
+    // A path that is short enough, and a long line without a folder separator, stay whole.
+    EXPECT_EQ (LookHelpers::shortenPathsInMiddle (text, deep.length()), text);
+    const auto sentence = juce::String::repeatedString ("word ", 40);
+    EXPECT_EQ (LookHelpers::shortenPathsInMiddle (sentence, 30), sentence);
+}
 } // namespace

@@ -47,8 +47,9 @@ struct UnloadablePreset
 };
 
 /** Adds one preset file per way of being unloadable, named "c-..." so that they sort together, just before a
-   "c.tvpreset": a dangling link, a FIFO, a file over the size limit (sparse), entity declarations, text that ends early
-   and another element. */
+   "c.tvpreset": a dangling link, a FIFO, a file over the size limit (sparse), entity declarations, text that ends
+   early, another element, and files that never were presets: empty, plain text and random bytes. Only the text that
+   ends early is called cut. */
 inline std::vector<UnloadablePreset> addUnloadablePresets (const PresetTestFolder& folder)
 {
     const auto file = [&] (const char* name) { return folder.root.getChildFile (name); };
@@ -59,6 +60,9 @@ inline std::vector<UnloadablePreset> addUnloadablePresets (const PresetTestFolde
         { "self-referencing entity", file ("c-entity.tvpreset"), "document type" },
         { "cut text", file ("c-cut.tvpreset"), "ends before" },
         { "another element", file ("c-other.tvpreset"), "no Kesmar preset" },
+        { "empty file", file ("c-empty.tvpreset"), "It is empty." },
+        { "plain text", file ("c-text.tvpreset"), "It is not a Kesmar preset file." },
+        { "random bytes", file ("c-bytes.tvpreset"), "It is not a Kesmar preset file." },
     };
 
     symlink ("missing.tvpreset", presets[0].file.getFullPathName().toRawUTF8());
@@ -69,5 +73,13 @@ inline std::vector<UnloadablePreset> addUnloadablePresets (const PresetTestFolde
                                      "\"&xa;\">]>\r\n<KESMAR pluginVersion=\"1.5.51\" presetName=\"&a;\"/>\r\n");
     presets[4].file.replaceWithText ("<KESMAR pluginVersion=\"1.5.51\" presetName=\"cut");
     presets[5].file.replaceWithText ("<OTHER pluginVersion=\"1.5.51\" presetName=\"x\"/>");
+    presets[6].file.create();
+    presets[7].file.replaceWithText ("Bass for the verse: cutoff low, resonance high.\n");
+    // Seeded, and led by a byte that no text of markup starts with, a zero byte among them.
+    juce::MemoryBlock bytes (4096);
+    juce::Random (42).fillBitsRandomly (bytes.getData(), bytes.getSize());
+    bytes[0] = (char) 0xd7;
+    bytes[100] = 0;
+    presets[8].file.replaceWithData (bytes.getData(), bytes.getSize());
     return presets;
 }

@@ -1,10 +1,12 @@
 // The editor's boxes and chooser, drawn inside their owner's window.
+#include "BoxPicture.h"
 #include "GuiHarness.h"
 #include "NewWindowCounter.h"
 #include "OpenDialogs.h"
 #include "TemporaryHome.h"
 
 #include <EditorDialogs.h>
+#include <PresetCommands.h>
 #include <SharedDefaultLook.h>
 
 #include <gtest/gtest.h>
@@ -247,6 +249,74 @@ TEST_F (DialogsWindow, BoxesScaleWithTheOwner)
     EXPECT_EQ (atDouble.getCentre(), owner.getLocalBounds().getCentre());
 }
 
+/** A preset file the given number of folders below a preset folder. */
+juce::File presetBelow (int levels, const juce::String& name)
+{
+    auto folder = juce::File ("/home/someone/Documents/Travine/KESMAR");
+    for (int i = 0; i < levels; ++i)
+        folder = folder.getChildFile ("sounds-of-level-" + juce::String (i).paddedLeft ('0', 2));
+    return folder.getChildFile (name);
+}
+
+TEST_F (DialogsWindow, AtAnyPathLengthTheTextStandsWholeAboveReadableButtonsAtBothSizes)
+{
+    const struct
+    {
+        const char* what;
+        int levels;
+        int buttons;
+        std::function<void (EditorDialogs&, const juce::File&)> open;
+    } cases[] {
+        { "overwrite question, 38 folders deep", 38, 2,
+          [] (EditorDialogs& d, const juce::File& f) { d.askToOverwrite (f, [] {}); } },
+        { "failed load, 38 folders deep", 38, 1,
+          [] (EditorDialogs& d, const juce::File& f)
+          { d.showMessage (PresetCommands::describeLoadFailure (f, "It is not a Kesmar preset file.")); } },
+        // As deep as a path on this system may be.
+        { "overwrite question, 200 folders deep", 200, 2,
+          [] (EditorDialogs& d, const juce::File& f) { d.askToOverwrite (f, [] {}); } },
+    };
+
+    for (const auto& [width, height] : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+        for (const auto& c : cases)
+        {
+            const auto scale = width / 810;
+            SCOPED_TRACE (c.what + juce::String (" at ") + juce::String (width));
+            owner.setSize (width, height);
+            underneath.setBounds (owner.getLocalBounds());
+            const auto pictureOf = [&] (int levels, const juce::String& name)
+            {
+                const auto before = GuiHarness::snapshot (owner);
+                c.open (*dialogs, presetBelow (levels, "lead.tvpreset"));
+                const auto now = GuiHarness::snapshot (owner, name);
+                dialogs->closeAll();
+                return BoxPicture::read (before, now);
+            };
+            // The same box for a preset in the preset folder itself.
+            const auto shallow = pictureOf (0, {});
+            const auto deep = pictureOf (c.levels, juce::String ("box_deep_") + juce::String (c.levels) + "_"
+                                                       + juce::String (c.buttons) + "_" + juce::String (width));
+            ASSERT_EQ (shallow.buttons.size(), (size_t) c.buttons);
+            ASSERT_EQ (deep.buttons.size(), (size_t) c.buttons);
+            ASSERT_GE (deep.lines.size(), 3u);
+            EXPECT_TRUE (owner.getLocalBounds().reduced (1).contains (deep.box)) << deep.box.toString();
+
+            // The question or the reason is the last line, whole, and above the buttons.
+            const auto last = deep.lines.back(), lastShallow = shallow.lines.back();
+            EXPECT_NEAR (last.getWidth(), lastShallow.getWidth(), 2 * scale) << last.toString();
+            EXPECT_NEAR (last.getHeight(), lastShallow.getHeight(), scale) << last.toString();
+            EXPECT_NEAR (deep.lines.front().getWidth(), shallow.lines.front().getWidth(), 2 * scale);
+            for (size_t i = 0; i < deep.buttons.size(); ++i)
+            {
+                const auto& button = deep.buttons[i];
+                EXPECT_LE (last.getBottom() + 4 * scale, button.getY()) << "text reaches the buttons";
+                EXPECT_TRUE (button.reduced (2).contains (deep.labels[i])) << deep.labels[i].toString();
+                EXPECT_NEAR (deep.labels[i].getWidth(), shallow.labels[i].getWidth(), scale);
+                EXPECT_EQ (button.getHeight(), shallow.buttons[i].getHeight());
+            }
+        }
+}
+
 TEST_F (DialogsWindow, ReturnAndEscapeAnswerAsTheFrameworksBoxDoes)
 {
     const struct
@@ -359,6 +429,34 @@ TEST_F (DialogsWindow, TheChoosersButtonsAnswerAndItsNewFolderQuestionMakesTheFo
     EXPECT_EQ (calls, 1);
     EXPECT_EQ (chosen, folder.getFile().getChildFile ("lead"));
     EXPECT_EQ (owner.getNumChildComponents(), 1);
+}
+
+TEST_F (DialogsWindow, NewFolderWithASeparatorInItsNameMakesNoFolderAndSaysWhy)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    for (const char* typed : { "a/b", "a\\b" })
+    {
+        SCOPED_TRACE (typed);
+        dialogs->chooseFileToSave (folder.getFile(), "*.tvpreset", {});
+        auto* newFolder =
+            OpenDialogs::findAnywhere<juce::TextButton> ([] (auto& b) { return b.getButtonText() == "New Folder"; });
+        ASSERT_NE (newFolder, nullptr);
+        newFolder->triggerClick();
+        GuiHarness::dispatchPendingMessages();
+        auto* question = findBox ("name for the folder");
+        ASSERT_NE (question, nullptr);
+        question->getTextEditor ("Folder Name")->setText (typed);
+        question->getButtons()[0]->triggerClick();
+        GuiHarness::dispatchPendingMessages();
+
+        auto* box = findBox ("No folder was made");
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (box->getDescription().contains ("separate folders")) << box->getDescription();
+        EXPECT_EQ (folder.getFile().findChildFiles (juce::File::findFilesAndDirectories, true).size(), 0);
+        EXPECT_NE (OpenDialogs::findChooser(), nullptr) << "the chooser stays for another name";
+        dialogs->closeAll();
+    }
 }
 
 TEST_F (DialogsWindow, AChooserSaysSoWhenTheDesktopsFolderListIsNoPlainFile)

@@ -229,6 +229,27 @@ TEST_F (PresetWindow, FailedSaveIsShownWithThePathAndTheReason)
     EXPECT_EQ (findBox ("could not be saved"), nullptr);
 }
 
+TEST_F (PresetWindow, SaveAsIntoAFolderThatDoesNotExistSavesNothingAndSaysWhatASlashDoes)
+{
+    const auto before = folder.root.findChildFiles (juce::File::findFilesAndDirectories, true).size();
+    editor->savePresetAs();
+    chooseInSaveAs ("lead/bass");
+    auto* box = findBox ("was not saved");
+    ASSERT_NE (box, nullptr);
+    EXPECT_TRUE (box->getDescription().contains (folder.path ("lead"))) << box->getDescription();
+    EXPECT_TRUE (box->getDescription().contains ("separates folders")) << box->getDescription();
+    EXPECT_FALSE (folder.root.getChildFile ("lead").exists());
+    EXPECT_EQ (folder.root.findChildFiles (juce::File::findFilesAndDirectories, true).size(), before);
+    answer (*box, "OK");
+
+    // Into a folder that exists, the name leads as a path does.
+    ASSERT_TRUE (folder.root.getChildFile ("lead").createDirectory());
+    editor->savePresetAs();
+    chooseInSaveAs ("lead/bass");
+    EXPECT_TRUE (folder.root.getChildFile ("lead/bass.tvpreset").existsAsFile());
+    EXPECT_EQ (findBox ("was not saved"), nullptr);
+}
+
 TEST_F (PresetWindow, SavingOverAWriteProtectedPresetOffersSaveAsAndAFifoIsNamedInTheBox)
 {
     const auto locked = folder.root.getChildFile ("b.tvpreset");
