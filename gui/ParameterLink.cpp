@@ -96,16 +96,16 @@ private:
 ParameterLink::ParameterLink (State& owner, juce::RangedAudioParameter& bound, std::function<void (float)> showValue)
     : state (owner), parameter (bound), show (std::move (showValue)), follower (Follower::add (owner, *this))
 {
-    parameter.addListener (this);
+    state.addParameterListener (parameter.paramID, this);
 }
 
 ParameterLink::~ParameterLink()
 {
-    parameter.removeListener (this);
+    state.removeParameterListener (parameter.paramID, this);
     Follower::remove (state, *this);
 }
 
-void ParameterLink::sendInitialUpdate() { parameterValueChanged (0, parameter.getValue()); }
+void ParameterLink::sendInitialUpdate() { parameterChanged ({}, parameter.convertFrom0to1 (parameter.getValue())); }
 
 void ParameterLink::beginGesture()
 {
@@ -152,7 +152,7 @@ void ParameterLink::showIfChanged()
         show (parameter.convertFrom0to1 (parameter.getValue()));
 }
 
-void ParameterLink::parameterValueChanged (int, float normalisedValue)
+void ParameterLink::parameterChanged (const juce::String&, float plainValue)
 {
     // The thread ID is compared directly: asking the message manager takes a lock.
     if (juce::Thread::getCurrentThreadId() != messageThread)
@@ -163,7 +163,7 @@ void ParameterLink::parameterValueChanged (int, float normalisedValue)
     }
 
     changed.store (false, std::memory_order_relaxed);
-    show (parameter.convertFrom0to1 (normalisedValue));
+    show (plainValue);
 }
 
 //==============================================================================

@@ -11,8 +11,10 @@
     may allocate on the audio thread. The flagged changes of a state's links are shown on the
     message thread at a display refresh (showChanges), so that a change and its repaint take one
     turn of the message loop, or by a timer while no refreshes come; a change made on the message
-    thread shows at once, as with the framework's. Message thread only, apart from the listener. */
-class ParameterLink : private juce::AudioProcessorParameter::Listener
+    thread shows at once, as with the framework's. It hears the value through the state, which
+    learns of every change, one that tells the host nothing (a restore of the host's state) too.
+    Message thread only, apart from the listener. */
+class ParameterLink : private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     using State = juce::AudioProcessorValueTreeState;
@@ -50,8 +52,7 @@ public:
 private:
     class Follower;
 
-    void parameterValueChanged (int, float) override;
-    void parameterGestureChanged (int, bool) override {}
+    void parameterChanged (const juce::String&, float plainValue) override;
     bool writes (float plainValue) const;
 
     State& state;

@@ -1,6 +1,7 @@
 // The whole editor's bindings: every parameter has its control, which shows host changes as the
 // plug-in plays them, and operating a control writes its own parameter and no other.
 #include "EditorTestSupport.h"
+#include "HostReports.h"
 
 #include <StepRules.h>
 
@@ -104,6 +105,91 @@ TEST_F (Bindings, HostChangesFromAnotherThreadShowAsThePlugInPlaysThem)
                 << parameterRows[(size_t) index].id << " at " << value << ": shows " << shown (index) << ", plays "
                 << expected;
         }
+}
+
+/** A host state in which every parameter is at the other end of its range than in current,
+    with a preset name of its own. */
+juce::MemoryBlock hostStateAwayFrom (KesmarAudioProcessor& current, const juce::String& presetName)
+{
+    KesmarAudioProcessor source;
+    for (auto index : allParameters())
+        parameterOf (source, index)
+            .setValueNotifyingHost (parameterOf (current, index).getValue() < 0.5f ? 1.0f : 0.0f);
+    source.setPresetName (presetName);
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+    return state;
+}
+
+TEST_F (Bindings, AHostRestoreShowsAsAFreshEditorWouldAndReachesTheHostAsNoEdit)
+{
+    for (const bool fromAnotherThread : { false, true })
+    {
+        SCOPED_TRACE (fromAnotherThread ? "restored on another thread" : "restored on the message thread");
+        GuiHarness::pumpUntil ([&] { return selectorsShowTheirSteps (processor, *editor); });
+        const juce::String name = fromAnotherThread ? "Restored elsewhere" : "Restored";
+        const auto state = hostStateAwayFrom (processor, name);
+        std::vector<float> before;
+        for (auto index : allParameters())
+            before.push_back (shown (index));
+
+        HostReports reports;
+        processor.addListener (&reports);
+        const auto restore = [&] { processor.setStateInformation (state.getData(), (int) state.getSize()); };
+        if (fromAnotherThread)
+            std::thread (restore).join();
+        else
+            restore();
+        // The selectors light at their timer's tick.
+        GuiHarness::pumpMessages (300);
+        processor.removeListener (&reports);
+        EXPECT_EQ (reports.changes.load(), 0);
+        EXPECT_EQ (reports.gestures.load(), 0);
+
+        std::vector<float> shownAfterRestore;
+        for (auto index : allParameters())
+            shownAfterRestore.push_back (shown (index));
+        ASSERT_NE (presetNameLabelOf (*editor), nullptr);
+        EXPECT_EQ (presetNameLabelOf (*editor)->getText(), name);
+
+        editor.reset();
+        editor.reset (processor.createEditorIfNeeded());
+        GuiHarness::pumpUntil ([&] { return selectorsShowTheirSteps (processor, *editor); });
+        EXPECT_EQ (presetNameLabelOf (*editor)->getText(), name);
+        for (auto index : allParameters())
+        {
+            const auto fresh = shown (index);
+            EXPECT_NE (fresh, before[(size_t) index]) << parameterRows[(size_t) index].id << ": the state left it";
+            EXPECT_EQ (shownAfterRestore[(size_t) index], fresh)
+                << parameterRows[(size_t) index].id << ": the open editor shows " << shownAfterRestore[(size_t) index]
+                << ", a fresh one " << fresh;
+        }
+    }
+}
+
+TEST_F (Bindings, AKnobTouchedAfterAHostRestoreMovesFromTheRestoredValue)
+{
+    // A drag of 3 pixels, in the open editor and in one opened after the restore.
+    const auto dragAfterRestore = [&] (bool reopen)
+    {
+        parameterOf (processor, Param::vco1Coarse).setValueNotifyingHost (0.5f);
+        GuiHarness::pumpMessages (50);
+        const auto state = hostStateAwayFrom (processor, "Restored");
+        std::thread ([&] { processor.setStateInformation (state.getData(), (int) state.getSize()); }).join();
+        if (reopen)
+        {
+            editor.reset();
+            editor.reset (processor.createEditorIfNeeded());
+        }
+        GuiHarness::pumpMessages (100);
+        auto& knob = dynamic_cast<juce::Slider&> (*controlOf (Param::vco1Coarse));
+        Mouse::drag (knob, Mouse::at (knob, 0.5f, 0.5f), { 0.0f, -3.0f });
+        return parameterOf (processor, Param::vco1Coarse).getValue();
+    };
+
+    const auto inTheOpenEditor = dragAfterRestore (false);
+    const auto inAFreshEditor = dragAfterRestore (true);
+    EXPECT_EQ (inTheOpenEditor, inAFreshEditor) << "from 0.5, restored to 0";
 }
 
 TEST_F (Bindings, OperatingAControlWritesItsOwnParameterOnly)

@@ -10,6 +10,7 @@
 #include <PanelControls.h>
 #include <StepRules.h>
 
+#include <functional>
 #include <thread>
 
 /** A processor that reads and writes the settings file of a temporary home. */
@@ -96,6 +97,28 @@ inline juce::Point<float> at (juce::Component& target, float xFraction, float yF
     return { xFraction * (float) target.getWidth(), yFraction * (float) target.getHeight() };
 }
 } // namespace Mouse
+
+/** The label that lies over the editor's preset name field, or null. */
+inline juce::Label* presetNameLabelOf (juce::Component& editor)
+{
+    const std::function<juce::Component*(juce::Component&)> field = [&field] (juce::Component& root)
+    {
+        if (root.getComponentID() == "preset_select")
+            return &root;
+        for (auto* child : root.getChildren())
+            if (auto* found = field (*child))
+                return found;
+        return static_cast<juce::Component*> (nullptr);
+    };
+    auto* button = field (editor);
+    if (button == nullptr || button->getParentComponent() == nullptr)
+        return nullptr;
+    for (auto* child : button->getParentComponent()->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child);
+            label != nullptr && label->getBounds() == button->getBounds())
+            return label;
+    return nullptr;
+}
 
 /** The step whose button is lit, -1 when none is, -2 when more than one is. */
 inline int litStep (const std::vector<juce::Button*>& buttons)

@@ -38,14 +38,7 @@ struct Editor : ::testing::Test
     juce::Component& mainPanel() { return *editor->getChildComponent (0); }
     juce::Component& grip() { return *editor->getChildComponent (1); }
     /** The label that lies over the preset name field. */
-    juce::Label* presetNameLabel()
-    {
-        const auto& field = buttonWithId (*editor, "preset_select");
-        for (auto* child : mainPanel().getChildren())
-            if (auto* l = dynamic_cast<juce::Label*> (child); l != nullptr && l->getBounds() == field.getBounds())
-                return l;
-        return nullptr;
-    }
+    juce::Label* presetNameLabel() { return presetNameLabelOf (*editor); }
 
     juce::Component& control (Param::Index index)
     {

@@ -2,6 +2,7 @@
 #include "GuiHarness.h"
 #include "KesmarAudioProcessorEditor.h"
 #include "OpenDialogs.h"
+#include "PanelControls.h"
 #include "PresetTestFolders.h"
 #include "WorkTime.h"
 
@@ -213,6 +214,38 @@ TEST_F (PresetWindow, SaveAsAsksBeforeOverwritingAnExistingPreset)
         EXPECT_NE (existing.loadFileAsString(), before) << typed;
         EXPECT_EQ (processor->getCurrentPresetFile(), existing.getFullPathName());
     }
+}
+
+TEST_F (PresetWindow, AnOverwriteQuestionAnsweredAfterAHostRestoreSavesWhatTheEditorShows)
+{
+    const auto existing = folder.root.getChildFile ("b.tvpreset");
+    editor->savePresetAs();
+    chooseInSaveAs ("b");
+    ASSERT_NE (findBox (existing.getFullPathName()), nullptr);
+
+    // The host restores a state with another cutoff, from a thread of its own, while the box asks.
+    juce::MemoryBlock state;
+    {
+        KesmarAudioProcessor source;
+        source.setParameterValue (Param::vcfCutoff, 0.31f);
+        source.getStateInformation (state);
+    }
+    std::thread ([&] { processor->setStateInformation (state.getData(), (int) state.getSize()); }).join();
+    GuiHarness::pumpMessages (200);
+    auto* knob =
+        dynamic_cast<juce::Slider*> (PanelControls::findControl (*editor, parameterRows[(size_t) Param::vcfCutoff].id));
+    ASSERT_NE (knob, nullptr);
+    const auto shown = (float) knob->getValue();
+
+    // The question names the file only: it stays, and answers for what is shown now.
+    auto* box = findBox (existing.getFullPathName());
+    ASSERT_NE (box, nullptr);
+    answer (*box, "Overwrite");
+    const auto saved = juce::parseXML (existing);
+    ASSERT_NE (saved, nullptr);
+    const auto& cutoff = processor->getRangedParameter (Param::vcfCutoff);
+    EXPECT_FLOAT_EQ (cutoff.convertFrom0to1 ((float) saved->getDoubleAttribute ("vcf_cf")), shown);
+    EXPECT_FLOAT_EQ (cutoff.convertFrom0to1 (0.31f), shown);
 }
 
 TEST_F (PresetWindow, FailedSaveIsShownWithThePathAndTheReason)
