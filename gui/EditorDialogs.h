@@ -61,7 +61,7 @@ private:
         goes, and answers, from the message loop, never inside its button's click. */
     void showBox (const juce::String& text, const juce::String& firstButton, const juce::String& secondButton,
                   std::function<void (int, const juce::String&)> onResult, const juce::String& title = {},
-                  const juce::String& textField = {});
+                  const juce::String& textField = {}, const juce::String& spokenTitle = {});
     void showChooser (const juce::String& title, int flags, const juce::File& startFolder,
                       const juce::String& filePattern, const juce::String& fileName,
                       std::function<void (const juce::File&)> onChosen);
@@ -75,6 +75,9 @@ private:
     /** Takes the layer away: its content hides and the focus goes back at once; the layer itself
         goes once the gesture that may have begun on it is over. */
     void retire (std::unique_ptr<BoxLayer>& layer);
+    /** While a box or chooser is open, the rest of the owner is out of reach of assistive
+        technology, as beneath a modal window. */
+    void hideWhatLiesBeneath();
     void removeRetired();
     void dropRetiredWhoseGestureIsOver();
 
@@ -87,6 +90,7 @@ private:
     std::vector<std::function<void()>> pending;
     // Answered boxes and choosers, still catching what is left of the click that answered them.
     std::vector<std::unique_ptr<BoxLayer>> retired;
+    std::vector<juce::Component::SafePointer<juce::Component>> hiddenBeneath;
 
     JUCE_DECLARE_NON_COPYABLE (EditorDialogs)
 };
@@ -106,17 +110,38 @@ public:
     juce::TextEditor* getTextEditor (const juce::String& name) const;
     juce::String getTextEditorContents (const juce::String& name) const;
     const juce::OwnedArray<juce::TextButton>& getButtons() const noexcept { return buttons; }
-    /** What takes the keyboard focus: the text field, or else the box. */
+    /** What takes the keyboard focus: the text field, or else the first button. */
     juce::Component& getFocusTarget() noexcept;
+    /** The text as assistive technology reads it, whole, however it is drawn. */
+    void setSpokenText (const juce::String&);
 
     void paint (juce::Graphics&) override;
-    void parentHierarchyChanged() override { layOut(); }
-    void lookAndFeelChanged() override { layOut(); }
+    void resized() override;
+    void parentHierarchyChanged() override
+    {
+        colourParts();
+        layOut();
+    }
+    void lookAndFeelChanged() override
+    {
+        colourParts();
+        layOut();
+    }
 
 private:
+    /** A label that is read, never drawn: the box draws the text itself. */
+    struct SpokenText final : juce::Label
+    {
+        SpokenText() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override {}
+    };
+
     void layOut();
+    void colourParts();
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     const juce::String text;
+    SpokenText spokenText;
     juce::OwnedArray<juce::TextButton> buttons;
     std::unique_ptr<juce::TextEditor> textField;
     juce::TextLayout textLayout;
