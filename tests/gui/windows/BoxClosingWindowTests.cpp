@@ -189,9 +189,11 @@ TEST (BoxAccessibility, EachBoxIsADialogAndThePanelsBeneathAreOutOfReach)
         ASSERT_NE (open, nullptr);
 
         const auto reached = OpenDialogs::reachableFrom (*editor->getAccessibilityHandler());
+        int beneath = 0;
         for (auto* handler : reached)
-            EXPECT_TRUE (open->isParentOf (&handler->getComponent()) || &handler->getComponent() == open)
-                << handler->getTitle();
+            if (! open->isParentOf (&handler->getComponent()) && &handler->getComponent() != open)
+                ++beneath;
+        EXPECT_EQ (beneath, 0) << "of " << reached.size() << " parts in reach, these lie beneath";
         if (box != nullptr)
         {
             auto* dialog = box->getAccessibilityHandler();

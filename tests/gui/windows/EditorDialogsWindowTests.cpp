@@ -321,7 +321,7 @@ TEST_F (DialogsWindow, ABoxsButtonsShowTheFocusAndTheirLabelsStandOutAtBothSizes
         for (auto* button : buttons)
         {
             button->grabKeyboardFocus();
-            ASSERT_TRUE (button->hasKeyboardFocus (false));
+            EXPECT_TRUE (button->hasKeyboardFocus (false)) << button->getButtonText();
             pictures.push_back (
                 GuiHarness::snapshot (owner, "box_focus_on_" + button->getButtonText() + "_" + juce::String (width)));
         }
@@ -481,9 +481,11 @@ TEST_F (DialogsWindow, EachBoxIsADialogToAssistiveTechnologyWithNothingBeneathIn
         }
 
         // Nothing else: neither the control beneath nor a chooser under the box.
+        juce::StringArray beneath;
         for (auto* handler : tree)
-            EXPECT_TRUE (&handler->getComponent() == box || box->isParentOf (&handler->getComponent()))
-                << handler->getComponent().getName() << " " << handler->getTitle();
+            if (&handler->getComponent() != box && ! box->isParentOf (&handler->getComponent()))
+                beneath.add (handler->getComponent().getName() + " " + handler->getTitle());
+        EXPECT_TRUE (beneath.isEmpty()) << beneath.joinIntoString (", ");
 
         dialogs->closeAll();
         GuiHarness::dispatchPendingMessages();
