@@ -13,10 +13,12 @@
     A box is a component drawn inside the owner, over its children, never a window of its own,
     and is never modal: a host may close the editor at any moment (the VST 2 wrapper puts off
     deleting an editor while anything is modal, and the late deletion races with the window
-    system). While a box is open it holds the keyboard focus, and neither keys nor clicks reach
-    the rest of the owner; nor do the later clicks of a gesture that began on it (the second click
-    of a double-click on its button). The focus goes back where it was when it closes. Message
-    thread only. */
+    system). While a box is open it holds the keyboard focus, Tab goes round its own controls,
+    and neither keys nor clicks reach the rest of the owner; nor do the later clicks of a gesture
+    that began on it (the second click of a double-click on its button). Keys it does not answer
+    go on past the owner, as with no box open. To assistive technology it is a dialog, and the
+    rest of the owner is out of reach while it is open. When it closes the focus goes back to a
+    text field that had it, or to the chooser beneath, else nowhere. Message thread only. */
 class EditorDialogs : private juce::AsyncUpdater,
                       private juce::Timer,
                       private juce::FocusChangeListener
@@ -72,7 +74,7 @@ private:
     void handleAsyncUpdate() override;
     void timerCallback() override;
     void globalFocusChanged (juce::Component* focused) override;
-    /** Takes the layer away: its content hides and the focus goes back at once; the layer itself
+    /** Takes the layer away: its content hides and the focus goes on at once; the layer itself
         goes once the gesture that may have begun on it is over. */
     void retire (std::unique_ptr<BoxLayer>& layer);
     /** While a box or chooser is open, the rest of the owner is out of reach of assistive
