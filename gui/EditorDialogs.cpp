@@ -5,6 +5,7 @@
 #include <SafeFiles.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -21,6 +22,9 @@ constexpr int minPathLength = 24;
 constexpr auto saveChooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 constexpr auto folderChooserFlags =
     juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+
+// What assistive technology announces as the title of a box that draws none.
+constexpr auto boxTitle = "Kesmar";
 
 juce::String aboutText (const juce::String& version)
 {
@@ -48,6 +52,14 @@ Type* findChild (juce::Component& root, const std::function<bool (Type&)>& match
     }
     return nullptr;
 }
+
+/** A button on the box background: its label in the box's text colour, which stands out from
+    the button more than the look's own. */
+void labelOnBoxBackground (juce::TextButton& button, const juce::Component& box)
+{
+    button.setColour (juce::TextButton::textColourOffId,
+                      box.findColour (juce::AlertWindow::textColourId).withAlpha (1.0f));
+}
 } // namespace
 
 //==============================================================================
@@ -66,8 +78,9 @@ public:
         if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); owner.isParentOf (focused))
             focusBefore = focused;
         setWantsKeyboardFocus (false);
-        // Tab moves between the box's own parts only.
-        setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+        // Tab moves between the box's own parts only. The box is the container, not this layer,
+        // which assistive technology passes over.
+        content->setFocusContainerType (FocusContainerType::keyboardFocusContainer);
         fitToOwner();
         owner.addAndMakeVisible (this);
         owner.addComponentListener (this);
@@ -90,6 +103,8 @@ public:
         giveFocus();
     }
 
+    juce::Component* getFocusTarget() const noexcept { return focusTarget.getComponent(); }
+
     void giveFocus()
     {
         if (focusTarget != nullptr && isOpen())
@@ -104,13 +119,23 @@ public:
         giveFocus();
     }
 
-    /** Hides the box and gives the focus back; the layer still takes what lies beneath it gets. */
-    void close()
+    /** Hides the box and hands the focus on; the layer still takes what lies beneath it gets.
+        The focus goes back to a text field that had it, else to instead (the chooser under a
+        box), else nowhere: a button that had it would take the next Return, showing nothing. */
+    void close (juce::Component* instead = nullptr)
     {
         const auto hadFocus = hasKeyboardFocus (true);
+        // Before hiding, or the framework hands the focus to the first control of the owner.
+        if (hadFocus)
+            juce::Component::getCurrentlyFocusedComponent()->giveAwayKeyboardFocus();
         content->setVisible (false);
-        if (focusBefore != nullptr && focusBefore->isShowing() && (hadFocus || ! owner.hasKeyboardFocus (true)))
-            focusBefore->grabKeyboardFocus();
+        if (! hadFocus && owner.hasKeyboardFocus (true))
+            return;
+        auto* next = dynamic_cast<juce::TextEditor*> (focusBefore.getComponent()) != nullptr
+                         ? focusBefore.getComponent()
+                         : instead;
+        if (next != nullptr && next->isShowing())
+            next->grabKeyboardFocus();
     }
 
     /** Whether a press that began on this may go on: a button still held, or a further click of
@@ -132,17 +157,35 @@ public:
 
     bool keyPressed (const juce::KeyPress& key) override
     {
-        // The box's buttons answer their keys here: nothing beneath, nor the top-level window that
-        // the framework's shortcuts listen on, gets any key while the box is open.
-        if (isOpen())
-            if (auto* button = findChild<juce::Button> (
-                    *content, [&] (juce::Button& b)
-                    { return b.isShowing() && b.isEnabled() && b.isRegisteredForShortcut (key); }))
-                button->triggerClick();
-        return ! key.isKeyCode (juce::KeyPress::tabKey);
+        // The box's buttons answer their keys here, so that neither the top-level window that the
+        // framework's shortcuts listen on nor anything beneath gets them; Tab stays in the box.
+        // Other keys go on as they would with no box open (a plug-in's window hands them to the
+        // host): past the owner, which is no control beneath.
+        if (! isOpen())
+            return false;
+        if (auto* button = findButtonAnswering (key))
+        {
+            button->triggerClick();
+            return true;
+        }
+        if (isTab (key))
+        {
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            if (focused != nullptr && content->isParentOf (focused))
+                focused->moveKeyboardFocusToSibling (! key.getModifiers().isShiftDown());
+            else
+                giveFocus();
+            return true;
+        }
+        return false;
     }
 
-    bool keyStateChanged (bool) override { return true; }
+    bool keyStateChanged (bool) override
+    {
+        // Kept while a key the box answers is held and as it is let go; others go on.
+        const auto held = isOpen() && anAnsweredKeyIsHeld();
+        return std::exchange (answeredKeyHeld, held) || held;
+    }
 
     bool hitTest (int x, int y) override
     {
@@ -156,6 +199,41 @@ public:
     }
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        // Only a cover: assistive technology meets the box itself.
+        return createIgnoredAccessibilityHandler (*this);
+    }
+
+    static bool isTab (const juce::KeyPress& key)
+    {
+        return key == juce::KeyPress (juce::KeyPress::tabKey)
+               || key == juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+    }
+
+    juce::Button* findButtonAnswering (const juce::KeyPress& key) const
+    {
+        return findChild<juce::Button> (*content, [&] (juce::Button& b)
+                                        { return b.isShowing() && b.isEnabled() && b.isRegisteredForShortcut (key); });
+    }
+
+    bool anAnsweredKeyIsHeld() const
+    {
+        const auto modifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+        const auto answered = [&] (int code)
+        {
+            const juce::KeyPress key (code, modifiers, 0);
+            return juce::KeyPress::isKeyCurrentlyDown (code) && (isTab (key) || findButtonAnswering (key) != nullptr);
+        };
+        for (const auto code : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey, juce::KeyPress::tabKey })
+            if (answered (code))
+                return true;
+        for (int letter = 'a'; letter <= 'z'; ++letter)
+            if (answered (letter))
+                return true;
+        return false;
+    }
+
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
     {
         if (! wasResized)
@@ -181,6 +259,7 @@ private:
     std::unique_ptr<juce::Component> content;
     juce::Component::SafePointer<juce::Component> focusTarget, focusBefore;
     double pressedAt = -1.0;
+    bool answeredKeyHeld = false;
 
     JUCE_DECLARE_NON_COPYABLE (BoxLayer)
 };
@@ -191,19 +270,20 @@ EditorDialogs::Box::Box (const juce::String& title, const juce::String& textToSh
     : juce::Component (title), text (textToShow)
 {
     setOpaque (true);
-    setWantsKeyboardFocus (true);
+    // The focus goes to its parts only.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
     setTitle (title);
+    addAndMakeVisible (spokenText);
 
     // The keys of the default look's alert windows: one button answers Return and Escape; of
-    // two, the first answers Return and the second Escape, each also its first letter.
+    // two, the first answers Return and the second Escape, each also its first letter, unless
+    // letters are typed into the box.
     const auto letter = [&] (int i)
     { return juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (buttonTexts[i][0]), 0, 0); };
+    const auto lettersAnswer = textFieldName.isEmpty();
     for (int i = 0; i < buttonTexts.size(); ++i)
-    {
-        auto* button = buttons.add (new juce::TextButton (buttonTexts[i]));
-        button->setWantsKeyboardFocus (false);
-        addAndMakeVisible (button);
-    }
+        addAndMakeVisible (buttons.add (new juce::TextButton (buttonTexts[i])));
     if (buttons.size() == 1)
     {
         buttons[0]->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
@@ -212,9 +292,10 @@ EditorDialogs::Box::Box (const juce::String& title, const juce::String& textToSh
     else if (buttons.size() == 2)
     {
         buttons[0]->addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
-        buttons[0]->addShortcut (letter (0));
+        if (lettersAnswer)
+            buttons[0]->addShortcut (letter (0));
         buttons[1]->addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
-        if (letter (1) != letter (0))
+        if (lettersAnswer && letter (1) != letter (0))
             buttons[1]->addShortcut (letter (1));
     }
 
@@ -240,7 +321,29 @@ juce::String EditorDialogs::Box::getTextEditorContents (const juce::String& name
 
 juce::Component& EditorDialogs::Box::getFocusTarget() noexcept
 {
-    return textField != nullptr ? static_cast<juce::Component&> (*textField) : *this;
+    if (textField != nullptr)
+        return *textField;
+    return buttons.isEmpty() ? static_cast<juce::Component&> (*this) : *buttons.getFirst();
+}
+
+void EditorDialogs::Box::setSpokenText (const juce::String& textToSpeak)
+{
+    setDescription (textToSpeak);
+    spokenText.setText (textToSpeak, juce::dontSendNotification);
+}
+
+void EditorDialogs::Box::resized() { spokenText.setBounds (getLocalBounds()); }
+
+void EditorDialogs::Box::colourParts()
+{
+    for (auto* button : buttons)
+        labelOnBoxBackground (*button, *this);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> EditorDialogs::Box::createAccessibilityHandler()
+{
+    // As the framework's alert windows are: a dialog, its title, then its parts.
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::dialogWindow);
 }
 
 void EditorDialogs::Box::paint (juce::Graphics& g)
@@ -349,8 +452,7 @@ public:
         for (auto* button : { findDialogButton (browser.getActionVerb()), findDialogButton (TRANS ("Cancel")),
                               findDialogButton (TRANS ("New Folder")) })
             if (button != nullptr)
-                button->setColour (juce::TextButton::textColourOffId,
-                                   browser.findColour (juce::AlertWindow::textColourId).withAlpha (1.0f));
+                labelOnBoxBackground (*button, browser);
         dialog.setResizable (false, false);
         dialog.setDraggable (false);
         // The framework's size for the dialog (without a preview), which fits the editor's
@@ -410,7 +512,10 @@ EditorDialogs::~EditorDialogs()
 
 void EditorDialogs::showMessage (const juce::String& text) { showBox (text, "OK", {}, {}); }
 
-void EditorDialogs::showAbout (const juce::String& version) { showMessage (aboutText (version)); }
+void EditorDialogs::showAbout (const juce::String& version)
+{
+    showBox (aboutText (version), "OK", {}, {}, {}, {}, juce::String ("About ") + boxTitle);
+}
 
 void EditorDialogs::ask (const juce::String& text, const juce::String& agreeButton, std::function<void()> onAgree)
 {
@@ -487,6 +592,7 @@ void EditorDialogs::showChooser (const juce::String& title, int flags, const juc
         box->toFront (false);
         box->giveFocus();
     }
+    hideWhatLiesBeneath();
 }
 
 void EditorDialogs::askForNewFolder (int serial)
@@ -532,7 +638,7 @@ void EditorDialogs::closeChooserLater (int serial, std::function<void()> then)
 
 void EditorDialogs::showBox (const juce::String& text, const juce::String& firstButton,
                              const juce::String& secondButton, std::function<void (int, const juce::String&)> onResult,
-                             const juce::String& title, const juce::String& textField)
+                             const juce::String& title, const juce::String& textField, const juce::String& spokenTitle)
 {
     retire (box);
 
@@ -540,8 +646,10 @@ void EditorDialogs::showBox (const juce::String& text, const juce::String& first
     if (secondButton.isNotEmpty())
         buttonTexts.add (secondButton);
     auto made = std::make_unique<Box> (title, text, buttonTexts, textField);
-    // What screen readers announce: the text as given.
-    made->setDescription (text);
+    // What screen readers announce: a title, and the text as given.
+    if (title.isEmpty())
+        made->setTitle (spokenTitle.isNotEmpty() ? spokenTitle : juce::String (boxTitle));
+    made->setSpokenText (text);
 
     auto& shown = *made;
     const auto serial = ++boxSerial;
@@ -566,15 +674,40 @@ void EditorDialogs::showBox (const juce::String& text, const juce::String& first
 
     box = std::make_unique<BoxLayer> (owner, layoutSize, std::move (made), shown.getFocusTarget());
     box->show();
+    hideWhatLiesBeneath();
 }
 
 void EditorDialogs::retire (std::unique_ptr<BoxLayer>& layer)
 {
     if (layer == nullptr)
         return;
-    layer->close();
+    // A box over the chooser hands the focus back to the chooser.
+    const auto overChooser = &layer == &box && chooser != nullptr && chooser->isOpen();
+    layer->close (overChooser ? chooser->getFocusTarget() : nullptr);
     retired.push_back (std::move (layer));
+    hideWhatLiesBeneath();
     removeRetired();
+}
+
+void EditorDialogs::hideWhatLiesBeneath()
+{
+    for (auto& hidden : hiddenBeneath)
+        if (hidden != nullptr)
+            hidden->setAccessible (true);
+    hiddenBeneath.clear();
+
+    auto* open = box != nullptr && box->isOpen()           ? box.get()
+                 : chooser != nullptr && chooser->isOpen() ? chooser.get()
+                                                           : nullptr;
+    if (open == nullptr)
+        return;
+    // Only what is reachable now, so that what the owner hid itself stays hidden.
+    for (auto* child : owner.getChildren())
+        if (child != open && child->isAccessible())
+        {
+            child->setAccessible (false);
+            hiddenBeneath.emplace_back (child);
+        }
 }
 
 void EditorDialogs::removeRetired()
@@ -637,4 +770,5 @@ void EditorDialogs::closeAll()
     box.reset();
     chooser.reset();
     retired.clear();
+    hideWhatLiesBeneath();
 }

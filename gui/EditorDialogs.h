@@ -13,10 +13,12 @@
     A box is a component drawn inside the owner, over its children, never a window of its own,
     and is never modal: a host may close the editor at any moment (the VST 2 wrapper puts off
     deleting an editor while anything is modal, and the late deletion races with the window
-    system). While a box is open it holds the keyboard focus, and neither keys nor clicks reach
-    the rest of the owner; nor do the later clicks of a gesture that began on it (the second click
-    of a double-click on its button). The focus goes back where it was when it closes. Message
-    thread only. */
+    system). While a box is open it holds the keyboard focus, Tab goes round its own controls,
+    and neither keys nor clicks reach the rest of the owner; nor do the later clicks of a gesture
+    that began on it (the second click of a double-click on its button). Keys it does not answer
+    go on past the owner, as with no box open. To assistive technology it is a dialog, and the
+    rest of the owner is out of reach while it is open. When it closes the focus goes back to a
+    text field that had it, or to the chooser beneath, else nowhere. Message thread only. */
 class EditorDialogs : private juce::AsyncUpdater,
                       private juce::Timer,
                       private juce::FocusChangeListener
@@ -61,7 +63,7 @@ private:
         goes, and answers, from the message loop, never inside its button's click. */
     void showBox (const juce::String& text, const juce::String& firstButton, const juce::String& secondButton,
                   std::function<void (int, const juce::String&)> onResult, const juce::String& title = {},
-                  const juce::String& textField = {});
+                  const juce::String& textField = {}, const juce::String& spokenTitle = {});
     void showChooser (const juce::String& title, int flags, const juce::File& startFolder,
                       const juce::String& filePattern, const juce::String& fileName,
                       std::function<void (const juce::File&)> onChosen);
@@ -72,9 +74,12 @@ private:
     void handleAsyncUpdate() override;
     void timerCallback() override;
     void globalFocusChanged (juce::Component* focused) override;
-    /** Takes the layer away: its content hides and the focus goes back at once; the layer itself
+    /** Takes the layer away: its content hides and the focus goes on at once; the layer itself
         goes once the gesture that may have begun on it is over. */
     void retire (std::unique_ptr<BoxLayer>& layer);
+    /** While a box or chooser is open, the rest of the owner is out of reach of assistive
+        technology, as beneath a modal window. */
+    void hideWhatLiesBeneath();
     void removeRetired();
     void dropRetiredWhoseGestureIsOver();
 
@@ -87,6 +92,7 @@ private:
     std::vector<std::function<void()>> pending;
     // Answered boxes and choosers, still catching what is left of the click that answered them.
     std::vector<std::unique_ptr<BoxLayer>> retired;
+    std::vector<juce::Component::SafePointer<juce::Component>> hiddenBeneath;
 
     JUCE_DECLARE_NON_COPYABLE (EditorDialogs)
 };
@@ -108,17 +114,38 @@ public:
     juce::TextEditor* getTextEditor (const juce::String& name) const;
     juce::String getTextEditorContents (const juce::String& name) const;
     const juce::OwnedArray<juce::TextButton>& getButtons() const noexcept { return buttons; }
-    /** What takes the keyboard focus: the text field, or else the box. */
+    /** What takes the keyboard focus: the text field, or else the first button. */
     juce::Component& getFocusTarget() noexcept;
+    /** The text as assistive technology reads it, whole, however it is drawn. */
+    void setSpokenText (const juce::String&);
 
     void paint (juce::Graphics&) override;
-    void parentHierarchyChanged() override { layOut(); }
-    void lookAndFeelChanged() override { layOut(); }
+    void resized() override;
+    void parentHierarchyChanged() override
+    {
+        colourParts();
+        layOut();
+    }
+    void lookAndFeelChanged() override
+    {
+        colourParts();
+        layOut();
+    }
 
 private:
+    /** A label that is read, never drawn: the box draws the text itself. */
+    struct SpokenText final : juce::Label
+    {
+        SpokenText() { setInterceptsMouseClicks (false, false); }
+        void paint (juce::Graphics&) override {}
+    };
+
     void layOut();
+    void colourParts();
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     const juce::String text;
+    SpokenText spokenText;
     juce::OwnedArray<juce::TextButton> buttons;
     std::unique_ptr<juce::TextEditor> textField;
     juce::TextLayout textLayout;

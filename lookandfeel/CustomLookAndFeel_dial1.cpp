@@ -52,6 +52,14 @@ void CustomLookAndFeel_dial1::drawButtonBackground (juce::Graphics& g, juce::But
     juce::Path outline;
     outline.addRectangle (0.5f, 0.5f, width, height);
     drawButtonShape (g, outline, base, height);
+
+    // The focus shows as a frame in the label's colour: more saturation shows nothing on grey.
+    if (button.hasKeyboardFocus (false))
+    {
+        g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
+                                                                : juce::TextButton::textColourOffId));
+        g.drawRect (button.getLocalBounds().reduced (1), 2);
+    }
 }
 
 void CustomLookAndFeel_dial1::drawButtonShape (juce::Graphics& g, const juce::Path& outline, juce::Colour baseColour,

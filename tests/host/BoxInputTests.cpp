@@ -1,7 +1,8 @@
 // A user's keys and clicks on the editor's boxes and choosers, through the built plug-ins in both
 // formats, with the editor in a real window: the X server's own input (XTest), as a musician
-// gives it. Keys answer the open box, not the button that opened it, which has the focus again
-// once the box closes; the rest of a double-click on a box's button changes no control beneath.
+// gives it. Keys answer the open box, not the button that opened it, which does not take the
+// next Return once the box closes; Tab moves among the box's buttons; the rest of a double-click
+// on a box's button changes no control beneath.
 #include "DeliverableFixture.h"
 #include "EditorSnapshot.h"
 #include "XInput.h"
@@ -141,11 +142,13 @@ TEST_P (BoxInputTest, ReturnAnswersTheOpenBoxAndNeverReachesTheButtonBeneath)
         EXPECT_TRUE (pumpUntil ([&] { return boxGone(); }, 5000)) << "Return did not answer it";
         // A menu that Return re-opened would be open by now; give it the time it would take.
         EXPECT_FALSE (pumpUntil ([&] { return menuIsOpen(); }, 1000)) << "Return re-opened a menu";
-        if (c.item > 0 && ! menuIsOpen())
+        if (! menuIsOpen())
         {
-            // The focus is back on the Menu button, which Return now opens.
+            // The button that opened it has not the focus back: it would show nothing, and take
+            // the next Return.
             XInput::pressKeys ({ XK_Return });
-            EXPECT_TRUE (pumpUntil ([&] { return menuIsOpen(); }, 5000)) << "the focus did not go back";
+            EXPECT_FALSE (pumpUntil ([&] { return menuIsOpen() || boxShows(); }, 1000))
+                << "a second Return reached the button";
         }
         if (menuIsOpen())
             XInput::pressKeys ({ XK_Escape });
@@ -195,6 +198,23 @@ TEST_P (BoxInputTest, SaveThroughALinkedPackWritesThePacksFileAndLeavesTheUsersO
         << packsLead.loadFileAsString();
     EXPECT_EQ (usersOwn.loadFileAsString(), ownText);
     EXPECT_TRUE (packs.getChildFile ("PackA/lead.tvpreset").isSymbolicLink());
+}
+
+TEST_P (BoxInputTest, TabTakesTheFocusToCancelWhichReturnThenAnswers)
+{
+    const auto existing = home.getChildFile ("Documents/Travine/KESMAR/first.tvpreset");
+    ASSERT_TRUE (existing.getParentDirectory().createDirectory());
+    ASSERT_TRUE (existing.replaceWithText ("kept"));
+    chooseFromPluginMenu (saveAsItem);
+    XInput::pressKeys ({ XK_f, XK_i, XK_r, XK_s, XK_t, XK_Return });
+    // The chooser goes and the question about overwriting comes in its place.
+    pumpMessages (500);
+    ASSERT_TRUE (pumpUntil ([&] { return boxShows(); }, 5000)) << "no question";
+
+    XInput::pressKeys ({ XK_Tab, XK_Return });
+    EXPECT_TRUE (pumpUntil ([&] { return boxGone(); }, 5000)) << "Return did not answer it";
+    pumpMessages (300);
+    EXPECT_EQ (existing.loadFileAsString(), "kept") << "Return overwrote the file, not Cancel";
 }
 
 TEST_P (BoxInputTest, ADoubleClickOnABoxsButtonChangesNoControlBeneath)

@@ -5,6 +5,7 @@
 #include "EditorTestSupport.h"
 #include "OpenDialogs.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -151,6 +152,72 @@ TEST (BoxPictures, EachBoxOverThePanelsAtTwoSizes)
         editor->setSize (810, 630);
         GuiHarness::snapshot (*editor, "editor_" + name + "_box_810_after_resizing");
         EXPECT_EQ (editor->getLocalArea (box, box->getLocalBounds()), *atDefault);
+    }
+}
+
+// Each box and chooser in the editor, as assistive technology finds it: a box is a dialog with a
+// title and buttons that take the focus, and while anything is open the panels are out of reach;
+// they are back once it closes.
+TEST (BoxAccessibility, EachBoxIsADialogAndThePanelsBeneathAreOutOfReach)
+{
+    ProcessorInTemporaryHome owner;
+    std::unique_ptr<KesmarAudioProcessorEditor> editor (
+        dynamic_cast<KesmarAudioProcessorEditor*> (owner.processor.createEditor()));
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->toFront (true);
+    ASSERT_NE (editor->getAccessibilityHandler(), nullptr);
+    const auto panelsInReach = [&]
+    {
+        const auto reached = OpenDialogs::reachableFrom (*editor->getAccessibilityHandler());
+        return std::any_of (reached.begin(), reached.end(),
+                            [] (juce::AccessibilityHandler* h)
+                            { return dynamic_cast<juce::Slider*> (&h->getComponent()) != nullptr; });
+    };
+    ASSERT_TRUE (panelsInReach());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.open (*editor, owner.processor);
+        GuiHarness::dispatchPendingMessages();
+        juce::Component* open = OpenDialogs::findShowing<EditorDialogs::Box> (*editor);
+        auto* box = dynamic_cast<EditorDialogs::Box*> (open);
+        if (open == nullptr)
+            if (auto* chooser = OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor))
+                open = chooser->getParentComponent(); // with what holds it in the editor
+        ASSERT_NE (open, nullptr);
+
+        const auto reached = OpenDialogs::reachableFrom (*editor->getAccessibilityHandler());
+        int beneath = 0;
+        for (auto* handler : reached)
+            if (! open->isParentOf (&handler->getComponent()) && &handler->getComponent() != open)
+                ++beneath;
+        EXPECT_EQ (beneath, 0) << "of " << reached.size() << " parts in reach, these lie beneath";
+        if (box != nullptr)
+        {
+            auto* dialog = box->getAccessibilityHandler();
+            ASSERT_NE (dialog, nullptr);
+            EXPECT_EQ (dialog->getRole(), juce::AccessibilityRole::dialogWindow);
+            EXPECT_TRUE (dialog->getTitle().isNotEmpty());
+            EXPECT_NE (std::find (reached.begin(), reached.end(), dialog), reached.end());
+            for (auto* button : box->getButtons())
+            {
+                EXPECT_TRUE (button->getWantsKeyboardFocus()) << button->getButtonText();
+                EXPECT_NE (std::find (reached.begin(), reached.end(), button->getAccessibilityHandler()), reached.end())
+                    << button->getButtonText();
+            }
+        }
+
+        ASSERT_NE (editor->getPeer(), nullptr);
+        editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_TRUE (GuiHarness::pumpUntil (
+            [&]
+            {
+                return OpenDialogs::findShowing<EditorDialogs::Box> (*editor) == nullptr
+                       && OpenDialogs::findShowing<juce::FileChooserDialogBox> (*editor) == nullptr;
+            }));
+        EXPECT_TRUE (panelsInReach()) << "the panels stay out of reach";
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -53,14 +54,84 @@ struct DialogsWindow : ::testing::Test
         GuiHarness::pumpMessages (100);
     }
 
-    /** The key as the window's peer gets it from the window system. */
-    void press (int keyCode)
+    /** The key as the window's peer gets it from the window system; whether anything used it
+        (a plug-in's window hands an unused key to the host). */
+    bool press (const juce::KeyPress& key)
     {
-        ASSERT_NE (owner.getPeer(), nullptr);
-        owner.getPeer()->handleKeyPress (juce::KeyPress (keyCode));
+        auto* peer = owner.getPeer();
+        const auto used = peer != nullptr && peer->handleKeyPress (key);
         GuiHarness::dispatchPendingMessages();
+        return used;
+    }
+    bool press (int keyCode) { return press (juce::KeyPress (keyCode)); }
+    static juce::KeyPress typed (char letter) { return juce::KeyPress (letter, 0, (juce::juce_wchar) letter); }
+
+    /** Opens the Save As chooser on the folder and asks it for a new folder as a click on its
+        button does, which takes the focus. */
+    EditorDialogs::Box* openNewFolder (const juce::File& folder)
+    {
+        dialogs->chooseFileToSave (folder, "*.tvpreset", {}, "offered");
+        auto* newFolder =
+            OpenDialogs::findAnywhere<juce::TextButton> ([] (auto& b) { return b.getButtonText() == "New Folder"; });
+        if (newFolder == nullptr)
+            return nullptr;
+        newFolder->grabKeyboardFocus();
+        newFolder->triggerClick();
+        GuiHarness::dispatchPendingMessages();
+        return findBox ("name for the folder");
     }
 };
+
+/** Each kind of box with its controls in the order Tab visits them: a text field by its name, a
+    button by its text. */
+struct BoxOfKind
+{
+    const char* what;
+    std::function<EditorDialogs::Box*(DialogsWindow&)> open;
+    const char* textPart;
+    std::vector<juce::String> controls;
+};
+
+const BoxOfKind boxesOfEveryKind[] {
+    { "message",
+      [] (DialogsWindow& w)
+      {
+          w.dialogs->showMessage ("a message");
+          return findBox ("a message");
+      },
+      "a message",
+      { "OK" } },
+    { "About",
+      [] (DialogsWindow& w)
+      {
+          w.dialogs->showAbout ("9.9.9");
+          return findBox ("9.9.9");
+      },
+      "9.9.9",
+      { "OK" } },
+    { "overwrite question",
+      [] (DialogsWindow& w)
+      {
+          w.dialogs->askToOverwrite (w.target.getFile(), [] {});
+          return findBox ("overwrite it?");
+      },
+      "overwrite it?",
+      { "Overwrite", "Cancel" } },
+    { "New Folder",
+      [] (DialogsWindow& w) { return w.openNewFolder (w.target.getFile().getParentDirectory()); },
+      "name for the folder",
+      { "Folder Name", "Create Folder", "Cancel" } },
+};
+
+juce::Component* controlOf (EditorDialogs::Box& box, const juce::String& name)
+{
+    if (auto* field = box.getTextEditor (name))
+        return field;
+    for (auto* button : box.getButtons())
+        if (button->getButtonText() == name)
+            return button;
+    return nullptr;
+}
 
 TEST_F (DialogsWindow, ANewBoxReplacesTheOpenOneWhichThenAnswersNothing)
 {
@@ -235,6 +306,51 @@ TEST_F (DialogsWindow, EveryTextOfTheChoosersStandsOutFromItsBackgroundAtBothSiz
         }
 }
 
+TEST_F (DialogsWindow, ABoxsButtonsShowTheFocusAndTheirLabelsStandOutAtBothSizes)
+{
+    for (const auto& [width, height] : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
+    {
+        SCOPED_TRACE (width);
+        owner.setSize (width, height);
+        const auto scale = width / 810;
+        dialogs->askToOverwrite (target.getFile(), [] {});
+        auto* box = findBox ("overwrite it?");
+        ASSERT_NE (box, nullptr);
+        const auto& buttons = box->getButtons();
+        ASSERT_EQ (buttons.size(), 2);
+        // The focus on each button in turn.
+        std::vector<juce::Image> pictures;
+        for (auto* button : buttons)
+        {
+            button->grabKeyboardFocus();
+            EXPECT_TRUE (button->hasKeyboardFocus (false)) << button->getButtonText();
+            pictures.push_back (
+                GuiHarness::snapshot (owner, "box_focus_on_" + button->getButtonText() + "_" + juce::String (width)));
+        }
+
+        for (int i = 0; i < buttons.size(); ++i)
+        {
+            SCOPED_TRACE (buttons[i]->getButtonText());
+            const auto area = owner.getLocalArea (buttons[i], buttons[i]->getLocalBounds());
+            // The label, inside any frame, with and without the focus.
+            for (const auto& picture : pictures)
+                EXPECT_GE (textContrastIn (picture, area.reduced (4 * scale)), 4.5);
+
+            // The focus shows at the button's edge, as a change of 3:1 or more.
+            const auto& focused = pictures[(size_t) i];
+            const auto& unfocused = pictures[(size_t) (1 - i)];
+            const auto inner = area.reduced (3 * scale);
+            double change = 1.0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    if (! inner.contains (x, y))
+                        change = juce::jmax (change, contrast (focused.getPixelAt (x, y), unfocused.getPixelAt (x, y)));
+            EXPECT_GE (change, 3.0) << "the focus does not show";
+        }
+        dialogs->closeAll();
+    }
+}
+
 TEST_F (DialogsWindow, BoxesScaleWithTheOwner)
 {
     dialogs->showMessage ("a message");
@@ -350,27 +466,204 @@ TEST_F (DialogsWindow, ReturnAndEscapeAnswerAsTheFrameworksBoxDoes)
     }
 }
 
-TEST_F (DialogsWindow, AnOpenBoxKeepsTheFocusFromWhatLiesBeneathAndGivesItBackWhenItCloses)
+TEST_F (DialogsWindow, AnOpenBoxKeepsTheFocusFromWhatLiesBeneathAndGivesItBackToATextField)
 {
-    int clicks = 0;
+    // A text field gets the focus back; a button does not, or it would take the next Return
+    // while showing nothing: that Return goes on, as with nothing focused.
+    juce::TextEditor field;
+    field.setBounds (400, 300, 100, 24);
+    owner.addAndMakeVisible (field);
+    int clicks = 0, returns = 0;
     underneath.onClick = [&] { ++clicks; };
-    underneath.grabKeyboardFocus();
-    dialogs->showMessage ("a message");
-    auto* box = findBox ("a message");
+    field.onReturnKey = [&] { ++returns; };
+
+    for (auto* beneath : { static_cast<juce::Component*> (&field), static_cast<juce::Component*> (&underneath) })
+    {
+        SCOPED_TRACE (beneath == &field ? "text field" : "button");
+        beneath->grabKeyboardFocus();
+        dialogs->showMessage ("a message");
+        auto* box = findBox ("a message");
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (box->hasKeyboardFocus (true));
+
+        // As the window system hands the focus back to what had it before a menu opened, after
+        // the menu's command opened the box.
+        beneath->grabKeyboardFocus();
+        GuiHarness::dispatchPendingMessages();
+        EXPECT_TRUE (box->hasKeyboardFocus (true));
+
+        EXPECT_TRUE (press (juce::KeyPress::returnKey));
+        ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findBox ("a message") == nullptr; }));
+        GuiHarness::dispatchPendingMessages();
+        EXPECT_EQ (clicks, 0) << "Return reached the button beneath";
+        EXPECT_EQ (returns, 0) << "Return reached the field beneath";
+        if (beneath == &field)
+            EXPECT_TRUE (field.hasKeyboardFocus (false));
+        else
+        {
+            EXPECT_FALSE (owner.hasKeyboardFocus (true));
+            EXPECT_FALSE (press (juce::KeyPress::returnKey));
+            EXPECT_EQ (clicks, 0) << "a second Return clicked the button beneath";
+        }
+    }
+}
+
+TEST_F (DialogsWindow, EachBoxIsADialogToAssistiveTechnologyWithNothingBeneathInReach)
+{
+    const auto reachable = [&] { return OpenDialogs::reachableFrom (*owner.getAccessibilityHandler()); };
+    const auto reaches = [] (const std::vector<juce::AccessibilityHandler*>& handlers, juce::Component& c)
+    {
+        return std::any_of (handlers.begin(), handlers.end(),
+                            [&] (juce::AccessibilityHandler* h) { return &h->getComponent() == &c; });
+    };
+    ASSERT_NE (owner.getAccessibilityHandler(), nullptr);
+    ASSERT_TRUE (reaches (reachable(), underneath));
+
+    for (const auto& kind : boxesOfEveryKind)
+    {
+        SCOPED_TRACE (kind.what);
+        auto* box = kind.open (*this);
+        ASSERT_NE (box, nullptr);
+
+        const auto tree = reachable();
+        const auto dialog = std::find_if (tree.begin(), tree.end(),
+                                          [] (juce::AccessibilityHandler* h)
+                                          { return h->getRole() == juce::AccessibilityRole::dialogWindow; });
+        ASSERT_NE (dialog, tree.end()) << "no dialog";
+        EXPECT_EQ (&(*dialog)->getComponent(), box);
+        EXPECT_TRUE ((*dialog)->getTitle().trim().isNotEmpty()) << "no title";
+
+        // Its text, as text to read; its buttons, which take the focus.
+        const auto parts = OpenDialogs::reachableFrom (**dialog);
+        EXPECT_TRUE (std::any_of (parts.begin(), parts.end(),
+                                  [&] (juce::AccessibilityHandler* h)
+                                  {
+                                      const auto role = h->getRole();
+                                      return (role == juce::AccessibilityRole::staticText
+                                              || role == juce::AccessibilityRole::label)
+                                             && h->getTitle().contains (kind.textPart);
+                                  }))
+            << "no text to read";
+        for (auto* button : box->getButtons())
+        {
+            EXPECT_TRUE (reaches (parts, *button)) << button->getButtonText();
+            EXPECT_TRUE (button->getWantsKeyboardFocus()) << button->getButtonText();
+        }
+
+        // Nothing else: neither the control beneath nor a chooser under the box.
+        juce::StringArray beneath;
+        for (auto* handler : tree)
+            if (&handler->getComponent() != box && ! box->isParentOf (&handler->getComponent()))
+                beneath.add (handler->getComponent().getName() + " " + handler->getTitle());
+        EXPECT_TRUE (beneath.isEmpty()) << beneath.joinIntoString (", ");
+
+        dialogs->closeAll();
+        GuiHarness::dispatchPendingMessages();
+        EXPECT_TRUE (reaches (reachable(), underneath)) << "the control beneath stays out of reach";
+    }
+}
+
+TEST_F (DialogsWindow, TabAndShiftTabGoRoundTheOpenBoxsOwnControls)
+{
+    for (const auto& kind : boxesOfEveryKind)
+    {
+        SCOPED_TRACE (kind.what);
+        auto* box = kind.open (*this);
+        ASSERT_NE (box, nullptr);
+        std::vector<juce::Component*> controls;
+        for (const auto& name : kind.controls)
+        {
+            controls.push_back (controlOf (*box, name));
+            ASSERT_NE (controls.back(), nullptr) << name;
+        }
+        EXPECT_TRUE (controls.front()->hasKeyboardFocus (false)) << "the first control has no focus";
+
+        const auto n = controls.size();
+        for (const bool forwards : { true, false })
+            for (size_t step = 1; step <= n; ++step)
+            {
+                const auto expected = controls[forwards ? step % n : (n - step % n) % n];
+                EXPECT_TRUE (press (juce::KeyPress (
+                    juce::KeyPress::tabKey, forwards ? juce::ModifierKeys() : juce::ModifierKeys::shiftModifier, 0)));
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                EXPECT_EQ (focused, expected) << (forwards ? "Tab " : "Shift-Tab ") << step << ": "
+                                              << (focused != nullptr ? focused->getName() : juce::String ("nothing"));
+            }
+        dialogs->closeAll();
+    }
+}
+
+TEST_F (DialogsWindow, ALetterTypedAfterTabInNewFolderCreatesNothing)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    auto* box = openNewFolder (folder.getFile());
     ASSERT_NE (box, nullptr);
-    EXPECT_TRUE (box->hasKeyboardFocus (true));
+    press (typed ('x'));
+    EXPECT_EQ (box->getTextEditorContents ("Folder Name"), "x");
+    press (juce::KeyPress::tabKey);
+    for (const char letter : { 'c', 'x' })
+        press (typed (letter));
+    GuiHarness::pumpMessages (100);
+    EXPECT_TRUE (folder.getFile().findChildFiles (juce::File::findDirectories, false).isEmpty());
+    EXPECT_EQ (findBox ("name for the folder"), box);
+}
 
-    // As the window system hands the focus back to what had it before a menu opened, after the
-    // menu's command opened the box.
-    underneath.grabKeyboardFocus();
-    GuiHarness::dispatchPendingMessages();
-    EXPECT_TRUE (box->hasKeyboardFocus (true));
+TEST_F (DialogsWindow, WhenNewFolderClosesTheFocusIsBackInTheNameField)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    for (const int key : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey })
+    {
+        SCOPED_TRACE (key == juce::KeyPress::returnKey ? "created" : "Escape");
+        auto* box = openNewFolder (folder.getFile());
+        ASSERT_NE (box, nullptr);
+        box->getTextEditor ("Folder Name")->setText ("Pads");
+        press (key);
+        ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findBox ("name for the folder") == nullptr; }));
+        GuiHarness::dispatchPendingMessages();
+        auto* browser = OpenDialogs::findChooser();
+        ASSERT_NE (browser, nullptr);
+        auto* name = OpenDialogs::findShowing<juce::TextEditor> (*browser);
+        ASSERT_NE (name, nullptr);
+        EXPECT_TRUE (name->hasKeyboardFocus (false));
 
-    press (juce::KeyPress::returnKey);
-    ASSERT_TRUE (GuiHarness::pumpUntil ([] { return findBox ("a message") == nullptr; }));
-    GuiHarness::dispatchPendingMessages();
-    EXPECT_EQ (clicks, 0) << "Return reached the button beneath";
-    EXPECT_TRUE (underneath.hasKeyboardFocus (false));
+        dialogs->closeAll();
+    }
+    EXPECT_TRUE (folder.getFile().getChildFile ("Pads").isDirectory());
+}
+
+TEST_F (DialogsWindow, KeysTheBoxDoesNotUseGoOnAsWithNoBoxOpenButNeverToAControlBeneath)
+{
+    struct KeyRecorder final : juce::Component
+    {
+        KeyRecorder() { setWantsKeyboardFocus (true); }
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            keys.push_back (key);
+            return false;
+        }
+        std::vector<juce::KeyPress> keys;
+    } beneath;
+    beneath.setBounds (0, 0, 50, 50);
+    owner.addAndMakeVisible (beneath);
+
+    for (const auto& key : { typed (' '), typed ('x'), juce::KeyPress (juce::KeyPress::F5Key) })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        beneath.grabKeyboardFocus();
+        beneath.keys.clear();
+        const auto usedWithoutBox = press (key);
+        ASSERT_EQ (beneath.keys.size(), 1u);
+
+        dialogs->showMessage ("a message");
+        ASSERT_NE (findBox ("a message"), nullptr);
+        EXPECT_EQ (press (key), usedWithoutBox);
+        EXPECT_FALSE (owner.getPeer()->handleKeyUpOrDown (true)) << "its key state was kept from the host";
+        EXPECT_EQ (beneath.keys.size(), 1u) << "a control beneath got it";
+        EXPECT_NE (findBox ("a message"), nullptr);
+        dialogs->closeAll();
+    }
 }
 
 TEST_F (DialogsWindow, TheChoosersButtonsAnswerAndItsNewFolderQuestionMakesTheFolder)

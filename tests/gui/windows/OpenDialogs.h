@@ -64,6 +64,22 @@ inline juce::FileBrowserComponent* findChooser()
     return dialog != nullptr ? findShowing<juce::FileBrowserComponent> (*dialog) : nullptr;
 }
 
+/** Everything assistive technology reaches from the handler, as it walks the tree. */
+inline std::vector<juce::AccessibilityHandler*> reachableFrom (juce::AccessibilityHandler& root)
+{
+    std::vector<juce::AccessibilityHandler*> reached;
+    std::function<void (juce::AccessibilityHandler&)> walk = [&] (juce::AccessibilityHandler& handler)
+    {
+        for (auto* child : handler.getChildren())
+        {
+            reached.push_back (child);
+            walk (*child);
+        }
+    };
+    walk (root);
+    return reached;
+}
+
 inline int countWindows() { return juce::Desktop::getInstance().getNumComponents(); }
 
 inline int countModal() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }

@@ -334,7 +334,9 @@ TEST_F (PresetWindow, AboutBoxNamesTheProductMakerVersionAndLicences)
     for (const char* part : { "Travine", "1.5.51", "JUCE", "GNU General Public License v3",
                               "VST is a registered trademark", "Apache License 2.0", "SIL Open Font License 1.1" })
         EXPECT_TRUE (box->getDescription().contains (part)) << part;
-    EXPECT_TRUE (box->getTitle().isEmpty());
+    // No title drawn; one for assistive technology.
+    EXPECT_TRUE (box->getName().isEmpty());
+    EXPECT_TRUE (box->getTitle().contains ("About Kesmar")) << box->getTitle();
     answer (*box, "OK");
     EXPECT_EQ (findBox ("Kesmar"), nullptr);
 }
