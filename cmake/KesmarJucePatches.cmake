@@ -4,50 +4,67 @@
 
 find_program(KESMAR_PATCH_PROGRAM patch REQUIRED)
 
-# kesmar_patch_juce_file(<file relative to the modules folder> <patch> <output variable>): the
-# path of the patched copy. Configuring stops when the patch does not apply (another JUCE): with no
-# fuzz, so that a changed source is never patched in the wrong place.
-function(kesmar_patch_juce_file relative patch out_var)
+# kesmar_patch_juce_file(<file relative to the modules folder> <patches> <output variable>): the
+# path of the copy with the patches applied in turn. Configuring stops when a patch does not apply
+# (another JUCE): with no fuzz, so that a changed source is never patched in the wrong place.
+function(kesmar_patch_juce_file relative patches out_var)
   get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
   set(original "${modules}/${relative}")
   get_filename_component(name "${relative}" NAME)
   set(work "${CMAKE_BINARY_DIR}/juce-patched/work/${name}")
   set(copy "${CMAKE_BINARY_DIR}/juce-patched/${name}")
-  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${patch}")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" ${patches})
 
   file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/juce-patched/work")
   file(COPY_FILE "${original}" "${work}")
-  execute_process(
-    COMMAND "${KESMAR_PATCH_PROGRAM}" --batch --forward --fuzz=0 --silent --no-backup-if-mismatch --reject-file=-
-            "${work}" "${patch}"
-    RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(failed)
-    message(FATAL_ERROR "The patch ${patch} does not apply to ${original}: it was made for JUCE 7.0.5 "
-                        "and found JUCE ${JUCE_VERSION} there. Port the patch to this JUCE or build "
-                        "with JUCE 7.0.5.\n${output}")
-  endif()
+  foreach(patch IN LISTS patches)
+    execute_process(
+      COMMAND "${KESMAR_PATCH_PROGRAM}" --batch --forward --fuzz=0 --silent --no-backup-if-mismatch --reject-file=-
+              "${work}" "${patch}"
+      RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(failed)
+      message(FATAL_ERROR "The patch ${patch} does not apply to ${original}: it was made for JUCE 7.0.5 "
+                          "and found JUCE ${JUCE_VERSION} there. Port the patch to this JUCE or build "
+                          "with JUCE 7.0.5.\n${output}")
+    endif()
+  endforeach()
   # Only a changed copy is rewritten, so that configuring again rebuilds nothing.
   file(COPY_FILE "${work}" "${copy}" ONLY_IF_DIFFERENT)
   set_property(GLOBAL APPEND PROPERTY KESMAR_JUCE_PATCHED_FILES "${copy}")
   set(${out_var} "${copy}" PARENT_SCOPE)
 endfunction()
 
-# The VST3 wrapper checks every read of a host's state against its size. The VST3 format's source
-# of juce_audio_plugin_client only includes the wrapper: the patched copy takes its place among
-# the sources of every VST3 target.
-if(TARGET juce::juce_audio_plugin_client_VST3)
-  kesmar_patch_juce_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
-                         "${CMAKE_CURRENT_LIST_DIR}/juce-patches/juce_VST3_Wrapper.cpp.patch" kesmar_vst3_wrapper)
-  get_target_property(kesmar_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-  set(kesmar_replaced "${kesmar_wrapper_sources}")
-  list(TRANSFORM kesmar_replaced REPLACE "^.*/juce_audio_plugin_client_VST3\\.cpp$" "${kesmar_vst3_wrapper}")
-  if(kesmar_replaced STREQUAL kesmar_wrapper_sources)
-    message(FATAL_ERROR "juce_audio_plugin_client_VST3 no longer compiles juce_audio_plugin_client_VST3.cpp: "
-                        "the patched VST3 wrapper cannot take its place")
+# kesmar_use_patched_wrapper(<format> <wrapper file relative to the modules folder> <source>): the
+# format's source of juce_audio_plugin_client (juce_audio_plugin_client_<source>.cpp) only includes
+# its wrapper; the copy with the format's patches
+# (cmake/juce-patches/<wrapper name>.*.patch, in the order of their names) takes its place among
+# the sources of every target of that format.
+function(kesmar_use_patched_wrapper format relative source)
+  set(client juce_audio_plugin_client_${format})
+  get_filename_component(name "${relative}" NAME)
+  get_filename_component(folder "${relative}" DIRECTORY)
+  file(GLOB patches "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/juce-patches/${name}.*patch")
+  list(SORT patches)
+  kesmar_patch_juce_file("${relative}" "${patches}" wrapper)
+  get_target_property(sources ${client} INTERFACE_SOURCES)
+  set(replaced "${sources}")
+  list(TRANSFORM replaced REPLACE "^.*/juce_audio_plugin_client_${source}\\.cpp$" "${wrapper}")
+  if(replaced STREQUAL sources)
+    message(FATAL_ERROR "${client} no longer compiles juce_audio_plugin_client_${source}.cpp: "
+                        "the patched ${name} cannot take its place")
   endif()
-  set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${kesmar_replaced}")
-  get_target_property(kesmar_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+  set_property(TARGET ${client} PROPERTY INTERFACE_SOURCES "${replaced}")
+  get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
   # The copy lives elsewhere: its "../utility/..." includes are found from the original's folder.
-  target_compile_options(juce_audio_plugin_client_VST3 INTERFACE
-                         "SHELL:-iquote \"${kesmar_modules}/juce_audio_plugin_client/VST3\"")
+  target_compile_options(${client} INTERFACE "SHELL:-iquote \"${modules}/${folder}\"")
+endfunction()
+
+# The VST3 wrapper checks every read of a host's state against its size.
+if(TARGET juce::juce_audio_plugin_client_VST3)
+  kesmar_use_patched_wrapper(VST3 juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp VST3)
+endif()
+# The VST 2 wrapper takes a host's odd pointers, events and values, and hands MIDI on without heap
+# calls on the audio thread.
+if(TARGET juce::juce_audio_plugin_client_VST)
+  kesmar_use_patched_wrapper(VST juce_audio_plugin_client/VST/juce_VST_Wrapper.cpp VST2)
 endif()
