@@ -44,22 +44,35 @@ function(kesmar_patch_juce_file relative out_var)
   set(${out_var} "${copy}" PARENT_SCOPE)
 endfunction()
 
-# The VST3 wrapper checks every read of a host's state against its size, plays blocks of any
-# length and refuses sample rates that are not numbers. The VST3 format's source of
-# juce_audio_plugin_client only includes the wrapper: the patched copy takes its place among the
-# sources of every VST3 target.
-if(TARGET juce::juce_audio_plugin_client_VST3)
-  kesmar_patch_juce_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp kesmar_vst3_wrapper)
-  get_target_property(kesmar_wrapper_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-  set(kesmar_replaced "${kesmar_wrapper_sources}")
-  list(TRANSFORM kesmar_replaced REPLACE "^.*/juce_audio_plugin_client_VST3\\.cpp$" "${kesmar_vst3_wrapper}")
-  if(kesmar_replaced STREQUAL kesmar_wrapper_sources)
-    message(FATAL_ERROR "juce_audio_plugin_client_VST3 no longer compiles juce_audio_plugin_client_VST3.cpp: "
-                        "the patched VST3 wrapper cannot take its place")
+# kesmar_use_patched_wrapper(<format> <wrapper file relative to the modules folder> <source>): the
+# format's source of juce_audio_plugin_client (juce_audio_plugin_client_<source>.cpp) only includes
+# its wrapper; the copy with all its patches takes its place among the sources of every target of
+# that format.
+function(kesmar_use_patched_wrapper format relative source)
+  set(client juce_audio_plugin_client_${format})
+  get_filename_component(name "${relative}" NAME)
+  get_filename_component(folder "${relative}" DIRECTORY)
+  kesmar_patch_juce_file("${relative}" wrapper)
+  get_target_property(sources ${client} INTERFACE_SOURCES)
+  set(replaced "${sources}")
+  list(TRANSFORM replaced REPLACE "^.*/juce_audio_plugin_client_${source}\\.cpp$" "${wrapper}")
+  if(replaced STREQUAL sources)
+    message(FATAL_ERROR "${client} no longer compiles juce_audio_plugin_client_${source}.cpp: "
+                        "the patched ${name} cannot take its place")
   endif()
-  set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES "${kesmar_replaced}")
-  get_target_property(kesmar_modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+  set_property(TARGET ${client} PROPERTY INTERFACE_SOURCES "${replaced}")
+  get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
   # The copy lives elsewhere: its "../utility/..." includes are found from the original's folder.
-  target_compile_options(juce_audio_plugin_client_VST3 INTERFACE
-                         "SHELL:-iquote \"${kesmar_modules}/juce_audio_plugin_client/VST3\"")
+  target_compile_options(${client} INTERFACE "SHELL:-iquote \"${modules}/${folder}\"")
+endfunction()
+
+# The VST3 wrapper checks every read of a host's state against its size, plays blocks of any length
+# and refuses sample rates and values that are not numbers.
+if(TARGET juce::juce_audio_plugin_client_VST3)
+  kesmar_use_patched_wrapper(VST3 juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp VST3)
+endif()
+# The VST 2 wrapper takes a host's odd pointers, events and values, and hands MIDI on without heap
+# calls on the audio thread.
+if(TARGET juce::juce_audio_plugin_client_VST)
+  kesmar_use_patched_wrapper(VST juce_audio_plugin_client/VST/juce_VST_Wrapper.cpp VST2)
 endif()

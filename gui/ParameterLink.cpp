@@ -1,6 +1,7 @@
 #include "ParameterLink.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -211,8 +212,12 @@ SliderLink::SliderLink (ParameterLink::State& state, const juce::String& paramet
     slider.getValueObject().referTo (juce::Value (new ValueToldAtOnce (slider.getValue())));
 
     auto& parameter = *state.getParameter (parameterId);
-    slider.valueFromTextFunction = [&parameter] (const juce::String& text)
-    { return (double) parameter.convertFrom0to1 (parameter.getValueForText (text)); };
+    // Text that names no number (a screen reader may send any) leaves the value as it is.
+    slider.valueFromTextFunction = [&parameter, this] (const juce::String& text)
+    {
+        const float value = parameter.getValueForText (text);
+        return std::isfinite (value) ? (double) parameter.convertFrom0to1 (value) : slider.getValue();
+    };
     slider.textFromValueFunction = [&parameter] (double value)
     { return parameter.getText (parameter.convertTo0to1 ((float) value), 0); };
 

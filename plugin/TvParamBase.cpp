@@ -1,5 +1,8 @@
 #include "TvParamBase.h"
 
+#include <cmath>
+#include <limits>
+
 TvParamBase::TvParamBase() { random.setSeedRandomly(); }
 
 TvParamBase::~TvParamBase()
@@ -17,10 +20,11 @@ void TvParamBase::createParameters()
         const auto& row = parameterRows[(size_t) i];
         const auto index = (Param::Index) i;
 
-        // No text functions: hosts show the framework's number formatting.
+        // No text function: hosts show the framework's number formatting.
         auto* created = state->createAndAddParameter (std::make_unique<Parameter> (
             juce::ParameterID { row.id, 1 }, row.name, ParameterTable::rangeOf (index), row.defaultValue,
-            juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (row.name)));
+            juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (row.name).withValueFromStringFunction (
+                readValueText)));
         parameters[(size_t) i] = static_cast<Parameter*> (created);
 
         listeners[(size_t) i].owner = this;
@@ -43,8 +47,20 @@ const juce::String& TvParamBase::getParameterId (Param::Index index)
     return ParameterTable::ids().getReference (index);
 }
 
+float TvParamBase::readValueText (const juce::String& text)
+{
+    // "inf" would otherwise be taken as the range's end; a value that is not a number is refused
+    // where a host's value comes in.
+    const float value = text.getFloatValue();
+    return std::isfinite (value) ? value : std::numeric_limits<float>::quiet_NaN();
+}
+
 void TvParamBase::setParameterValue (int index, float normalisedValue)
 {
+    // A value that is not a number leaves the parameter as it was.
+    if (! std::isfinite (normalisedValue))
+        return;
+
     asHostParameter (index).setValue (normalisedValue);
 }
 

@@ -26,7 +26,8 @@ public:
     static const juce::String& getParameterId (Param::Index index);
 
     /** Sets a parameter without telling the host (for restoring state); the value snaps to
-        the parameter's range and reaches parameterChanged when the plain value changes. */
+        the parameter's range and reaches parameterChanged when the plain value changes. A value
+        that is not a finite number is ignored. */
     void setParameterValue (int index, float normalisedValue);
     void getParameterValue (float& normalisedValue, int index) const;
     float getParameterDefault (int index) const;
@@ -73,6 +74,8 @@ protected:
 private:
     using Parameter = juce::AudioProcessorValueTreeState::Parameter;
 
+    /** A host's text for a value: the number, or NaN for text that names no finite number. */
+    static float readValueText (const juce::String& text);
     void randomize();
     // The framework parameter class hides the value operations that the host uses.
     juce::AudioProcessorParameter& asHostParameter (int index) const { return *parameters[(size_t) index]; }

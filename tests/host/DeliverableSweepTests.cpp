@@ -113,6 +113,36 @@ TEST_P (SweepTest, NonFiniteValuesFromTheHostLeaveTheSoundFiniteAndTheStateLoada
     }
 }
 
+// A value that is not a finite number, sent by the host while the plug-in plays (an edit and an
+// automation point), leaves every parameter as it was: the state saved afterwards is the same.
+TEST_P (SweepTest, NonFiniteValuesFromTheHostLeaveEveryParameterAsItWas)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (44100.0, 256);
+    const auto& parameters = plugin->getParameters();
+    juce::Random random (2);
+    setRandomValues (*plugin, random);
+    ASSERT_EQ (Sweep::render (*plugin, 44100.0, { 256 }, 0.05, 10.0, 1000.0, [] {}).failure, "");
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+
+    for (const float value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity() })
+    {
+        for (int i = 0; i < Param::count; ++i)
+            parameters[i]->setValue (value);
+        ASSERT_EQ (Sweep::render (*plugin, 44100.0, { 256 }, 0.05, 10.0, 1000.0, [] {}).failure, "");
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        const auto text = after.toString();
+        EXPECT_TRUE (after == before) << value << ": " << text;
+        for (const char* word : { "\"nan", "\"-nan", "\"inf", "\"-inf" })
+            EXPECT_FALSE (text.contains (word)) << word;
+    }
+}
+
 TEST_P (SweepTest, InstancesLoadedPlayedAndUnloadedInTurnSoundAlike)
 {
     kesmar_host::RenderSettings settings;

@@ -21,6 +21,84 @@ TEST_P (RealtimeTest, ProcessingTouchesNoHeapWithTheEditorClosed)
 }
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (RealtimeTest);
 
+/** Heap calls made on a processing thread by the plug-in's own code while it plays `blocks` blocks
+    that all carry the same MIDI. (The framework's hosting makes calls of its own for sysex, on the
+    host's side: those are not the plug-in's.) */
+std::vector<AllocationCounter::Call> pluginHeapCallsWith (juce::AudioPluginInstance& plugin, const juce::File& binary,
+                                                          const juce::MidiBuffer& load, int blocks)
+{
+    constexpr int block = 512;
+    std::vector<AllocationCounter::Call> fromPlugin;
+    std::atomic<bool> finished { false };
+    std::thread processing (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (
+                juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), block);
+            juce::MidiBuffer midi;
+            midi.ensureSize ((size_t) load.data.size() * 2);
+            std::vector<AllocationCounter::Call> calls;
+            calls.reserve (1 << 16);
+            for (int i = 0; i < blocks; ++i)
+            {
+                midi.clear();
+                midi.addEvents (load, 0, block, 0);
+                calls.clear();
+                {
+                    AllocationCounter counter (calls);
+                    plugin.processBlock (buffer, midi);
+                }
+                for (const auto& call : calls)
+                    if (juce::File::isAbsolutePath (placeOf (call.caller).file)
+                        && juce::File (placeOf (call.caller).file) == binary)
+                        fromPlugin.push_back (call);
+            }
+            finished = true;
+        });
+    // JUCE's VST3 host locks the message thread to read the plug-in's state.
+    while (! finished)
+        pumpMessages (5);
+    processing.join();
+    return fromPlugin;
+}
+
+// Whatever MIDI a host sends, in every block, the plug-in makes no heap call for it after the
+// first such block: sixteen sysex messages of 1 KB, or 5,000 events.
+TEST_P (RealtimeTest, AnyMidiTheHostSendsMakesNoHeapCallAfterTheFirstSuchBlock)
+{
+    ASSERT_TRUE (AllocationCounter::seesHeapCalls());
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto binary = binaryOf (juce::File (GetParam().path));
+    plugin->prepareToPlay (44100.0, 512);
+
+    juce::MidiBuffer sysex, many;
+    std::vector<juce::uint8> dump (1024);
+    for (int i = 0; i < 16; ++i)
+    {
+        std::fill (dump.begin(), dump.end(), (juce::uint8) (i + 1));
+        sysex.addEvent (juce::MidiMessage::createSysExMessage (dump.data(), (int) dump.size()), i * 32);
+    }
+    sysex.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    for (int i = 0; i < 5000; ++i)
+        many.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1, 36 + i % 48, (juce::uint8) 100)
+                                  : juce::MidiMessage::noteOff (1, 36 + (i - 1) % 48),
+                       i * 512 / 5000);
+
+    for (const auto* load : { &sysex, &many })
+    {
+        // The first such block may make room; a host stopping and starting the plug-in again does
+        // not take that room back.
+        pluginHeapCallsWith (*plugin, binary, *load, 1);
+        plugin->releaseResources();
+        plugin->prepareToPlay (44100.0, 512);
+        const auto calls = pluginHeapCallsWith (*plugin, binary, *load, 100);
+        EXPECT_TRUE (calls.empty()) << (load == &sysex ? "sysex: " : "5,000 events: ") << calls.size() << " calls, "
+                                    << describe ({ calls.begin(),
+                                                   calls.begin() + (long) std::min<size_t> (calls.size(), 8) });
+    }
+}
+
 // The libraries that the host opens call its counting heap functions: every name, looked up from
 // anywhere in the process, resolves to code in the host program itself.
 TEST (HostHeapFunctions, AreTheOnesThatLoadedLibrariesCall)

@@ -24,7 +24,9 @@ struct FreshProcess
     /** Killed by a signal; a run that could not start at all is no crash. */
     bool crashed() const { return signal != 0; }
 
-    static FreshProcess run (const std::vector<std::string>& arguments)
+    /** With a launcher (a program and its arguments, such as a checker), that program is
+        started with this program's path and the arguments after its own. */
+    static FreshProcess run (const std::vector<std::string>& arguments, const std::vector<std::string>& launcher = {})
     {
         FreshProcess result;
         int channel[2];
@@ -32,6 +34,13 @@ struct FreshProcess
             return result;
 
         std::vector<std::string> words { "/proc/self/exe" };
+        if (! launcher.empty())
+        {
+            char self[4096] {};
+            const auto length = readlink ("/proc/self/exe", self, sizeof (self) - 1);
+            words = launcher;
+            words.emplace_back (self, length > 0 ? (std::size_t) length : 0);
+        }
         words.insert (words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (auto& word : words)
@@ -88,10 +97,11 @@ public:
     }
 
     /** The named run in a fresh process of this program. */
-    static FreshProcess start (const std::string& name, std::vector<std::string> arguments)
+    static FreshProcess start (const std::string& name, std::vector<std::string> arguments,
+                               const std::vector<std::string>& launcher = {})
     {
         arguments.insert (arguments.begin(), { "--child", name });
-        return FreshProcess::run (arguments);
+        return FreshProcess::run (arguments, launcher);
     }
 
 private:
