@@ -393,6 +393,11 @@ TEST_F (DialogsWindow, AtAnyPathLengthTheTextStandsWholeAboveReadableButtonsAtBo
           [] (EditorDialogs& d, const juce::File& f) { d.askToOverwrite (f, [] {}); } },
     };
 
+    // The button beneath shows its focus, which it loses to the box: only the box may differ
+    // between the pictures.
+    underneath.setWantsKeyboardFocus (false);
+    underneath.giveAwayKeyboardFocus();
+
     for (const auto& [width, height] : { std::pair { 810, 630 }, std::pair { 1620, 1260 } })
         for (const auto& c : cases)
         {
@@ -404,6 +409,9 @@ TEST_F (DialogsWindow, AtAnyPathLengthTheTextStandsWholeAboveReadableButtonsAtBo
             {
                 const auto before = GuiHarness::snapshot (owner);
                 c.open (*dialogs, presetBelow (levels, "lead.tvpreset"));
+                // Read without the focused button's frame, which is drawn in the labels' colour.
+                if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+                    focused->giveAwayKeyboardFocus();
                 const auto now = GuiHarness::snapshot (owner, name);
                 dialogs->closeAll();
                 return BoxPicture::read (before, now);
