@@ -9,7 +9,7 @@
 namespace
 {
 // The host's bypass fades the output out and in over this time rather than cutting it.
-constexpr double bypassFadeSeconds = 0.005;
+constexpr double bypassFadeSeconds = 0.01;
 } // namespace
 
 // Exactly the instrument's buses: one stereo output, no input. The VST3 wrapper walks every bus

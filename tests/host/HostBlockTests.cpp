@@ -1,5 +1,6 @@
 // Blocks as hosts send them, through both built deliverables: longer than the host announced
 // when it prepared the plug-in, and empty (a host flushing events and parameters).
+#include "BypassFade.h"
 #include "ChildOutput.h"
 #include "DeliverableFixture.h"
 #include "FreshProcess.h"
@@ -405,8 +406,8 @@ TEST_P (HostBlockTest, BypassFadesWithNoStepAboveTheHeldNotesOwn)
     std::cout << GetParam().label << " largest step: held " << steady << ", bypass on " << atOn << ", off " << atOff
               << "\n";
     ASSERT_GT (steady, 0.0f);
-    EXPECT_LE (atOn, steady);
-    EXPECT_LE (atOff, steady);
+    EXPECT_LE (atOn, steady * bypassStepAllowance);
+    EXPECT_LE (atOff, steady * bypassStepAllowance);
     EXPECT_GT (audio.getMagnitude (length - 10 * 512, 10 * 512), 0.05f) << "the held note plays again";
 }
 

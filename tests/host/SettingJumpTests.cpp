@@ -65,16 +65,16 @@ TEST_P (SettingJumpTest, DelayMixAndDriveJumpsStepNoMoreThanFiveTimesTheHeldNote
                     for (const auto& [index, value] : c.after)
                         parameters[index]->setValue (value);
             };
-            const auto rendered =
-                kesmar_host::render (*plugin, settings, { { 0, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 127) } });
+            const auto rendered = kesmar_host::render (*plugin, settings,
+                                                       { { 0, juce::MidiMessage::noteOn (1, 48, (juce::uint8) 127) } });
             ASSERT_TRUE (rendered.allFinite);
 
             const float own = juce::jmax (largestStep (rendered.audio, jump - window, jump),
                                           largestStep (rendered.audio, jump + 2 * window, jump + 3 * window));
             const float atJump = largestStep (rendered.audio, jump - 1, jump + window);
             ASSERT_GT (own, 1.0e-4f) << c.name;
-            EXPECT_LE (atJump, 5.0f * own) << c.name << ", blocks of " << blockSize
-                                            << ": the held note's own largest step is " << own;
+            EXPECT_LE (atJump, 5.0f * own)
+                << c.name << ", blocks of " << blockSize << ": the held note's own largest step is " << own;
         }
     }
 }

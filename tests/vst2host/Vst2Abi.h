@@ -11,8 +11,8 @@ struct Effect;
 
 using HostCallback = std::intptr_t (*) (Effect*, std::int32_t opcode, std::int32_t index, std::intptr_t value,
                                         void* ptr, float opt);
-using Dispatcher = std::intptr_t (*) (Effect*, std::int32_t opcode, std::int32_t index, std::intptr_t value,
-                                      void* ptr, float opt);
+using Dispatcher = std::intptr_t (*) (Effect*, std::int32_t opcode, std::int32_t index, std::intptr_t value, void* ptr,
+                                      float opt);
 using ProcessFloat = void (*) (Effect*, float** inputs, float** outputs, std::int32_t frames);
 using ProcessDouble = void (*) (Effect*, double** inputs, double** outputs, std::int32_t frames);
 using SetParameter = void (*) (Effect*, std::int32_t index, float value);

@@ -161,7 +161,8 @@ std::string Plugin::chunk()
 {
     void* data = nullptr;
     const auto size = dispatch (vst2abi::opGetChunk, 0, 0, &data);
-    return size > 0 && data != nullptr ? std::string (static_cast<const char*> (data), (std::size_t) size) : std::string();
+    return size > 0 && data != nullptr ? std::string (static_cast<const char*> (data), (std::size_t) size)
+                                       : std::string();
 }
 
 std::intptr_t Plugin::hostCallback (vst2abi::Effect* effect, std::int32_t opcode, std::int32_t, std::intptr_t,

@@ -52,8 +52,8 @@ public:
     bool loaded() const noexcept { return effect != nullptr; }
     vst2abi::Effect& get() noexcept { return *effect; }
 
-    std::intptr_t dispatch (std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0,
-                            void* ptr = nullptr, float opt = 0.0f);
+    std::intptr_t dispatch (std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0, void* ptr = nullptr,
+                            float opt = 0.0f);
 
     /** Sets rate and announced block size, then resumes. */
     void start (float rate, int blockSize);

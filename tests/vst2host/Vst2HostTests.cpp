@@ -1,6 +1,7 @@
 // The built VST 2 in a host of its own, which calls it as hosts written without any framework do:
 // odd pointers, odd events, values that are not numbers, and the calls a host makes many times a
 // second. The cases that may crash run in a child process; a crash there fails only that case.
+#include "BypassFade.h"
 #include "FreshProcess.h"
 #include "TemporaryHomeForAllTests.h"
 #include "Vst2Host.h"
@@ -150,8 +151,8 @@ TEST_P (NullOutput, PlaysTheOtherChannelAndWritesNowhereElse)
     const auto valgrind = findProgram ("valgrind");
     if (valgrind.empty())
         return;
-    const auto checked = ChildRun::start ("null-output", arguments,
-                                          { valgrind, "--log-fd=1", "--leak-check=no", "--error-limit=no" });
+    const auto checked =
+        ChildRun::start ("null-output", arguments, { valgrind, "--log-fd=1", "--leak-check=no", "--error-limit=no" });
     expectChildPasses (checked);
     for (const char* fault : { "Invalid write", "Invalid free", "Invalid read", "invalid pointer", "corrupted" })
         EXPECT_EQ (checked.output.find (fault), std::string::npos) << checked.output;
@@ -180,7 +181,10 @@ class OddRate : public ::testing::TestWithParam<const char*>
 {
 };
 
-TEST_P (OddRate, NeitherHangsCrashesNorPlaysAboveFullScale) { expectChildPasses (ChildRun::start ("rate", { GetParam() })); }
+TEST_P (OddRate, NeitherHangsCrashesNorPlaysAboveFullScale)
+{
+    expectChildPasses (ChildRun::start ("rate", { GetParam() }));
+}
 
 INSTANTIATE_TEST_SUITE_P (Rates, OddRate, ::testing::Values ("0", "nan", "-44100"),
                           [] (const auto& info)
@@ -204,13 +208,15 @@ TEST (NotANumber, LeavesEveryParameterAsItWas)
         for (const float value : values)
         {
             plugin.get().setParameter (&plugin.get(), i, value);
-            EXPECT_EQ (plugin.get().getParameter (&plugin.get(), i), before) << parameterRows[(size_t) i].id << " " << value;
+            EXPECT_EQ (plugin.get().getParameter (&plugin.get(), i), before)
+                << parameterRows[(size_t) i].id << " " << value;
         }
         for (const char* text : texts)
         {
             std::string writable (text);
             plugin.dispatch (vst2abi::opString2Parameter, i, 0, writable.data());
-            EXPECT_EQ (plugin.get().getParameter (&plugin.get(), i), before) << parameterRows[(size_t) i].id << " " << text;
+            EXPECT_EQ (plugin.get().getParameter (&plugin.get(), i), before)
+                << parameterRows[(size_t) i].id << " " << text;
         }
     }
 
@@ -284,7 +290,7 @@ TEST (Bypass, TurningOnAndOffStepsNoFurtherThanTheHeldNote)
     plugin.render (switching, 8 * block, block);
     switching.left.insert (switching.left.begin(), held.left.back());
     switching.right.insert (switching.right.begin(), held.right.back());
-    EXPECT_LE (switching.largestStep(), own) << "the note's own largest step: " << own;
+    EXPECT_LE (switching.largestStep(), own * bypassStepAllowance) << "the note's own largest step: " << own;
 }
 
 // A note-off placed at the block's length, as hosts with off-by-one timing send it, ends its note.

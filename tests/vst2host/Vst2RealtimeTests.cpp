@@ -116,7 +116,8 @@ TEST_P (MidiLoad, MakesNoHeapCallAfterTheFirstSuchBlockAndIsStillSentOn)
     plugin.start (44100.0f, block);
     const int counted = 100;
     const auto count = playCounting (plugin, events, 0, counted);
-    EXPECT_EQ (count.heapCalls, 0) << "in " << count.blocks << " blocks; the first block's calls: " << count.first.size();
+    EXPECT_EQ (count.heapCalls, 0) << "in " << count.blocks
+                                   << " blocks; the first block's calls: " << count.first.size();
     // The plug-in hands what it was sent on to the host.
     EXPECT_EQ (plugin.eventsReceived - receivedBefore, (1 + counted) * events.size());
 }

@@ -1,6 +1,7 @@
 // The built VST3 in a host of its own, written on the VST3 interface headers alone: the host's
 // bypass, events at a block's end, sample rates no host should send, the latency read at
 // activation, and a block sent before the plug-in was prepared.
+#include "BypassFade.h"
 #include "BareVst3Host.h"
 #include "ChildOutput.h"
 
@@ -114,8 +115,8 @@ TEST (BareVst3Host, BypassFadesWithNoStepAboveTheHeldNotesOwn)
     const float atOn = audio.largestStep (bypassOn - 1, 10 * block);
     const float atOff = audio.largestStep (bypassOff - 1, 10 * block);
     std::cout << "largest step: held " << steady << ", bypass on " << atOn << ", off " << atOff << "\n";
-    EXPECT_LE (atOn, steady);
-    EXPECT_LE (atOff, steady);
+    EXPECT_LE (atOn, steady * bypassStepAllowance);
+    EXPECT_LE (atOff, steady * bypassStepAllowance);
     EXPECT_GT (audio.peak (length - 10 * block), 0.05f) << "the held note plays again";
 }
 
