@@ -66,9 +66,11 @@ function(kesmar_use_patched_wrapper format relative source)
   target_compile_options(${client} INTERFACE "SHELL:-iquote \"${modules}/${folder}\"")
 endfunction()
 
-# The VST3 wrapper checks every read of a host's state against its size, plays blocks of any length
-# and refuses sample rates and values that are not numbers.
+# The VST3 wrapper checks every read of a host's state against its size, plays blocks of any length,
+# refuses sample rates and values that are not numbers, and hands MIDI on without heap calls on the
+# audio thread; it includes its patched juce_VST3Common.h from beside it.
 if(TARGET juce::juce_audio_plugin_client_VST3)
+  kesmar_patch_juce_file(juce_audio_processors/format_types/juce_VST3Common.h vst3_common)
   kesmar_use_patched_wrapper(VST3 juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp VST3)
 endif()
 # The VST 2 wrapper takes a host's odd pointers, events and values, and hands MIDI on without heap

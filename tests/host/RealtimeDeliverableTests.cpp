@@ -22,10 +22,12 @@ TEST_P (RealtimeTest, ProcessingTouchesNoHeapWithTheEditorClosed)
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (RealtimeTest);
 
 /** Heap calls made on a processing thread by the plug-in's own code while it plays `blocks` blocks
-    that all carry the same MIDI. (The framework's hosting makes calls of its own for sysex, on the
-    host's side: those are not the plug-in's.) */
+    that all carry the same MIDI; `returned`, if given, gets the MIDI the host got back from the last.
+    (The framework's hosting makes calls of its own for sysex, on the host's side: those are not the
+    plug-in's.) */
 std::vector<AllocationCounter::Call> pluginHeapCallsWith (juce::AudioPluginInstance& plugin, const juce::File& binary,
-                                                          const juce::MidiBuffer& load, int blocks)
+                                                          const juce::MidiBuffer& load, int blocks,
+                                                          juce::MidiBuffer* returned = nullptr)
 {
     constexpr int block = 512;
     std::vector<AllocationCounter::Call> fromPlugin;
@@ -53,6 +55,8 @@ std::vector<AllocationCounter::Call> pluginHeapCallsWith (juce::AudioPluginInsta
                         && juce::File (placeOf (call.caller).file) == binary)
                         fromPlugin.push_back (call);
             }
+            if (returned != nullptr)
+                *returned = midi;
             finished = true;
         });
     // JUCE's VST3 host locks the message thread to read the plug-in's state.
@@ -60,6 +64,26 @@ std::vector<AllocationCounter::Call> pluginHeapCallsWith (juce::AudioPluginInsta
         pumpMessages (5);
     processing.join();
     return fromPlugin;
+}
+
+/** Each event of a buffer with its position, to compare what a host got back with what it sent. */
+std::vector<std::pair<int, std::vector<juce::uint8>>> eventsOf (const juce::MidiBuffer& midi)
+{
+    std::vector<std::pair<int, std::vector<juce::uint8>>> events;
+    for (const auto event : midi)
+        events.emplace_back (event.samplePosition, std::vector<juce::uint8> (event.data, event.data + event.numBytes));
+    return events;
+}
+
+/** Where each event is, how long, and how it starts and ends: short enough to read in a failure. */
+juce::String outline (const juce::MidiBuffer& midi)
+{
+    juce::StringArray events;
+    for (const auto event : midi)
+        events.add ("at " + juce::String (event.samplePosition) + " " + juce::String (event.numBytes) + " bytes "
+                    + juce::String::toHexString (event.data[0]) + ".."
+                    + juce::String::toHexString (event.data[event.numBytes - 1]));
+    return events.joinIntoString (", ");
 }
 
 // Whatever MIDI a host sends, in every block, the plug-in makes no heap call for it after the
@@ -92,10 +116,17 @@ TEST_P (RealtimeTest, AnyMidiTheHostSendsMakesNoHeapCallAfterTheFirstSuchBlock)
         pluginHeapCallsWith (*plugin, binary, *load, 1);
         plugin->releaseResources();
         plugin->prepareToPlay (44100.0, 512);
-        const auto calls = pluginHeapCallsWith (*plugin, binary, *load, 100);
+        juce::MidiBuffer returned;
+        const auto calls = pluginHeapCallsWith (*plugin, binary, *load, 100, &returned);
         EXPECT_TRUE (calls.empty()) << (load == &sysex ? "sysex: " : "5,000 events: ") << calls.size() << " calls, "
                                     << describe ({ calls.begin(),
                                                    calls.begin() + (long) std::min<size_t> (calls.size(), 8) });
+        // The plug-in's MIDI output passes on what came in, sysex and all, where it came.
+        if (load == &sysex)
+        {
+            EXPECT_TRUE (eventsOf (returned) == eventsOf (sysex))
+                << "sent " << outline (sysex) << "; got back " << outline (returned);
+        }
     }
 }
 
