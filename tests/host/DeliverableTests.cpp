@@ -230,7 +230,10 @@ TEST_P (DeliverableTest, CreatingAnInstanceLooksAtNoStoredPresetFolder)
     const juce::ScopeGuard removeSettings { [&] { home.getSettingsFolder().deleteRecursively(); } };
     // A share whose server is gone holds the stored preset folder.
     const HungMount share;
-    ASSERT_TRUE (share.isMounted()) << "needs /dev/fuse and the right to mount";
+    // A machine that may not mount (no /dev/fuse, or a container without the right) cannot
+    // stage it.
+    if (! share.isMounted())
+        GTEST_SKIP() << "needs /dev/fuse and the right to mount";
     ASSERT_TRUE (home.getSettingsFolder().createDirectory());
     ASSERT_TRUE (home.getSettingsFile().replaceWithText ("<KESMAR presetLocation=\""
                                                          + share.inside ("Presets").getFullPathName()

@@ -210,7 +210,10 @@ TEST (SettingsProcesses, CreatingAnInstanceLooksAtNoStoredPresetFolder)
     const ScopedTemporaryHome home;
     // Declared after the home: it goes first, so that nothing looks inside it.
     const HungMount share;
-    ASSERT_TRUE (share.isMounted()) << "needs /dev/fuse and the right to mount";
+    // A machine that may not mount (no /dev/fuse, or a container without the right) cannot
+    // stage it.
+    if (! share.isMounted())
+        GTEST_SKIP() << "needs /dev/fuse and the right to mount";
     const auto stored = share.inside ("Presets").getFullPathName();
     ASSERT_TRUE (home.getSettingsFolder().createDirectory());
     ASSERT_TRUE (home.getSettingsFile().replaceWithText ("<KESMAR presetLocation=\"" + stored
