@@ -185,8 +185,8 @@ void KesmarAudioProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiB
     // Events at or past the block's end (hosts with off-by-one timing send them) act at its end.
     handleMidiUpTo (next, end, std::numeric_limits<int>::max());
 
-    // A raised-cosine fade: its slope is gentle at both ends, so that the fade adds no step
-    // larger than the sound's own.
+    // A raised-cosine fade: its slope is gentle at both ends, so that the fade adds little to
+    // the sound's own steps.
     const float target = bypassed ? 0.0f : 1.0f;
 
     if (bypassFade != target)
