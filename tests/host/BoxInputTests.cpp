@@ -5,6 +5,7 @@
 // on a box's button changes no control beneath.
 #include "DeliverableFixture.h"
 #include "EditorSnapshot.h"
+#include "BoxPicture.h"
 #include "XInput.h"
 
 #include <X11/keysym.h>
@@ -26,9 +27,23 @@ constexpr int saveItem = 1, saveAsItem = 2, presetFolderItem = 4, aboutItem = 9;
 class BoxInputTest : public DeliverableFixture
 {
 protected:
-    void SetUp() override
+    void SetUp() override { start (0); }
+
+    /** Loads the plug-in with its preset folder that many folders below the usual one, and opens
+        its editor. */
+    void start (int levels)
     {
         home = kesmar_host::useScratchSettings ({});
+        presets = home.getChildFile ("Documents/Travine/KESMAR");
+        for (int i = 0; i < levels; ++i)
+            presets = presets.getChildFile ("sounds-of-level-" + juce::String (i).paddedLeft ('0', 2));
+        if (levels > 0)
+        {
+            ASSERT_TRUE (presets.createDirectory());
+            juce::XmlElement settings ("KESMAR");
+            settings.setAttribute ("presetLocation", presets.getFullPathName());
+            ASSERT_TRUE (settings.writeTo (home.getChildFile (".config/Travine/Kesmar.settings")));
+        }
         plugin = load();
         ASSERT_NE (plugin, nullptr);
         windowsBefore = XInput::countTopLevelWindows();
@@ -42,7 +57,9 @@ protected:
             << error;
     }
 
-    void TearDown() override
+    void TearDown() override { finish(); }
+
+    void finish()
     {
         editor.reset();
         plugin.reset();
@@ -111,7 +128,7 @@ protected:
         return values;
     }
 
-    juce::File home;
+    juce::File home, presets;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<kesmar_host::OpenEditor> editor;
     juce::Image before;
@@ -255,6 +272,101 @@ TEST_P (BoxInputTest, ADoubleClickOnABoxsButtonChangesNoControlBeneath)
     const auto valuesAfter = parameterValues();
     for (size_t i = 0; i < valuesBefore.size(); ++i)
         EXPECT_EQ (valuesAfter[i], valuesBefore[i]) << plugin->getParameters()[(int) i]->getName (64);
+}
+
+TEST_P (BoxInputTest, InADeepPresetFolderTheTextStandsWholeAboveReadableButtons)
+{
+    // Rows of the top bar, whose buttons light up under the mouse, are not read.
+    constexpr int topBarHeight = 32;
+    const auto readBox = [&] (const juce::Image& at, size_t buttons)
+    {
+        BoxPicture::Reading reading;
+        // A loaded machine may show the box before all of it is drawn.
+        pumpUntil (
+            [&]
+            {
+                const auto now = editor->grab (error);
+                reading = BoxPicture::read (at, now, topBarHeight);
+                return reading.buttons.size() == buttons && ! reading.lines.empty();
+            },
+            5000);
+        pumpMessages (300);
+        return BoxPicture::read (at, editor->grab (error), topBarHeight);
+    };
+    // The editor as it stays, once it has drawn everything.
+    const auto settled = [&]
+    {
+        juce::Image last, now;
+        pumpUntil (
+            [&]
+            {
+                last = now;
+                pumpMessages (200);
+                now = editor->grab (error);
+                return last.isValid() && now.isValid() && BoxPicture::read (last, now, topBarHeight).box.isEmpty();
+            },
+            5000);
+        return now;
+    };
+    // A file in the preset folder that is no preset: the failed load's box, then the question
+    // about overwriting it.
+    const auto boxesAt = [&] (int levels)
+    {
+        std::vector<BoxPicture::Reading> boxes;
+        finish();
+        start (levels);
+        if (::testing::Test::HasFatalFailure() || ! presets.getChildFile ("first.tvpreset").create())
+            return boxes;
+        // The pointer, wherever an earlier test left it, rests on the top bar: a box opening
+        // under it would light up a button.
+        XInput::clickAt ({ 150, 5 }, 0);
+        const auto atStart = settled();
+        chooseFromMenu (presetButtonAt, { 1 });
+        boxes.push_back (readBox (atStart, 1));
+        XInput::pressKeys ({ XK_Return });
+        pumpUntil ([&] { return boxGone(); }, 5000);
+        pumpMessages (300);
+        const auto atRest = settled();
+        chooseFromPluginMenu (saveAsItem);
+        XInput::pressKeys ({ XK_f, XK_i, XK_r, XK_s, XK_t, XK_Return });
+        pumpMessages (500);
+        boxes.push_back (readBox (atRest, 2));
+        XInput::pressKeys ({ XK_Escape });
+        pumpUntil ([&] { return boxGone(); }, 5000);
+        return boxes;
+    };
+
+    const auto shallow = boxesAt (0);
+    const auto deep = boxesAt (38);
+    ASSERT_EQ (shallow.size(), 2u);
+    ASSERT_EQ (deep.size(), 2u);
+    EXPECT_GT (presets.getFullPathName().length(), 700);
+    for (size_t b = 0; b < deep.size(); ++b)
+    {
+        SCOPED_TRACE (b == 0 ? "failed load" : "overwrite question");
+        const auto &d = deep[b], &s = shallow[b];
+        ASSERT_EQ (s.buttons.size(), b + 1);
+        ASSERT_EQ (d.buttons.size(), b + 1);
+        ASSERT_FALSE (s.lines.empty());
+        ASSERT_GE (d.lines.size(), 3u);
+        EXPECT_TRUE (juce::Rectangle<int> (810, 630).reduced (1).contains (d.box)) << d.box.toString();
+        // The box's text area ends 10 px inside it and cuts what runs past it; whole lines keep
+        // clear of it.
+        for (const auto& line : d.lines)
+            EXPECT_TRUE (d.box.reduced (12, 0).contains (line)) << "cut: " << line.toString();
+
+        // The reason or the question is the last line, whole, and above the buttons.
+        const auto last = d.lines.back(), lastShallow = s.lines.back();
+        EXPECT_NEAR (last.getWidth(), lastShallow.getWidth(), 2) << last.toString();
+        EXPECT_NEAR (last.getHeight(), lastShallow.getHeight(), 1) << last.toString();
+        for (size_t i = 0; i < d.buttons.size(); ++i)
+        {
+            EXPECT_LE (last.getBottom() + 4, d.buttons[i].getY()) << "text reaches the buttons";
+            EXPECT_TRUE (d.buttons[i].reduced (2).contains (d.labels[i])) << d.labels[i].toString();
+            EXPECT_NEAR (d.labels[i].getWidth(), s.labels[i].getWidth(), 1);
+            EXPECT_EQ (d.buttons[i].getHeight(), s.buttons[i].getHeight());
+        }
+    }
 }
 
 KESMAR_INSTANTIATE_FOR_BOTH_DELIVERABLES (BoxInputTest);

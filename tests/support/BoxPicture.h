@@ -81,12 +81,13 @@ inline Reading read (const juce::Image& before, const juce::Image& now, int igno
         }
     if (bandTop >= 0)
     {
+        // Mostly face, or ink where a label's strokes or the focused button's frame cross it.
         const auto faceColumn = [&] (int x)
         {
-            int face = 0;
+            int ground = 0;
             for (int y = bandTop; y < bandBottom; ++y)
-                face += isFace (x, y) ? 1 : 0;
-            return face * 2 >= bandBottom - bandTop;
+                ground += isGround (now.getPixelAt (x, y)) ? 1 : 0;
+            return ground * 2 < bandBottom - bandTop;
         };
         for (int x = inside.getX(); x < inside.getRight();)
         {
@@ -103,6 +104,26 @@ inline Reading read (const juce::Image& before, const juce::Image& now, int igno
         }
     }
 
+    // A label's ink, without a focus frame's rows and columns, which cross the whole button and
+    // no glyph does.
+    for (const auto& button : reading.buttons)
+    {
+        const auto inkAcross = [&] (int x, int y, int dx, int dy, int length)
+        {
+            int ink = 0;
+            for (int i = 0; i < length; ++i)
+                ink += isInk (now.getPixelAt (x + i * dx, y + i * dy)) ? 1 : 0;
+            return ink * 10 >= length * 9;
+        };
+        juce::Rectangle<int> label;
+        for (int y = button.getY(); y < button.getBottom(); ++y)
+            for (int x = button.getX(); x < button.getRight(); ++x)
+                if (isInk (now.getPixelAt (x, y)) && ! inkAcross (button.getX(), y, 1, 0, button.getWidth())
+                    && ! inkAcross (x, button.getY(), 0, 1, button.getHeight()))
+                    label = label.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : label.getUnion ({ x, y, 1, 1 });
+        reading.labels.push_back (label);
+    }
+
     const auto inButton = [&] (int x, int y)
     {
         for (const auto& button : reading.buttons)
@@ -110,16 +131,6 @@ inline Reading read (const juce::Image& before, const juce::Image& now, int igno
                 return true;
         return false;
     };
-
-    for (const auto& button : reading.buttons)
-    {
-        juce::Rectangle<int> label;
-        for (int y = button.getY(); y < button.getBottom(); ++y)
-            for (int x = button.getX(); x < button.getRight(); ++x)
-                if (isInk (now.getPixelAt (x, y)))
-                    label = label.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : label.getUnion ({ x, y, 1, 1 });
-        reading.labels.push_back (label);
-    }
 
     // The text: runs of rows with ink outside the buttons.
     juce::Rectangle<int> line;
